@@ -1,0 +1,130 @@
+#include "platform/core/engine.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/prefs/settings_store.h"
+#include "platform/scene/asset_store.h"
+#include "platform/scene/engine_types.h"
+#include "platform/scene/scene_manager.h"
+
+namespace qm {
+
+namespace {
+
+Engine* currentEngine = nullptr;
+
+std::vector<std::string> defaultDataRoots() {
+  std::vector<std::string> roots;
+  // QUILLMARSH_DATA_ROOTS=dir1:dir2 points an installed or moved binary at its data.
+  if (const char* listed = std::getenv("QUILLMARSH_DATA_ROOTS")) {
+    std::string all = listed;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+      std::size_t end = all.find(':', start);
+      if (end == std::string::npos) end = all.size();
+      if (end > start) roots.push_back(all.substr(start, end - start));
+      start = end + 1;
+    }
+    return roots;
+  }
+  roots.push_back(QM_BUILD_DATA_DIR);
+  roots.push_back(QM_SOURCE_DATA_DIR);
+  return roots;
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig config)
+    : random_(config.seed),
+      host_(config.host ? std::move(config.host) : std::make_unique<AppHost>()),
+      dataRoots_(config.dataRoots.empty() ? defaultDataRoots() : std::move(config.dataRoots)),
+      screenSize_(config.screenSize) {
+  assert(!currentEngine && "only one engine at a time");
+  currentEngine = this;
+  registerEngineTypes();
+  assets_ = std::make_unique<AssetStore>(dataRoots_);
+  scenes_ = std::make_unique<SceneManager>(*this, *assets_);
+  if (!config.dataDir.empty())
+    store_ = std::make_unique<SettingsStore>(
+        (std::filesystem::path(config.dataDir) / SettingsStore::kFileName).string());
+  installEngineSubsystems(*this);
+}
+
+Engine::~Engine() {
+  // Subsystems and objects go before the services they use.
+  world_.clear();
+  subsystemIndex_.clear();
+  subsystems_.clear();
+  scenes_.reset();
+  currentEngine = nullptr;
+}
+
+Engine& Engine::current() {
+  assert(currentEngine && "no engine is running");
+  return *currentEngine;
+}
+
+Engine* Engine::currentOrNull() { return currentEngine; }
+
+void Engine::frame(double realFrameTime) {
+  clock_.advance(realFrameTime);
+  world_.runStarts();
+  world_.runUpdates();
+  scheduler_.runDue(clock_.time);
+  for (auto& system : subsystems_) system->afterSchedules(*this);
+  for (auto& system : subsystems_) system->contacts(*this);
+  world_.runLateUpdates();
+  for (auto& system : subsystems_) system->visibility(*this);
+  for (auto& system : subsystems_) system->render(*this);
+  world_.flushRemovals();
+  scenes_->applyPendingLoad();
+  for (auto& system : subsystems_) system->frameEnd(*this);
+}
+
+std::optional<glm::vec2> Engine::screenPointOf(const GameObject& object) {
+  for (auto& system : subsystems_)
+    if (auto point = system->screenPointOf(*this, object)) return point;
+  return std::nullopt;
+}
+
+int Engine::getInt(std::string_view key, int defaultValue) const {
+  if (store_) return store_->getInt(key, defaultValue);
+  auto found = volatileValues_.find(key);
+  return found == volatileValues_.end() ? defaultValue : found->second;
+}
+
+void Engine::setInt(std::string_view key, int value) {
+  if (store_)
+    store_->setInt(key, value);
+  else
+    volatileValues_[std::string(key)] = value;
+}
+
+std::vector<std::pair<std::string, int>> Engine::storedValues() const {
+  if (store_) return store_->entries();
+  return {volatileValues_.begin(), volatileValues_.end()};
+}
+
+GameObject& instantiate(const GameObject& original) {
+  return Engine::current().world().instantiate(original);
+}
+GameObject& instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation) {
+  return Engine::current().world().instantiate(original, position, rotation);
+}
+void destroy(GameObject& object, float delay) { Engine::current().world().destroy(object, delay); }
+void destroy(Component& component) { Engine::current().world().destroy(component); }
+void dontDestroyOnLoad(GameObject& object) { Engine::current().world().dontDestroyOnLoad(object); }
+Input& input() { return Engine::current().input(); }
+
+int Screen::width() { return Engine::current().screenSize().x; }
+int Screen::height() { return Engine::current().screenSize().y; }
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  return Engine::current().getInt(key, defaultValue);
+}
+void PlayerPrefs::SetInt(std::string_view key, int value) { Engine::current().setInt(key, value); }
+
+}  // namespace qm

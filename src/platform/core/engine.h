@@ -1,0 +1,134 @@
+#pragma once
+// The running game: world, clocks, schedules, random numbers, input, settings, scenes and the
+// subsystems, and one frame in the documented order:
+//   1 input (fed by the back end before frame())  2 start  3 update  4 schedules, then tweens
+//   5 contacts  6 lateUpdate  7 visibility  8 render  9 removals, then a requested scene load
+// One Engine exists at a time; Engine::current() is how static helpers (Time, Random, ...) and
+// behaviours reach it.
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/app_host.h"
+#include "platform/core/random.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/subsystem.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+
+namespace qm {
+
+class SettingsStore;
+class SceneManager;
+class AssetStore;
+
+struct EngineConfig {
+  glm::ivec2 screenSize{1920, 1080};
+  std::optional<std::uint64_t> seed;
+  // Folder of the settings store; empty keeps progress in memory only (tests).
+  std::string dataDir;
+  // Folders searched, in order, for scenes/ and assets (generated files first).
+  std::vector<std::string> dataRoots;
+  // The app around the game; null gives a headless host that logs links.
+  std::unique_ptr<AppHost> host;
+};
+
+class Engine {
+public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  // Runs one whole frame of `realFrameTime` seconds (input must already be fed).
+  void frame(double realFrameTime);
+
+  World& world() { return world_; }
+  Clock& clock() { return clock_; }
+  Scheduler& scheduler() { return scheduler_; }
+  RandomSource& random() { return random_; }
+  Input& input() { return input_; }
+  AppHost& host() { return *host_; }
+  SceneManager& scenes() { return *scenes_; }
+  AssetStore& assets() { return *assets_; }
+  const std::vector<std::string>& dataRoots() const { return dataRoots_; }
+
+  // Persistent integers. Without a store (no data dir) values live for this run only.
+  int getInt(std::string_view key, int defaultValue) const;
+  void setInt(std::string_view key, int value);
+  std::vector<std::pair<std::string, int>> storedValues() const;
+  SettingsStore* settingsStore() { return store_.get(); }
+
+  glm::ivec2 screenSize() const { return screenSize_; }
+  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
+
+  // The object's screen point as the subsystems see it (scripted taps).
+  std::optional<glm::vec2> screenPointOf(const GameObject& object);
+
+  template <class S, class... Args>
+  S& addSubsystem(Args&&... args);
+  template <class S>
+  S* subsystem() const;
+
+private:
+  World world_;
+  Clock clock_;
+  Scheduler scheduler_;
+  RandomSource random_;
+  Input input_;
+  std::unique_ptr<AppHost> host_;
+  std::unique_ptr<AssetStore> assets_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<SettingsStore> store_;
+  std::map<std::string, int, std::less<>> volatileValues_;
+  std::vector<std::string> dataRoots_;
+  glm::ivec2 screenSize_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<std::pair<std::type_index, Subsystem*>> subsystemIndex_;
+};
+
+template <class S, class... Args>
+S& Engine::addSubsystem(Args&&... args) {
+  auto owned = std::make_unique<S>(std::forward<Args>(args)...);
+  S& system = *owned;
+  subsystems_.push_back(std::move(owned));
+  subsystemIndex_.emplace_back(std::type_index(typeid(S)), &system);
+  return system;
+}
+
+template <class S>
+S* Engine::subsystem() const {
+  for (const auto& [type, system] : subsystemIndex_)
+    if (type == std::type_index(typeid(S))) return static_cast<S*>(system);
+  return nullptr;
+}
+
+// Shortcuts for behaviours, on the running engine.
+GameObject& instantiate(const GameObject& original);
+GameObject& instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation);
+void destroy(GameObject& object, float delay = 0.0f);
+void destroy(Component& component);
+void dontDestroyOnLoad(GameObject& object);
+Input& input();
+
+class Screen {
+public:
+  static int width();
+  static int height();
+};
+
+class PlayerPrefs {
+public:
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static void SetInt(std::string_view key, int value);
+};
+
+}  // namespace qm

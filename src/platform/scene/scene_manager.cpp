@@ -1,0 +1,88 @@
+#include "platform/scene/scene_manager.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/scene/asset_store.h"
+#include "platform/scene/scene_error.h"
+
+namespace qm {
+
+namespace {
+bool looksLikePath(const std::string& name) {
+  return name.find('/') != std::string::npos || name.ends_with(".json");
+}
+
+std::string sceneNameOf(const std::string& file) { return std::filesystem::path(file).stem().string(); }
+}  // namespace
+
+SceneManager::SceneManager(Engine& engine, AssetStore& assets)
+    : engine_(engine), assets_(assets), templates_(assets) {}
+
+SceneManager::~SceneManager() {
+  if (background_.valid()) background_.wait();
+}
+
+std::string SceneManager::resolve(const std::string& name) const {
+  if (looksLikePath(name)) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(name, ignored)) throw SceneError(name, "", "no such scene file");
+    return name;
+  }
+  if (name.empty() || name.find("..") != std::string::npos)
+    throw SceneError(name, "", "not a scene name");
+  if (auto file = assets_.locate("scenes/" + name + ".json")) return *file;
+  throw SceneError("scenes/" + name + ".json", "", "no scene named \"" + name + "\"");
+}
+
+void SceneManager::loadScene(std::string name) { requested_ = std::move(name); }
+
+void SceneManager::reloadScene() { requested_ = activeFile_.empty() ? activeName_ : activeFile_; }
+
+void SceneManager::loadSceneAsync(std::string name) {
+  if (background_.valid()) {
+    logLine("A scene is already loading in the background; " + name + " waits for the next request");
+    return;
+  }
+  backgroundFile_ = resolve(name);
+  backgroundName_ = looksLikePath(name) ? sceneNameOf(name) : name;
+  background_ = std::async(std::launch::async, [file = backgroundFile_] { return readJsonFile(file); });
+}
+
+void SceneManager::loadNow(const std::string& name) {
+  std::string file = resolve(name);
+  Json document = readJsonFile(file);
+  switchTo(looksLikePath(name) ? sceneNameOf(name) : name, file, document);
+}
+
+void SceneManager::applyPendingLoad() {
+  if (requested_) {
+    std::string name = std::move(*requested_);
+    requested_.reset();
+    loadNow(name);
+    return;
+  }
+  if (background_.valid() &&
+      background_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    Json document = background_.get();  // rethrows a SceneError from the loading thread
+    switchTo(backgroundName_, backgroundFile_, document);
+  }
+}
+
+void SceneManager::switchTo(const std::string& name, const std::string& file, const Json& document) {
+  World& world = engine_.world();
+  world.removeSceneObjects();
+  world.flushRemovals();
+  activeName_ = name;
+  activeFile_ = file;
+  buildScene(document, file, world, templates_, assets_);
+}
+
+void loadScene(const std::string& name) { Engine::current().scenes().loadScene(name); }
+void loadSceneAsync(const std::string& name) { Engine::current().scenes().loadSceneAsync(name); }
+void reloadScene() { Engine::current().scenes().reloadScene(); }
+const std::string& activeSceneName() { return Engine::current().scenes().activeSceneName(); }
+
+}  // namespace qm

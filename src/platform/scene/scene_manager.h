@@ -1,0 +1,60 @@
+#pragma once
+// Which scene is loaded and the switch to the next one. Loads requested during a frame happen at
+// its end; a background load parses the file on another thread and switches in at the first frame
+// end after it is ready. Objects marked to survive loads stay; everything else is removed (with
+// onDisable) before the new scene's objects go live. Bad scene data throws SceneError.
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/field.h"
+#include "platform/scene/scene_loader.h"
+
+namespace qm {
+
+class Engine;
+
+class SceneManager {
+public:
+  SceneManager(Engine& engine, AssetStore& assets);
+  ~SceneManager();
+
+  // A scene by name (scenes/NAME.json under the data roots) or by a path to a .json file.
+  void loadScene(std::string name);
+  void loadSceneAsync(std::string name);
+  void reloadScene();
+  // Loads at once (app start, tests). The world should hold only survivors.
+  void loadNow(const std::string& name);
+  // Frame end: carry out a requested switch, if one is due.
+  void applyPendingLoad();
+
+  bool loadPending() const { return requested_.has_value() || background_.valid(); }
+  const std::string& activeSceneName() const { return activeName_; }
+  const std::string& activeSceneFile() const { return activeFile_; }
+  TemplateStore& templates() { return templates_; }
+
+  // The file a scene name stands for; SceneError when there is none.
+  std::string resolve(const std::string& name) const;
+
+private:
+  void switchTo(const std::string& name, const std::string& file, const Json& document);
+
+  Engine& engine_;
+  AssetStore& assets_;
+  TemplateStore templates_;
+  std::string activeName_;
+  std::string activeFile_;
+  std::optional<std::string> requested_;
+  std::string backgroundName_;
+  std::string backgroundFile_;
+  std::future<Json> background_;
+};
+
+// Shortcuts for behaviours, on the running engine.
+void loadScene(const std::string& name);
+void loadSceneAsync(const std::string& name);
+void reloadScene();
+const std::string& activeSceneName();
+
+}  // namespace qm

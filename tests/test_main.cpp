@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game_registry.h"
+#include "platform/core/log.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  qm::registerGameTypes();
+  // Log lines are what many tests assert on; they reach the terminal only when asked for.
+  if (!std::getenv("QM_TEST_LOG")) qm::setLogToStderr(false);
+  return RUN_ALL_TESTS();
+}

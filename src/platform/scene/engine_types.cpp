@@ -2,11 +2,13 @@
 
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
+#include "platform/scene/lifecycle_probe.h"
 
 namespace qm {
 
 void registerEngineTypes() {
-  [[maybe_unused]] TypeRegistry& registry = TypeRegistry::instance();
+  TypeRegistry& registry = TypeRegistry::instance();
+  registry.add<LifecycleProbe>();
 }
 
 void installEngineSubsystems([[maybe_unused]] Engine& engine) {}

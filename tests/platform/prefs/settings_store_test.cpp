@@ -1,0 +1,395 @@
+#include "platform/prefs/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace {
+
+using qm::LogCapture;
+
+namespace fs = std::filesystem;
+
+// Named like the type so tests read SettingsStore.WriteSurvivesKill; the store itself is
+// qm::SettingsStore.
+class SettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qm-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = (dir_ / qm::SettingsStore::kFileName).string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Files in the test folder whose name starts with `prefix`.
+  std::vector<std::string> filesStartingWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Runs statements on the file with SQLite directly, as another program would.
+void runSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// The first column of the first row of `sql`, read by a separate connection.
+std::optional<std::string> querySql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> result;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      result = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+TEST_F(SettingsStore, AbsentKeysReadAsTheirDefaults) {
+  std::string nested = (dir_ / "not" / "yet" / qm::SettingsStore::kFileName).string();
+  LogCapture log;
+  qm::SettingsStore store(nested);
+  EXPECT_EQ(store.path(), nested);
+  EXPECT_TRUE(fs::exists(nested));
+  EXPECT_EQ(store.getInt("TotalCoins"), 0);
+  EXPECT_EQ(store.getInt("ShieldCount", 1), 1);
+  EXPECT_EQ(store.getInt("bestDistance", -3), -3);
+  EXPECT_FALSE(store.hasKey("TotalCoins"));
+  EXPECT_TRUE(store.entries().empty());
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SettingsStore, ValuesSurviveReopen) {
+  // Keys are data, never SQL: quotes and statement text must come back unchanged.
+  const std::string hostile = "x'); DROP TABLE settings; --";
+  {
+    qm::SettingsStore store(path_);
+    store.setInt("TotalCoins", 120);
+    store.setInt("TotalCoins", 95);  // overwrite, not a second row
+    store.setInt("bestDistance", INT_MAX);
+    store.setInt("ShieldCount", INT_MIN);
+    store.setInt("", 4);
+    store.setInt(hostile, -1);
+    store.setInt("MagnetCount", 0);
+    EXPECT_EQ(store.getInt("TotalCoins", 7), 95);
+    EXPECT_TRUE(store.hasKey("MagnetCount"));
+  }
+  LogCapture log;
+  qm::SettingsStore store(path_);
+  std::vector<std::pair<std::string, int>> expected = {{"", 4},
+                                                       {"MagnetCount", 0},
+                                                       {"ShieldCount", INT_MIN},
+                                                       {"TotalCoins", 95},
+                                                       {"bestDistance", INT_MAX},
+                                                       {hostile, -1}};
+  EXPECT_EQ(store.entries(), expected);
+  EXPECT_EQ(store.getInt("MagnetCount", 3), 0);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SettingsStore, EachWriteIsCommittedBeforeItReturns) {
+  qm::SettingsStore store(path_);
+  store.setInt("Gun2BulletCount", 2);
+  // A second connection sees the row while the store is still open: nothing is held back.
+  EXPECT_EQ(querySql(path_, "SELECT value FROM settings WHERE key = 'Gun2BulletCount'"), "2");
+  EXPECT_EQ(querySql(path_, "PRAGMA journal_mode"), "wal");
+  store.setInt("Gun2BulletCount", 3);
+  EXPECT_EQ(querySql(path_, "SELECT value FROM settings WHERE key = 'Gun2BulletCount'"), "3");
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+std::string randomBytes(size_t n) {
+  std::mt19937 rng(1234);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+
+TEST_F(SettingsStore, DamagedFileIsSetAsideAndDefaultsFollow) {
+  const std::vector<DamageCase> cases = {
+      {"garbage bytes", [](const std::string& p) { writeFile(p, randomBytes(8192)); }},
+      {"text file",
+       [](const std::string& p) { writeFile(p, "TotalCoins=5000\nbestDistance=12\n"); }},
+      {"truncated database",
+       [](const std::string& p) {
+         {
+           qm::SettingsStore store(p);
+           for (int i = 0; i < 300; ++i)
+             store.setInt("a rather long key number " + std::to_string(i), i);
+         }
+         fs::resize_file(p, fs::file_size(p) / 2);
+       }},
+      {"database header only",
+       [](const std::string& p) {
+         {
+           qm::SettingsStore store(p);
+           store.setInt("TotalCoins", 5);
+         }
+         fs::resize_file(p, 60);
+       }},
+      {"another program's database",
+       [](const std::string& p) { runSql(p, "CREATE TABLE scores (name TEXT, points REAL)"); }},
+      {"our table with another layout",
+       [](const std::string& p) { runSql(p, "CREATE TABLE settings (key TEXT, value TEXT)"); }},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path(), ec);
+    c.make(path_);
+    std::string original = readFile(path_);
+
+    LogCapture log;
+    {
+      qm::SettingsStore store(path_);
+      EXPECT_EQ(store.getInt("TotalCoins", 11), 11);
+      EXPECT_TRUE(store.entries().empty());
+      store.setInt("TotalCoins", 40);
+    }
+    std::vector<std::string> aside = filesStartingWith("progress.db.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), original);
+    std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path_ + " "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
+
+    log.clear();
+    qm::SettingsStore reopened(path_);
+    EXPECT_EQ(reopened.getInt("TotalCoins"), 40);
+    EXPECT_TRUE(log.lines().empty());
+  }
+}
+
+TEST_F(SettingsStore, OddValuesInTheFileAreClampedOrIgnored) {
+  runSql(path_,
+         "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+         "INSERT INTO settings VALUES ('big', 5000000000), ('small', -5000000000),"
+         " ('words', 'lots'), ('fine', 7);");
+  LogCapture log;
+  qm::SettingsStore store(path_);
+  EXPECT_EQ(store.getInt("big"), INT_MAX);
+  EXPECT_EQ(store.getInt("small"), INT_MIN);
+  EXPECT_EQ(store.getInt("words", -2), -2);
+  EXPECT_EQ(store.getInt("fine"), 7);
+  EXPECT_EQ(log.lines().size(), 3u);
+  EXPECT_TRUE(filesStartingWith("progress.db.damaged-").empty());
+}
+
+TEST_F(SettingsStore, FailedWriteIsLoggedKeptAndSavedLater) {
+  LogCapture log;
+  {
+    qm::SettingsStore store(path_);
+    store.setInt("TotalCoins", 1);
+
+    // A file size limit makes the next append to the log fail the way a full disk does.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(fs::file_size(path_ + "-wal"));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    store.setInt("TotalCoins", 250);
+    store.setInt("ShieldCount", 3);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(store.getInt("TotalCoins"), 250);
+    EXPECT_EQ(store.getInt("ShieldCount"), 3);
+    EXPECT_EQ(querySql(path_, "SELECT value FROM settings WHERE key = 'TotalCoins'"), "1");
+
+    // Once the disk takes writes again, the values that failed go in with the next one.
+    store.setInt("MagnetCount", 2);
+    EXPECT_EQ(querySql(path_, "SELECT value FROM settings WHERE key = 'TotalCoins'"), "250");
+  }
+  EXPECT_EQ(log.lines().size(), 2u);
+  qm::SettingsStore reopened(path_);
+  std::vector<std::pair<std::string, int>> expected = {
+      {"MagnetCount", 2}, {"ShieldCount", 3}, {"TotalCoins", 250}};
+  EXPECT_EQ(reopened.entries(), expected);
+}
+
+TEST_F(SettingsStore, UnopenableLocationPlaysOnInMemory) {
+  // The folder the store wants is a plain file, so nothing can be created under it.
+  writeFile((dir_ / "blocked").string(), "x");
+  std::string path = (dir_ / "blocked" / qm::SettingsStore::kFileName).string();
+  LogCapture log;
+  qm::SettingsStore store(path);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find(path), std::string::npos);
+  store.setInt("TotalCoins", 9);
+  EXPECT_EQ(store.getInt("TotalCoins"), 9);
+  EXPECT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(readFile((dir_ / "blocked").string()), "x");
+}
+
+TEST_F(SettingsStore, DefaultDataDirFollowsXdgDataHome) {
+  const char* previous = std::getenv("XDG_DATA_HOME");
+  std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  std::string dataDir = qm::SettingsStore::defaultDataDir();
+  if (saved) {
+    setenv("XDG_DATA_HOME", saved->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(dataDir.rfind(dir_.string() + "/quillmarsh", 0), 0u) << dataDir;
+  EXPECT_NE(dataDir.back(), '/');
+  EXPECT_TRUE(fs::is_directory(dataDir));
+}
+
+// Kill test: a child writes an increasing counter under several keys as fast as it can and
+// reports every write that returned; the parent kills it at random moments.
+constexpr int kKillKeys = 4;
+const std::array<std::string, kKillKeys> kKillKeyNames = {"TotalCoins", "bestDistance",
+                                                          "ShieldCount", "Gun3BulletCount"};
+
+struct WriteReport {
+  int key;
+  int value;
+};
+
+[[noreturn]] void runWriter(const std::string& path, int reportFd) {
+  qm::setLogToStderr(false);
+  qm::SettingsStore store(path);
+  int counter = 0;
+  for (const std::string& key : kKillKeyNames) counter = std::max(counter, store.getInt(key));
+  // Never outlive a parent that failed before killing us.
+  auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int i = 0; std::chrono::steady_clock::now() < stopAt; ++i) {
+    WriteReport report{i % kKillKeys, ++counter};
+    store.setInt(kKillKeyNames[report.key], report.value);
+    if (write(reportFd, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) break;
+  }
+  _exit(0);
+}
+
+// Reads whole reports until `deadline` (or end of stream when there is none).
+void readReports(int fd, std::optional<std::chrono::steady_clock::time_point> deadline,
+                 std::array<int, kKillKeys>& lastReported, int& highest) {
+  WriteReport report{};
+  size_t filled = 0;
+  for (;;) {
+    int timeoutMs = -1;
+    if (deadline) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          *deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      timeoutMs = static_cast<int>(left.count());
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) continue;
+    ssize_t got = read(fd, reinterpret_cast<char*>(&report) + filled, sizeof report - filled);
+    if (got <= 0) return;
+    filled += static_cast<size_t>(got);
+    if (filled < sizeof report) continue;
+    filled = 0;
+    ASSERT_TRUE(report.key >= 0 && report.key < kKillKeys);
+    lastReported[report.key] = report.value;
+    highest = std::max(highest, report.value);
+  }
+}
+
+TEST_F(SettingsStore, WriteSurvivesKill) {
+  unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> killAfterMs(0, 250);
+  std::array<int, kKillKeys> lastReported{};
+  int highest = 0;
+
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      runWriter(path_, fds[1]);
+    }
+    close(fds[1]);
+    auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
+    readReports(fds[0], killAt, lastReported, highest);
+    kill(child, SIGKILL);
+    readReports(fds[0], std::nullopt, lastReported, highest);
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    EXPECT_EQ(querySql(path_, "PRAGMA integrity_check"), "ok");
+    LogCapture log;
+    qm::SettingsStore store(path_);
+    EXPECT_TRUE(log.lines().empty());
+    for (int k = 0; k < kKillKeys; ++k) {
+      int stored = store.getInt(kKillKeyNames[k]);
+      EXPECT_GE(stored, lastReported[k]) << kKillKeyNames[k];
+      // At most one write was in flight when the kill landed.
+      EXPECT_LE(stored, highest + 1) << kKillKeyNames[k];
+    }
+  }
+  EXPECT_GT(highest, 0);
+  EXPECT_TRUE(filesStartingWith("progress.db.damaged-").empty());
+}
+
+}  // namespace

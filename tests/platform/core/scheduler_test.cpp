@@ -1,0 +1,111 @@
+#include "platform/core/scheduler.h"
+
+#include <gmock/gmock.h>
+
+#include "support/recorder.h"
+
+namespace qm::test {
+namespace {
+
+using Schedules = EngineTest;
+
+TEST_F(Schedules, InvokeFiresOnceAtItsTimeOnTheGameClock) {
+  auto& r = world().createObject("A").addComponent<Recorder>();
+  r.invoke("Hit", 0.5f);
+  frames(29);
+  EXPECT_EQ(r.hits, 0);
+  frames(1);  // the clock reads 0.5 after 30 frames of 1/60 s
+  EXPECT_EQ(r.hits, 1);
+  frames(120);
+  EXPECT_EQ(r.hits, 1);
+}
+
+TEST_F(Schedules, RepeatingFiresAfterDelayThenEveryPeriod) {
+  auto& r = world().createObject("A").addComponent<Recorder>();
+  r.invokeRepeating("Hit", 0.5f, 1.4f);
+  struct Case {
+    int frame;
+    int hits;
+  };
+  // 0.5 s, 1.9 s, 3.3 s, 4.7 s.
+  int at = 0;
+  for (Case c : {Case{29, 0}, Case{30, 1}, Case{113, 1}, Case{114, 2}, Case{198, 3}, Case{282, 4}}) {
+    frames(c.frame - at);
+    at = c.frame;
+    EXPECT_EQ(r.hits, c.hits) << "after frame " << c.frame;
+  }
+}
+
+TEST_F(Schedules, TimeScaleZeroHoldsSchedulesButNotTheFrame) {
+  auto& r = world().createObject("A").addComponent<Recorder>();
+  r.invoke("Hit", 0.5f);
+  frames(15);
+  Time::setTimeScale(0.0f);
+  takeJournal();
+  frames(600);
+  EXPECT_EQ(r.hits, 0);
+  EXPECT_EQ(takeJournal().size(), 1200u);  // update and lateUpdate still ran every frame
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  Time::setTimeScale(1.0f);
+  frames(15);
+  EXPECT_EQ(r.hits, 1);
+}
+
+TEST_F(Schedules, ScheduleEndsWithItsObjectAndSurvivesDeactivation) {
+  GameObject& a = world().createObject("A");
+  auto& r = a.addComponent<Recorder>();
+  r.invokeRepeating("Hit", 0.1f, 0.1f);
+  a.setActive(false);
+  frames(7);
+  EXPECT_EQ(r.hits, 1);  // never cancelled: an inactive object's schedule still runs
+  world().destroy(a);
+  frames(2);  // dropped at the first firing check after the removal
+  EXPECT_EQ(engine().scheduler().size(), 0u);
+}
+
+TEST_F(Schedules, UnknownOperationIsOneLogLine) {
+  LogCapture log;
+  auto& r = world().createObject("A").addComponent<Recorder>();
+  r.invoke("Missing", 0.1f);
+  EXPECT_TRUE(log.contains("Recorder has no operation named Missing"));
+  EXPECT_EQ(engine().scheduler().size(), 0u);
+}
+
+TEST_F(Schedules, DelayedDestroyWaitsOnTheGameClock) {
+  GameObject& a = world().createObject("A");
+  Ref<GameObject> handle(a);
+  world().destroy(a, 1.0f);
+  frames(59);
+  EXPECT_TRUE(handle);
+  frames(1);
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(Schedules, LongFrameCatchesUpEveryMissedPeriodInOrder) {
+  auto& r = world().createObject("A").addComponent<Recorder>();
+  r.invokeRepeating("Hit", 0.1f, 0.1f);
+  engine().frame(0.3);  // one clamped long frame
+  EXPECT_EQ(r.hits, 3);
+}
+
+TEST(RandomSource, IntegerRangesExcludeTheTopAndRealRangesIncludeBothEnds) {
+  RandomSource random(42);
+  bool sawBottom = false;
+  for (int i = 0; i < 10000; ++i) {
+    int v = random.range(3, 6);
+    ASSERT_GE(v, 3);
+    ASSERT_LT(v, 6);
+    sawBottom |= v == 3;
+    float f = random.range(-2.0f, 2.0f);
+    ASSERT_GE(f, -2.0f);
+    ASSERT_LE(f, 2.0f);
+  }
+  EXPECT_TRUE(sawBottom);
+  EXPECT_EQ(random.range(5, 5), 5);
+  EXPECT_EQ(random.range(2.0f, 2.0f), 2.0f);
+  RandomSource a(7), b(7);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.range(0, 1000), b.range(0, 1000));
+}
+
+}  // namespace
+}  // namespace qm::test

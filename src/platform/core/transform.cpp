@@ -18,7 +18,7 @@ float wrapDegrees(float degrees) {
   if (wrapped < 0.0f) wrapped += 360.0f;
   // fmod can hand back 360 for tiny negative inputs once the addition rounds.
   if (wrapped >= 360.0f) wrapped = 0.0f;
-  return wrapped;
+  return wrapped + 0.0f;  // -0 reads as 0
 }
 }  // namespace
 

@@ -1,0 +1,142 @@
+// Runs the real game binary headless, the way tools and CI drive it.
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct GameRun {
+  int status;
+  std::string output;  // stdout and stderr together
+};
+
+GameRun runGame(const std::string& arguments) {
+  std::string command = std::string(QM_BINARY) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  GameRun run{-1, {}};
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  std::size_t got = 0;
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), got);
+  int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+class GameBinary : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string common() const { return "--headless --data-dir " + path("data") + " "; }
+  static std::string fixture(const std::string& name) {
+    return std::string(QM_TEST_FIXTURES) + "/scenes/" + name;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(GameBinary, RunsAFixtureSceneAndDumpsItsState) {
+  GameRun run = runGame(common() + "--scene " + fixture("probe.json") + " --frames 61 --seed 3 --dump " +
+                    path("out.json") + " --log " + path("game.log"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(path("out.json"));
+  nlohmann::json dump = nlohmann::json::parse(in);
+  EXPECT_EQ(dump["scene"], "probe");
+  EXPECT_EQ(dump["frame"], 61);
+  EXPECT_NEAR(dump["time"].get<double>(), 61.0 / 60.0, 1e-6);
+  EXPECT_EQ(dump["timeScale"], 1.0);
+
+  const nlohmann::json* director = nullptr;
+  const nlohmann::json* arm = nullptr;
+  const nlohmann::json* sleeper = nullptr;
+  for (const auto& object : dump["objects"]) {
+    if (object["path"] == "Director") director = &object;
+    if (object["path"] == "Director/Arm") arm = &object;
+    if (object["path"] == "Sleeper") sleeper = &object;
+  }
+  ASSERT_TRUE(director && arm && sleeper);
+  EXPECT_EQ((*arm)["position"], nlohmann::json::array({1.0, 3.0, 0.0}));
+  EXPECT_EQ((*sleeper)["activeSelf"], false);
+  const auto& probe = (*director)["components"][0];
+  EXPECT_EQ(probe["type"], "LifecycleProbe");
+  EXPECT_EQ(probe["fields"]["starts"], 1);
+  EXPECT_EQ(probe["fields"]["updates"], 61);
+  EXPECT_EQ(probe["fields"]["pings"], 2);  // at 0.5 s and 1.0 s
+  EXPECT_EQ((*sleeper)["components"][0]["fields"]["starts"], 0);
+
+  std::ifstream log(path("game.log"));
+  std::string lines((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_THAT(lines, HasSubstr("director onEnable\ndirector start\ndirector update\n"));
+}
+
+TEST_F(GameBinary, StatsPrintOneJsonLine) {
+  GameRun run = runGame(common() + "--scene " + fixture("probe.json") + " --frames 30 --stats");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::size_t at = run.output.find("{\"frame_us\"");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  nlohmann::json stats = nlohmann::json::parse(run.output.substr(at, run.output.find('\n', at) - at));
+  EXPECT_EQ(stats["frames"], 30);
+  EXPECT_GE(stats["max_objects"].get<int>(), 3);
+  EXPECT_GT(stats["peak_rss_kb"].get<int>(), 0);
+  EXPECT_LE(stats["frame_us"]["p50"].get<int>(), stats["frame_us"]["max"].get<int>());
+}
+
+TEST_F(GameBinary, ScriptedQuitEndsTheRunAtThatFrame) {
+  std::ofstream(path("input.txt")) << "# quit early\n10 key_down Space\n20 quit\n";
+  GameRun run = runGame(common() + "--scene " + fixture("probe.json") + " --frames 100 --input " +
+                    path("input.txt") + " --dump " + path("out.json"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  nlohmann::json dump = nlohmann::json::parse(std::ifstream(path("out.json")));
+  EXPECT_EQ(dump["frame"], 20);
+}
+
+struct BadRun {
+  const char* label;
+  std::string arguments;
+  std::string message;
+};
+
+TEST_F(GameBinary, BadInputGivesOneMessageAndStatusTwo) {
+  std::ofstream(path("bad_input.txt")) << "5 key_down Space\n7 jump\n";
+  std::ofstream(path("bad_scene.json")) << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  const BadRun cases[] = {
+      {"unknown flag", "--headless --frobnicate", "--frobnicate"},
+      {"bad frames", "--headless --frames zero", "--frames"},
+      {"bad script", common() + "--scene " + fixture("probe.json") + " --input " + path("bad_input.txt"),
+       "bad_input.txt:2:"},
+      {"missing script", common() + "--input " + path("absent.txt"), "absent.txt"},
+      {"bad scene", common() + "--scene " + path("bad_scene.json"),
+       "bad_scene.json: /objects/0/components/0/type: unknown component type \"Nope\""},
+      {"unknown scene", common() + "--scene no_such_scene --frames 1", "no scene named \"no_such_scene\""},
+  };
+  for (const BadRun& c : cases) {
+    GameRun run = runGame(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.label << ": " << run.output;
+    EXPECT_THAT(run.output, HasSubstr(c.message)) << c.label;
+  }
+}
+
+TEST_F(GameBinary, DamagedProgressFileIsSetAsideAndPlayGoesOn) {
+  std::filesystem::create_directories(path("data"));
+  std::ofstream(path("data/progress.db")) << "this is not a database, just some text that got here";
+  GameRun run = runGame(common() + "--scene " + fixture("probe.json") + " --frames 5 --dump " + path("out.json"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("was damaged"));
+  bool setAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(path("data")))
+    setAside |= entry.path().filename().string().starts_with("progress.db.damaged-");
+  EXPECT_TRUE(setAside);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "platform/scene/scene_loader.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
+#include "support/recorder.h"
+
+namespace qm::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string fixture(const std::string& name) {
+  return std::string(QM_TEST_FIXTURES) + "/scenes/" + name;
+}
+
+using SceneLoading = EngineTest;
+
+TEST_F(SceneLoading, BuildsObjectsTransformsFieldsAndReferences) {
+  engine().scenes().loadNow(fixture("linked.json"));
+  EXPECT_EQ(engine().scenes().activeSceneName(), "linked");
+  GameObject* player = world().find("Player");
+  GameObject* enemy = world().find("Enemy");
+  ASSERT_TRUE(player && enemy);
+  auto* recorder = player->getComponent<Recorder>();
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_EQ(recorder->speed, 6.0f);
+  EXPECT_EQ(recorder->note, "runner");
+  EXPECT_EQ(recorder->hits, 0);  // not in the file: the class default
+  EXPECT_EQ(recorder->target.get(), &player->transform().getChild(0)->gameObject());
+  EXPECT_EQ(recorder->peer.get(), enemy->getComponent<Recorder>());
+  EXPECT_EQ(recorder->numbers, (std::vector<int>{3, 4}));
+
+  // The template is loaded once, stays out of the world, and copies remap inside it.
+  GameObject* coin = enemy->getComponent<Recorder>()->target.get();
+  ASSERT_NE(coin, nullptr);
+  EXPECT_TRUE(coin->isTemplate());
+  EXPECT_EQ(world().find("Coin"), nullptr);
+  GameObject& copy = world().instantiate(*coin, {20, 3, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(copy.name(), "Coin(Clone)");
+  EXPECT_EQ(copy.getComponent<Recorder>()->target.get(), &copy.transform().getChild(0)->gameObject());
+}
+
+TEST_F(SceneLoading, TransformsAndActiveFlagsComeFromTheFile) {
+  engine().scenes().loadNow(fixture("probe.json"));
+  frames(1);
+  GameObject* director = world().find("Director");
+  ASSERT_NE(director, nullptr);
+  Transform* arm = director->transform().find("Arm");
+  ASSERT_NE(arm, nullptr);
+  EXPECT_EQ(director->tag(), "GameController");
+  glm::vec3 armPosition = arm->position();
+  EXPECT_NEAR(armPosition.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(armPosition.y, 3.0f, 1e-5f);
+  EXPECT_NEAR(arm->localEulerAngles().z, 90.0f, 1e-3f);
+  EXPECT_EQ(world().find("Sleeper"), nullptr);  // inactive
+}
+
+struct BadScene {
+  const char* label;
+  const char* json;
+  const char* pointer;
+  const char* message;
+};
+
+class BadSceneData : public EngineTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(BadSceneData, StopsTheLoadWithOneMessageNamingFileAndPointer) {
+  const BadScene& c = GetParam();
+  std::string file = ::testing::TempDir() + "bad_" + c.label + ".json";
+  std::ofstream(file) << c.json;
+  try {
+    engine().scenes().loadNow(file);
+    FAIL() << "loaded a bad scene";
+  } catch (const SceneError& e) {
+    std::string what = e.what();
+    EXPECT_THAT(what, HasSubstr(file + ": "));
+    EXPECT_THAT(what, HasSubstr(c.pointer));
+    EXPECT_THAT(what, HasSubstr(c.message));
+  }
+  // Nothing of the bad scene goes live.
+  frames(1);
+  EXPECT_EQ(world().objectCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, BadSceneData,
+    ::testing::Values(
+        BadScene{"malformed", R"({"objects": [ {"name": "A",, } ]})", "", "malformed JSON"},
+        BadScene{"no_objects", R"({"things": []})", "/things", "unknown key"},
+        BadScene{"unknown_type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                 "/objects/0/components/0/type", "unknown component type \"Nope\""},
+        BadScene{"unknown_field",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "sped": 1}]}]})",
+                 "/objects/0/components/0/sped", "unknown field \"sped\" of Recorder"},
+        BadScene{"wrong_type",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": "fast"}]}]})",
+                 "/objects/0/components/0/speed", "expected a number"},
+        BadScene{"wrong_element",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "numbers": [1, "x"]}]}]})",
+                 "/objects/0/components/0/numbers/1", "expected an integer"},
+        BadScene{"missing_required",
+                 R"({"objects": [{"name": "A", "components": [{"type": "NeedsTarget"}]}]})",
+                 "/objects/0/components/0", "missing required field \"target\" of NeedsTarget"},
+        BadScene{"missing_object",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": "A/Nope"}]}]})",
+                 "/objects/0/components/0/target", "no object at \"A/Nope\""},
+        BadScene{"missing_template",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": {"template": "Ghost"}}]}]})",
+                 "/objects/0/components/0/target", "no template named \"Ghost\""},
+        BadScene{"missing_component",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": "B"}]}, {"name": "B"}]})",
+                 "/objects/0/components/0/peer", "\"B\" has no Recorder"},
+        BadScene{"no_name", R"({"objects": [{"children": []}]})", "/objects/0", "missing required key \"name\""},
+        BadScene{"bad_vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position",
+                 "expected an array of 3 numbers"},
+        BadScene{"deep_child",
+                 R"({"objects": [{"name": "A", "children": [{"name": "B", "colour": 1}]}]})",
+                 "/objects/0/children/0/colour", "unknown key \"colour\""}),
+    [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.label); });
+
+TEST_F(SceneLoading, MissingSceneIsASceneError) {
+  EXPECT_THROW(engine().scenes().loadNow("no_such_scene"), SceneError);
+  EXPECT_THROW(engine().scenes().loadNow("/nowhere/at/all.json"), SceneError);
+}
+
+TEST_F(SceneLoading, BadTemplateNamesItsOwnFile) {
+  std::string dir = ::testing::TempDir() + "badtemplate";
+  std::filesystem::create_directories(dir + "/templates");
+  std::ofstream(dir + "/templates/Broken.json") << R"({"name": "Broken", "scale": "big"})";
+  std::ofstream(dir + "/scene.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": {"template": "Broken"}}]}]})";
+  try {
+    engine().scenes().loadNow(dir + "/scene.json");
+    FAIL();
+  } catch (const SceneError& e) {
+    EXPECT_THAT(std::string(e.what()), HasSubstr("templates/Broken.json: /scale: expected an array of 3 numbers"));
+  }
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,80 @@
+#include "platform/scene/scene_manager.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/recorder.h"
+
+namespace qm::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+std::string fixture(const std::string& name) {
+  return std::string(QM_TEST_FIXTURES) + "/scenes/" + name;
+}
+
+using SceneSwitching = EngineTest;
+
+TEST_F(SceneSwitching, LoadHappensAtFrameEndAndKeepsSurvivors) {
+  engine().scenes().loadNow(fixture("linked.json"));
+  GameObject& keeper = world().createObject("AdHost");
+  keeper.addComponent<Recorder>();
+  world().dontDestroyOnLoad(keeper);
+  frames(1);
+  takeJournal();
+
+  loadScene(fixture("second.json"));
+  EXPECT_NE(world().find("Player"), nullptr);  // still the old scene during this frame
+  frames(1);
+  std::vector<std::string> events = takeJournal();
+  EXPECT_THAT(events, Contains("Player:onDisable"));
+  EXPECT_THAT(events, Contains("Menu:onEnable"));
+  EXPECT_THAT(events, Not(Contains("AdHost:onDisable")));
+  EXPECT_EQ(world().find("Player"), nullptr);
+  EXPECT_NE(world().find("AdHost"), nullptr);
+  EXPECT_EQ(activeSceneName(), "second");
+
+  frames(1);  // the new scene starts in the next frame; the survivor just goes on
+  events = takeJournal();
+  EXPECT_THAT(events, Contains("Menu:start"));
+  EXPECT_THAT(events, Not(Contains("AdHost:start")));
+}
+
+TEST_F(SceneSwitching, StaticHandlesToTheOldSceneReadEmptyAfterALoad) {
+  engine().scenes().loadNow(fixture("second.json"));
+  Ref<Recorder> singleton(world().find("Menu")->getComponent<Recorder>());
+  reloadScene();
+  frames(1);
+  EXPECT_FALSE(singleton);
+  ASSERT_NE(world().find("Menu"), nullptr);
+  EXPECT_NE(world().find("Menu")->getComponent<Recorder>(), nullptr);
+}
+
+TEST_F(SceneSwitching, BackgroundLoadSwitchesInAtAFrameEndOnceParsed) {
+  engine().scenes().loadNow(fixture("second.json"));
+  loadSceneAsync(fixture("linked.json"));
+  for (int i = 0; i < 500 && !world().find("Player"); ++i) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_NE(world().find("Player"), nullptr);
+  EXPECT_EQ(world().find("Menu"), nullptr);
+  EXPECT_FALSE(engine().scenes().loadPending());
+}
+
+TEST_F(SceneSwitching, SchedulesEndWithTheirScene) {
+  engine().scenes().loadNow(fixture("second.json"));
+  Recorder* menu = world().find("Menu")->getComponent<Recorder>();
+  menu->invokeRepeating("Hit", 0.1f, 0.1f);
+  loadScene(fixture("linked.json"));
+  frames(2);
+  EXPECT_EQ(engine().scheduler().size(), 0u);
+}
+
+}  // namespace
+}  // namespace qm::test

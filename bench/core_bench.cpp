@@ -12,7 +12,7 @@ namespace {
 // A typical small behaviour: reads the clock, moves its object, checks a handle.
 class Drifter : public Behaviour {
   QM_CLASS(Drifter)
-public:
+ public:
   float speed = 1.0f;
   Ref<GameObject> target;
   void update() override {

@@ -4,8 +4,6 @@
 
 namespace qm {
 
-void registerGameTypes() {
-  [[maybe_unused]] TypeRegistry& registry = TypeRegistry::instance();
-}
+void registerGameTypes() { [[maybe_unused]] TypeRegistry& registry = TypeRegistry::instance(); }
 
 }  // namespace qm

@@ -10,11 +10,11 @@ namespace qm::bench {
 std::uint64_t allocationsSoFar();
 
 class AllocationCounter {
-public:
+ public:
   AllocationCounter() : start_(allocationsSoFar()) {}
   std::uint64_t allocations() const { return allocationsSoFar() - start_; }
 
-private:
+ private:
   std::uint64_t start_;
 };
 

@@ -20,7 +20,7 @@ inline std::vector<std::string>& journal() {
 // Records every lifecycle call as "NAME:event", NAME being its object's name.
 class Recorder : public Behaviour {
   QM_CLASS(Recorder)
-public:
+ public:
   int hits = 0;
   float speed = 1.5f;
   std::string note;
@@ -56,7 +56,7 @@ public:
 // A behaviour whose scene entry must name its target.
 class NeedsTarget : public Behaviour {
   QM_CLASS(NeedsTarget)
-public:
+ public:
   Ref<GameObject> target;
   static void describe(ClassBuilder<NeedsTarget>& c) {
     c.field("target", &NeedsTarget::target).setRequired(true);
@@ -64,7 +64,7 @@ public:
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+ protected:
   EngineTest() {
     TypeRegistry::instance().add<Recorder>();
     TypeRegistry::instance().add<NeedsTarget>();

@@ -35,7 +35,8 @@ EngineConfig engineConfigFrom(const CommandLine& options) {
 }
 
 // Runs frames until the game quits, the script quits or --frames is reached.
-void runFrames(Engine& engine, const CommandLine& options, ScriptedInput* script, FrameStats* stats) {
+void runFrames(Engine& engine, const CommandLine& options, ScriptedInput* script,
+               FrameStats* stats) {
   TapResolver resolveTap = [&engine](const std::string& name) -> std::optional<glm::vec2> {
     GameObject* target = engine.world().find(name);
     return target ? engine.screenPointOf(*target) : std::nullopt;
@@ -80,7 +81,8 @@ int appMain(int argc, char** argv) {
     Engine engine(engineConfigFrom(options));
     engine.scenes().loadNow(options.scene.empty() ? kFirstScene : options.scene);
     std::optional<FrameStats> stats;
-    if (options.stats) stats.emplace(options.frames ? static_cast<std::size_t>(*options.frames) : 0);
+    if (options.stats)
+      stats.emplace(options.frames ? static_cast<std::size_t>(*options.frames) : 0);
     runFrames(engine, options, script ? &*script : nullptr, stats ? &*stats : nullptr);
     if (!options.dumpFile.empty() && !writeDumpFile(engine, options.dumpFile))
       return fail("cannot write the dump to " + options.dumpFile);

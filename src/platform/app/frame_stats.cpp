@@ -32,7 +32,8 @@ std::string FrameStats::jsonLine() const {
   };
   nlohmann::json j;
   j["frames"] = micros_.size();
-  j["frame_us"] = {{"p50", percentile(0.50)}, {"p99", percentile(0.99)},
+  j["frame_us"] = {{"p50", percentile(0.50)},
+                   {"p99", percentile(0.99)},
                    {"max", sorted.empty() ? 0 : sorted.back()}};
   j["max_objects"] = maxObjects_;
   j["peak_rss_kb"] = peakResidentKilobytes();

@@ -8,14 +8,14 @@
 namespace qm {
 
 class FrameStats {
-public:
+ public:
   explicit FrameStats(std::size_t expectedFrames = 0);
   void record(std::int64_t microseconds, std::size_t liveObjects);
   // {"frames":N,"frame_us":{"p50":..,"p99":..,"max":..},"max_objects":N,"peak_rss_kb":N}
   std::string jsonLine() const;
   static long peakResidentKilobytes();
 
-private:
+ private:
   std::vector<std::int64_t> micros_;
   std::size_t maxObjects_ = 0;
 };

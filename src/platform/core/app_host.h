@@ -6,7 +6,7 @@
 namespace qm {
 
 class AppHost {
-public:
+ public:
   virtual ~AppHost() = default;
   virtual void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -14,13 +14,13 @@ public:
   virtual void setKeepScreenOn(bool on) { keepScreenOn_ = on; }
   bool keepScreenOn() const { return keepScreenOn_; }
 
-private:
+ private:
   bool quitRequested_ = false;
   bool keepScreenOn_ = false;
 };
 
 class Application {
-public:
+ public:
   static void Quit();
   static void OpenURL(const std::string& url);
   static void setKeepScreenOn(bool on);

@@ -9,14 +9,14 @@
 namespace qm {
 
 class Asset : public Object {
-public:
+ public:
   explicit Asset(std::string name) : name_(std::move(name)) {}
   const std::string& name() const { return name_; }
   // Which kind of asset this is ("texture", "material", ...); each subclass also declares it
   // as `static constexpr std::string_view kAssetKind`.
   virtual std::string_view assetKind() const = 0;
 
-private:
+ private:
   std::string name_;
 };
 

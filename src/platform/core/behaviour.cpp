@@ -9,7 +9,8 @@ namespace {
 const Op* lookUp(const Behaviour& behaviour, std::string_view operation) {
   const Op* op = behaviour.classInfo().op(operation);
   if (!op)
-    logLine(std::string(behaviour.typeName()) + " has no operation named " + std::string(operation));
+    logLine(std::string(behaviour.typeName()) + " has no operation named " +
+            std::string(operation));
   return op;
 }
 }  // namespace

@@ -19,7 +19,7 @@ struct Collision;
 struct ControllerColliderHit;
 
 class Behaviour : public Component {
-public:
+ public:
   virtual void start() {}
   virtual void update() {}
   virtual void lateUpdate() {}
@@ -40,7 +40,7 @@ public:
 
   bool hasStarted() const { return started_; }
 
-private:
+ private:
   friend class World;
   bool started_ = false;
   bool removed_ = false;

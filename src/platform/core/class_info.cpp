@@ -16,7 +16,8 @@ const Op* ClassInfo::op(std::string_view opName) const {
 }
 
 void logBadOpArgument(std::string_view className, std::string_view opName) {
-  logLine(std::string(className) + "." + std::string(opName) + " was given an argument it cannot take");
+  logLine(std::string(className) + "." + std::string(opName) +
+          " was given an argument it cannot take");
 }
 
 TypeRegistry& TypeRegistry::instance() {

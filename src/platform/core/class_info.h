@@ -69,7 +69,7 @@ void logBadOpArgument(std::string_view className, std::string_view opName);
 
 template <class C>
 class ClassBuilder {
-public:
+ public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   template <class T>
@@ -96,7 +96,7 @@ public:
 
   ClassInfo& info() { return info_; }
 
-private:
+ private:
   ClassInfo& info_;
 };
 
@@ -115,14 +115,13 @@ const ClassInfo& classInfoOf(const char* name) {
 }
 
 template <class C>
-  requires std::derived_from<C, Component>
-std::string_view FieldCodec<Ref<C>>::componentTypeName() {
+requires std::derived_from<C, Component> std::string_view FieldCodec<Ref<C>>::componentTypeName() {
   return C::staticClassInfo().name;
 }
 
 // Every class that scene files may name, by name.
 class TypeRegistry {
-public:
+ public:
   static TypeRegistry& instance();
   template <class C>
   void add() {
@@ -132,15 +131,15 @@ public:
   const ClassInfo* find(std::string_view name) const;
   std::vector<std::string> names() const;
 
-private:
+ private:
   std::unordered_map<std::string, const ClassInfo*, StringHash, std::equal_to<>> classes_;
 };
 
 }  // namespace qm
 
-#define QM_CLASS(Type)                                                                 \
-public:                                                                                \
+#define QM_CLASS(Type)                                                                       \
+ public:                                                                                     \
   static const ::qm::ClassInfo& staticClassInfo() { return ::qm::classInfoOf<Type>(#Type); } \
-  const ::qm::ClassInfo& classInfo() const override { return staticClassInfo(); }     \
-                                                                                       \
-private:
+  const ::qm::ClassInfo& classInfo() const override { return staticClassInfo(); }            \
+                                                                                             \
+ private:

@@ -13,7 +13,7 @@ class Transform;
 struct ClassInfo;
 
 class Component : public Object {
-public:
+ public:
   ~Component() override = default;
 
   GameObject& gameObject() const { return *gameObject_; }
@@ -39,10 +39,10 @@ public:
   // components with internal data); declared fields are copied by the engine.
   virtual void copyStateFrom(const Component& original);
 
-protected:
+ protected:
   Component() = default;
 
-private:
+ private:
   friend class GameObject;
   friend class World;
   // Recomputes the live state and calls onEnable / onDisable on a change.
@@ -52,7 +52,7 @@ private:
   bool enabled_ = true;
   bool live_ = false;
   bool attached_ = false;  // set once the object and all its fields are in place
-  bool doomed_ = false;     // removal under way
+  bool doomed_ = false;    // removal under way
 };
 
 }  // namespace qm

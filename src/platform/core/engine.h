@@ -39,7 +39,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+ public:
   explicit Engine(EngineConfig config = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -78,7 +78,7 @@ public:
   template <class S>
   S* subsystem() const;
 
-private:
+ private:
   World world_;
   Clock clock_;
   Scheduler scheduler_;
@@ -120,13 +120,13 @@ void dontDestroyOnLoad(GameObject& object);
 Input& input();
 
 class Screen {
-public:
+ public:
   static int width();
   static int height();
 };
 
 class PlayerPrefs {
-public:
+ public:
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
 };

@@ -22,14 +22,14 @@ namespace qm {
 using Json = nlohmann::json;
 // Bad data in a field; the scene loader adds the file name and the JSON pointer.
 class FieldError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 // What a field read needs from the loader: objects by path inside the file being read,
 // templates and assets by name. Each returns nullptr when nothing has that name.
 class ReferenceResolver {
-public:
+ public:
   virtual ~ReferenceResolver() = default;
   virtual GameObject* objectAt(std::string_view path) = 0;
   virtual GameObject* templateNamed(std::string_view name) = 0;
@@ -39,14 +39,14 @@ public:
 // Maps an original object or component to its copy while a tree is duplicated; anything
 // outside the copied tree maps to itself.
 class CopyRemap {
-public:
+ public:
   virtual ~CopyRemap() = default;
   virtual Object* remap(Object* original) const = 0;
 };
 
 // How references are written in a dump: a path of names for scene objects, a template's name.
 class ReferenceWriter {
-public:
+ public:
   virtual ~ReferenceWriter() = default;
   virtual Json objectReference(const GameObject& object) const = 0;
 };
@@ -124,7 +124,7 @@ struct FieldCodec<glm::vec4> : VectorCodec<4> {};
 
 // Enumerations are stored as their integer values.
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
   static void read(E& out, const Json& j, ReferenceResolver& refs) {
     int v = 0;
@@ -152,7 +152,7 @@ struct FieldCodec<Ref<GameObject>> {
 // A reference to a component: the object is named as above; the first component of the
 // field's type on it is taken.
 template <class C>
-  requires std::derived_from<C, Component>
+requires std::derived_from<C, Component>
 struct FieldCodec<Ref<C>> {
   static void read(Ref<C>& out, const Json& j, ReferenceResolver& refs) {
     GameObject* object = referenceTarget(j, refs);
@@ -176,7 +176,7 @@ struct FieldCodec<Ref<C>> {
 
 // A reference to a shared asset, by name.
 template <class A>
-  requires std::derived_from<A, Asset>
+requires std::derived_from<A, Asset>
 struct FieldCodec<Ref<A>> {
   static void read(Ref<A>& out, const Json& j, ReferenceResolver& refs) {
     if (j.is_null()) {
@@ -229,7 +229,7 @@ void copyField(T& dst, const T& src, const CopyRemap& remap) {
 
 // One declared field of a component class.
 class FieldBase {
-public:
+ public:
   explicit FieldBase(std::string name) : name_(std::move(name)) {}
   virtual ~FieldBase() = default;
   const std::string& name() const { return name_; }
@@ -241,14 +241,14 @@ public:
   virtual Json write(const Component& source, const ReferenceWriter& writer) const = 0;
   virtual void copy(Component& target, const Component& source, const CopyRemap& remap) const = 0;
 
-private:
+ private:
   std::string name_;
   bool required_ = false;
 };
 
 template <class C, class T>
 class Field final : public FieldBase {
-public:
+ public:
   Field(std::string name, T C::*member) : FieldBase(std::move(name)), member_(member) {}
   void read(Component& target, const Json& value, ReferenceResolver& refs) const override {
     FieldCodec<T>::read(static_cast<C&>(target).*member_, value, refs);
@@ -260,7 +260,7 @@ public:
     copyField(static_cast<C&>(target).*member_, static_cast<const C&>(source).*member_, remap);
   }
 
-private:
+ private:
   T C::*member_;
 };
 

@@ -5,9 +5,7 @@
 
 namespace qm {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {
-  transform_.gameObject_ = this;
-}
+GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.gameObject_ = this; }
 
 GameObject::~GameObject() {
   // Components go first, while the transform they may ask about still stands.

@@ -15,7 +15,7 @@ namespace qm {
 class World;
 
 class GameObject final : public Object {
-public:
+ public:
   explicit GameObject(std::string name);
   ~GameObject() override;
 
@@ -57,7 +57,7 @@ public:
   bool isTemplate() const { return world_ == nullptr; }
   bool destroyRequested() const { return destroyRequested_; }
 
-private:
+ private:
   friend class World;
   friend class Component;
   friend class Transform;

@@ -20,7 +20,7 @@ void setLogToStderr(bool on);
 
 // Collects every line logged while it lives (from any thread), in order.
 class LogCapture {
-public:
+ public:
   LogCapture();
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
@@ -32,7 +32,7 @@ public:
 
   struct State;
 
-private:
+ private:
   State* state_;
 };
 

@@ -13,7 +13,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+ public:
   Object();
   virtual ~Object();
   Object(const Object&) = delete;
@@ -21,7 +21,7 @@ public:
 
   ObjectId id() const { return id_; }
 
-private:
+ private:
   ObjectId id_;
 };
 

@@ -8,7 +8,7 @@
 namespace qm {
 
 class RandomSource {
-public:
+ public:
   explicit RandomSource(std::optional<std::uint64_t> seed = std::nullopt);
   void reseed(std::uint64_t seed);
   // [min, max); min when max <= min.
@@ -18,13 +18,13 @@ public:
   // [0, 1].
   float value();
 
-private:
+ private:
   std::mt19937_64 engine_;
 };
 
 // The running engine's source.
 class Random {
-public:
+ public:
   static int Range(int min, int max);
   static float Range(float min, float max);
   static float value();

@@ -10,14 +10,13 @@ namespace qm {
 
 template <class T>
 class Ref {
-public:
+ public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
   Ref(T& target) : id_(static_cast<const Object&>(target).id()) {}
   template <class U>
-    requires std::convertible_to<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   // The target, or nullptr once it is gone.
   T* get() const { return static_cast<T*>(detail::resolveObject(id_)); }
@@ -31,7 +30,7 @@ public:
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
-private:
+ private:
   ObjectId id_;
 };
 

@@ -45,7 +45,8 @@ void Scheduler::runDue(double now) {
     });
     for (Entry& entry : due_) {
       if (!entry.op) {
-        if (GameObject* object = entry.destroyTarget.get()) Engine::current().world().destroy(*object);
+        if (GameObject* object = entry.destroyTarget.get())
+          Engine::current().world().destroy(*object);
         continue;
       }
       Behaviour* target = entry.target.get();

@@ -15,7 +15,7 @@ class GameObject;
 struct Op;
 
 class Scheduler {
-public:
+ public:
   Scheduler();
   void schedule(Behaviour& target, const Op& op, double due, double period);
   void scheduleDestroy(GameObject& object, double due);
@@ -24,7 +24,7 @@ public:
   std::size_t size() const { return entries_.size(); }
   void clear() { entries_.clear(); }
 
-private:
+ private:
   struct Entry {
     double due;
     double period;  // <= 0: once

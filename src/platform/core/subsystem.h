@@ -10,7 +10,7 @@ class Engine;
 class GameObject;
 
 class Subsystem {
-public:
+ public:
   virtual ~Subsystem() = default;
   virtual void afterSchedules(Engine&) {}  // tweens advance here
   virtual void contacts(Engine&) {}        // trigger and collision contacts
@@ -19,7 +19,9 @@ public:
   virtual void frameEnd(Engine&) {}        // after removals and scene switches
   // Where the object shows on screen (pixels, origin bottom-left) through the camera that
   // renders it, for scripted taps; the first subsystem that knows answers.
-  virtual std::optional<glm::vec2> screenPointOf(Engine&, const GameObject&) { return std::nullopt; }
+  virtual std::optional<glm::vec2> screenPointOf(Engine&, const GameObject&) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace qm

@@ -18,7 +18,9 @@ void Clock::advance(double realFrameTime) {
 float Time::deltaTime() { return Engine::current().clock().deltaTime; }
 float Time::unscaledDeltaTime() { return Engine::current().clock().unscaledDeltaTime; }
 float Time::timeScale() { return Engine::current().clock().timeScale; }
-void Time::setTimeScale(float scale) { Engine::current().clock().timeScale = std::max(0.0f, scale); }
+void Time::setTimeScale(float scale) {
+  Engine::current().clock().timeScale = std::max(0.0f, scale);
+}
 double Time::time() { return Engine::current().clock().time; }
 double Time::unscaledTime() { return Engine::current().clock().unscaledTime; }
 std::int64_t Time::frameCount() { return Engine::current().clock().frameCount; }

@@ -20,7 +20,7 @@ struct Clock {
 };
 
 class Time {
-public:
+ public:
   static float deltaTime();
   static float unscaledDeltaTime();
   static float timeScale();

@@ -130,8 +130,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = worldScale / parentScale;
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
-    localPosition_ =
-        parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(worldPosition, 1.0f)) : worldPosition;
+    localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(worldPosition, 1.0f))
+                             : worldPosition;
   }
   markDirty();
   gameObject().refreshLiveSubtree();

@@ -14,7 +14,7 @@ namespace qm {
 enum class Space { Self, World };
 
 class Transform final : public Component {
-public:
+ public:
   const ClassInfo& classInfo() const override;
 
   glm::vec3 localPosition() const { return localPosition_; }
@@ -64,7 +64,7 @@ public:
   static glm::quat eulerToQuat(glm::vec3 degrees);
   static glm::vec3 quatToEuler(glm::quat q);  // each angle in [0, 360)
 
-private:
+ private:
   friend class World;
   void markDirty();
 

@@ -13,7 +13,7 @@ namespace {
 
 // Remaps references through the original -> copy pairs made while cloning a tree.
 class PairRemap final : public CopyRemap {
-public:
+ public:
   explicit PairRemap(const std::vector<std::pair<const Object*, Object*>>& pairs) : pairs_(pairs) {}
   Object* remap(Object* original) const override {
     for (const auto& [from, to] : pairs_)
@@ -21,7 +21,7 @@ public:
     return original;
   }
 
-private:
+ private:
   const std::vector<std::pair<const Object*, Object*>>& pairs_;
 };
 
@@ -85,7 +85,8 @@ void World::attach(GameObject& root) {
     object.attached_ = true;
     for (auto& component : object.components_) {
       component->attached_ = true;
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) pending_.push_back(behaviour);
+      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+        pending_.push_back(behaviour);
     }
   });
   root.refreshLiveSubtree();
@@ -118,7 +119,8 @@ GameObject& World::cloneTree(const GameObject& original, Transform* parent,
     map.emplace_back(component.get(), made.get());
     copy.components_.push_back(std::move(made));
   }
-  for (const Transform* child : from.children()) cloneTree(child->gameObject(), &copy.transform(), map);
+  for (const Transform* child : from.children())
+    cloneTree(child->gameObject(), &copy.transform(), map);
   return copy;
 }
 
@@ -163,7 +165,9 @@ void World::destroy(Component& component) {
   componentRemovals_.emplace_back(component);
 }
 
-void World::dontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().survivesLoad_ = true; }
+void World::dontDestroyOnLoad(GameObject& object) {
+  object.transform().root().gameObject().survivesLoad_ = true;
+}
 
 GameObject* World::find(std::string_view name) const {
   for (const auto& object : objects_)
@@ -227,7 +231,8 @@ void World::removeComponentNow(Component& component) {
   }
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->removed_ = true;
   auto& list = component.gameObject().components_;
-  auto found = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
+  auto found =
+      std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
   if (found != list.end()) list.erase(found);
 }
 
@@ -246,7 +251,8 @@ void World::removeNow(GameObject& root) {
       if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->removed_ = true;
     }
   }
-  if (Transform* parent = root.transform().parent()) std::erase(parent->children_, &root.transform());
+  if (Transform* parent = root.transform().parent())
+    std::erase(parent->children_, &root.transform());
   root.transform().parent_ = nullptr;
 }
 

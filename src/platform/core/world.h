@@ -17,7 +17,7 @@
 namespace qm {
 
 class World {
-public:
+ public:
   World();
   ~World();
   World(const World&) = delete;
@@ -73,7 +73,7 @@ public:
   // Makes a component added at run time live (queued for start if it is a behaviour).
   void attachComponent(Component& component);
 
-private:
+ private:
   void adopt(std::unique_ptr<GameObject> object);
   void attachTree(GameObject& object);
   void removeNow(GameObject& root);

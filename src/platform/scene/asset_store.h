@@ -15,7 +15,7 @@
 namespace qm {
 
 class AssetStore {
-public:
+ public:
   using Loader = std::function<std::unique_ptr<Asset>(std::string_view name, AssetStore& store)>;
 
   explicit AssetStore(std::vector<std::string> roots);
@@ -35,7 +35,7 @@ public:
   std::optional<std::string> locate(std::string_view relativePath) const;
   const std::vector<std::string>& roots() const { return roots_; }
 
-private:
+ private:
   std::vector<std::string> roots_;
   std::map<std::string, Loader, std::less<>> loaders_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;  // key: kind + ':' + name

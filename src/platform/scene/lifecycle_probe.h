@@ -10,7 +10,7 @@ namespace qm {
 
 class LifecycleProbe final : public Behaviour {
   QM_CLASS(LifecycleProbe)
-public:
+ public:
   std::string label = "probe";
   bool logEvents = false;
   float pingEvery = 0.0f;  // > 0: start schedules Ping after this many seconds, repeating
@@ -25,7 +25,7 @@ public:
 
   static void describe(ClassBuilder<LifecycleProbe>& c);
 
-private:
+ private:
   void note(const char* event);
 };
 

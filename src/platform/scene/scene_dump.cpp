@@ -19,7 +19,7 @@ std::string pathOf(const GameObject& object) {
 }
 
 class DumpReferences final : public ReferenceWriter {
-public:
+ public:
   explicit DumpReferences(TemplateStore& templates) : templates_(templates) {}
   Json objectReference(const GameObject& object) const override {
     if (!object.isTemplate()) return pathOf(object);
@@ -30,7 +30,7 @@ public:
     return ref;
   }
 
-private:
+ private:
   TemplateStore& templates_;
 };
 

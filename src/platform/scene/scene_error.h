@@ -7,7 +7,7 @@
 namespace qm {
 
 class SceneError : public std::runtime_error {
-public:
+ public:
   SceneError(const std::string& file, const std::string& pointer, const std::string& message)
       : std::runtime_error(file + ": " + (pointer.empty() ? "" : pointer + ": ") + message) {}
 };

@@ -39,11 +39,14 @@ std::string directoryOf(const std::string& file) {
 
 // Makes the objects of one file: a scene (into the world) or a template (owned by the store).
 class Builder final : public ReferenceResolver {
-public:
+ public:
   using MakeObject = std::function<GameObject&(std::string name, Transform* parent)>;
 
   Builder(std::string file, TemplateStore& templates, AssetStore& assets, MakeObject make)
-      : file_(std::move(file)), dir_(directoryOf(file_)), templates_(templates), assets_(assets),
+      : file_(std::move(file)),
+        dir_(directoryOf(file_)),
+        templates_(templates),
+        assets_(assets),
         make_(std::move(make)) {}
 
   GameObject& buildTree(const Json& j, const std::string& pointer, Transform* parent) {
@@ -105,7 +108,7 @@ public:
     throw SceneError(file_, pointer, message);
   }
 
-private:
+ private:
   struct PendingFields {
     Component* component;
     const Json* json;
@@ -211,7 +214,8 @@ Json readJsonFile(const std::string& path) {
     // nlohmann's text already says where: "parse error at line 3, column 7: ...".
     std::string what = e.what();
     std::size_t at = what.find("parse error");
-    throw SceneError(path, "", "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
+    throw SceneError(path, "",
+                     "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
   }
 }
 
@@ -227,12 +231,14 @@ TemplateStore::~TemplateStore() = default;
 
 GameObject* TemplateStore::find(std::string_view name, const std::string& nearDir) {
   if (auto found = templates_.find(name); found != templates_.end()) return found->second->root;
-  if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+  if (name.empty() || name.find('/') != std::string_view::npos ||
+      name.find("..") != std::string_view::npos)
     return nullptr;
   std::string relative = "templates/" + std::string(name) + ".json";
   std::optional<std::string> file;
   std::error_code ignored;
-  if (!nearDir.empty() && std::filesystem::is_regular_file(std::filesystem::path(nearDir) / relative, ignored))
+  if (!nearDir.empty() &&
+      std::filesystem::is_regular_file(std::filesystem::path(nearDir) / relative, ignored))
     file = (std::filesystem::path(nearDir) / relative).string();
   else
     file = assets_.locate("scenes/" + relative);
@@ -245,12 +251,13 @@ GameObject* TemplateStore::find(std::string_view name, const std::string& nearDi
   templates_.emplace(entry.name, std::move(made));
   try {
     Json document = readJsonFile(entry.file);
-    Builder builder(entry.file, *this, assets_, [&entry](std::string objectName, Transform* parent) -> GameObject& {
-      entry.objects.push_back(std::make_unique<GameObject>(std::move(objectName)));
-      GameObject& object = *entry.objects.back();
-      if (parent) object.transform().setParent(parent, false);
-      return object;
-    });
+    Builder builder(entry.file, *this, assets_,
+                    [&entry](std::string objectName, Transform* parent) -> GameObject& {
+                      entry.objects.push_back(std::make_unique<GameObject>(std::move(objectName)));
+                      GameObject& object = *entry.objects.back();
+                      if (parent) object.transform().setParent(parent, false);
+                      return object;
+                    });
     // Registered before its fields are read, so a template may refer to itself.
     entry.root = &builder.buildTree(document, "", nullptr);
     builder.bindFields();
@@ -270,9 +277,10 @@ const std::string* TemplateStore::templateNameOf(const GameObject& object) const
 
 void buildScene(const Json& document, const std::string& file, World& world,
                 TemplateStore& templates, AssetStore& assets) {
-  Builder builder(file, templates, assets, [&world](std::string name, Transform* parent) -> GameObject& {
-    return world.createDetached(std::move(name), parent);
-  });
+  Builder builder(file, templates, assets,
+                  [&world](std::string name, Transform* parent) -> GameObject& {
+                    return world.createDetached(std::move(name), parent);
+                  });
   std::vector<GameObject*> roots;
   if (!document.is_object()) builder.fail("", "expected an object with \"objects\"");
   for (const auto& [key, value] : document.items())

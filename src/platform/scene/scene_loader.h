@@ -27,7 +27,7 @@ class AssetStore;
 Json readJsonFile(const std::string& path);
 
 class TemplateStore {
-public:
+ public:
   explicit TemplateStore(AssetStore& assets);
   ~TemplateStore();
 
@@ -37,7 +37,7 @@ public:
   const std::string* templateNameOf(const GameObject& object) const;
   std::size_t size() const { return templates_.size(); }
 
-private:
+ private:
   struct Template;
   AssetStore& assets_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;

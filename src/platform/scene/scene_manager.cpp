@@ -15,7 +15,9 @@ bool looksLikePath(const std::string& name) {
   return name.find('/') != std::string::npos || name.ends_with(".json");
 }
 
-std::string sceneNameOf(const std::string& file) { return std::filesystem::path(file).stem().string(); }
+std::string sceneNameOf(const std::string& file) {
+  return std::filesystem::path(file).stem().string();
+}
 }  // namespace
 
 SceneManager::SceneManager(Engine& engine, AssetStore& assets)
@@ -28,7 +30,8 @@ SceneManager::~SceneManager() {
 std::string SceneManager::resolve(const std::string& name) const {
   if (looksLikePath(name)) {
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(name, ignored)) throw SceneError(name, "", "no such scene file");
+    if (!std::filesystem::is_regular_file(name, ignored))
+      throw SceneError(name, "", "no such scene file");
     return name;
   }
   if (name.empty() || name.find("..") != std::string::npos)
@@ -43,12 +46,14 @@ void SceneManager::reloadScene() { requested_ = activeFile_.empty() ? activeName
 
 void SceneManager::loadSceneAsync(std::string name) {
   if (background_.valid()) {
-    logLine("A scene is already loading in the background; " + name + " waits for the next request");
+    logLine("A scene is already loading in the background; " + name +
+            " waits for the next request");
     return;
   }
   backgroundFile_ = resolve(name);
   backgroundName_ = looksLikePath(name) ? sceneNameOf(name) : name;
-  background_ = std::async(std::launch::async, [file = backgroundFile_] { return readJsonFile(file); });
+  background_ =
+      std::async(std::launch::async, [file = backgroundFile_] { return readJsonFile(file); });
 }
 
 void SceneManager::loadNow(const std::string& name) {
@@ -71,7 +76,8 @@ void SceneManager::applyPendingLoad() {
   }
 }
 
-void SceneManager::switchTo(const std::string& name, const std::string& file, const Json& document) {
+void SceneManager::switchTo(const std::string& name, const std::string& file,
+                            const Json& document) {
   World& world = engine_.world();
   world.removeSceneObjects();
   world.flushRemovals();

@@ -16,7 +16,7 @@ namespace qm {
 class Engine;
 
 class SceneManager {
-public:
+ public:
   SceneManager(Engine& engine, AssetStore& assets);
   ~SceneManager();
 
@@ -37,7 +37,7 @@ public:
   // The file a scene name stands for; SceneError when there is none.
   std::string resolve(const std::string& name) const;
 
-private:
+ private:
   void switchTo(const std::string& name, const std::string& file, const Json& document);
 
   Engine& engine_;

@@ -24,14 +24,15 @@ GameRun runGame(const std::string& arguments) {
   if (!pipe) return run;
   std::array<char, 4096> buffer{};
   std::size_t got = 0;
-  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), got);
+  while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.output.append(buffer.data(), got);
   int raw = pclose(pipe);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
 }
 
 class GameBinary : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir_ = std::filesystem::path(::testing::TempDir()) /
            ("e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -47,8 +48,9 @@ protected:
 };
 
 TEST_F(GameBinary, RunsAFixtureSceneAndDumpsItsState) {
-  GameRun run = runGame(common() + "--scene " + fixture("probe.json") + " --frames 61 --seed 3 --dump " +
-                    path("out.json") + " --log " + path("game.log"));
+  GameRun run =
+      runGame(common() + "--scene " + fixture("probe.json") + " --frames 61 --seed 3 --dump " +
+              path("out.json") + " --log " + path("game.log"));
   ASSERT_EQ(run.status, 0) << run.output;
   std::ifstream in(path("out.json"));
   nlohmann::json dump = nlohmann::json::parse(in);
@@ -85,7 +87,8 @@ TEST_F(GameBinary, StatsPrintOneJsonLine) {
   ASSERT_EQ(run.status, 0) << run.output;
   std::size_t at = run.output.find("{\"frame_us\"");
   ASSERT_NE(at, std::string::npos) << run.output;
-  nlohmann::json stats = nlohmann::json::parse(run.output.substr(at, run.output.find('\n', at) - at));
+  nlohmann::json stats =
+      nlohmann::json::parse(run.output.substr(at, run.output.find('\n', at) - at));
   EXPECT_EQ(stats["frames"], 30);
   EXPECT_GE(stats["max_objects"].get<int>(), 3);
   EXPECT_GT(stats["peak_rss_kb"].get<int>(), 0);
@@ -95,7 +98,7 @@ TEST_F(GameBinary, StatsPrintOneJsonLine) {
 TEST_F(GameBinary, ScriptedQuitEndsTheRunAtThatFrame) {
   std::ofstream(path("input.txt")) << "# quit early\n10 key_down Space\n20 quit\n";
   GameRun run = runGame(common() + "--scene " + fixture("probe.json") + " --frames 100 --input " +
-                    path("input.txt") + " --dump " + path("out.json"));
+                        path("input.txt") + " --dump " + path("out.json"));
   ASSERT_EQ(run.status, 0) << run.output;
   nlohmann::json dump = nlohmann::json::parse(std::ifstream(path("out.json")));
   EXPECT_EQ(dump["frame"], 20);
@@ -109,16 +112,19 @@ struct BadRun {
 
 TEST_F(GameBinary, BadInputGivesOneMessageAndStatusTwo) {
   std::ofstream(path("bad_input.txt")) << "5 key_down Space\n7 jump\n";
-  std::ofstream(path("bad_scene.json")) << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(path("bad_scene.json"))
+      << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   const BadRun cases[] = {
       {"unknown flag", "--headless --frobnicate", "--frobnicate"},
       {"bad frames", "--headless --frames zero", "--frames"},
-      {"bad script", common() + "--scene " + fixture("probe.json") + " --input " + path("bad_input.txt"),
+      {"bad script",
+       common() + "--scene " + fixture("probe.json") + " --input " + path("bad_input.txt"),
        "bad_input.txt:2:"},
       {"missing script", common() + "--input " + path("absent.txt"), "absent.txt"},
       {"bad scene", common() + "--scene " + path("bad_scene.json"),
        "bad_scene.json: /objects/0/components/0/type: unknown component type \"Nope\""},
-      {"unknown scene", common() + "--scene no_such_scene --frames 1", "no scene named \"no_such_scene\""},
+      {"unknown scene", common() + "--scene no_such_scene --frames 1",
+       "no scene named \"no_such_scene\""},
   };
   for (const BadRun& c : cases) {
     GameRun run = runGame(c.arguments);
@@ -130,7 +136,8 @@ TEST_F(GameBinary, BadInputGivesOneMessageAndStatusTwo) {
 TEST_F(GameBinary, DamagedProgressFileIsSetAsideAndPlayGoesOn) {
   std::filesystem::create_directories(path("data"));
   std::ofstream(path("data/progress.db")) << "this is not a database, just some text that got here";
-  GameRun run = runGame(common() + "--scene " + fixture("probe.json") + " --frames 5 --dump " + path("out.json"));
+  GameRun run = runGame(common() + "--scene " + fixture("probe.json") + " --frames 5 --dump " +
+                        path("out.json"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("was damaged"));
   bool setAside = false;

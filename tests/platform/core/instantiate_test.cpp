@@ -51,8 +51,9 @@ TEST_F(Instantiate, CopyGoesLiveAtOnceAndStartsInTheNextStartPhase) {
   world().instantiate(original);
   EXPECT_THAT(takeJournal(), ElementsAre("Enemy(Clone):onEnable"));
   frames(1);
-  EXPECT_THAT(takeJournal(), ElementsAre("Enemy(Clone):start", "Enemy:update", "Enemy(Clone):update",
-                                         "Enemy:lateUpdate", "Enemy(Clone):lateUpdate"));
+  EXPECT_THAT(takeJournal(),
+              ElementsAre("Enemy(Clone):start", "Enemy:update", "Enemy(Clone):update",
+                          "Enemy:lateUpdate", "Enemy(Clone):lateUpdate"));
 }
 
 TEST_F(Instantiate, InactiveOriginalGivesAnInactiveCopy) {

@@ -22,18 +22,20 @@ TEST_F(Lifecycle, EnableAtOnceThenStartBeforeFirstUpdateThenLateUpdate) {
 }
 
 TEST_F(Lifecycle, UpdatesRunInCreationOrder) {
-  for (const char* name : {"First", "Second", "Third"}) world().createObject(name).addComponent<Recorder>();
+  for (const char* name : {"First", "Second", "Third"})
+    world().createObject(name).addComponent<Recorder>();
   frames(1);
   takeJournal();
   frames(1);
-  EXPECT_THAT(takeJournal(), ElementsAre("First:update", "Second:update", "Third:update", "First:lateUpdate",
-                                         "Second:lateUpdate", "Third:lateUpdate"));
+  EXPECT_THAT(takeJournal(),
+              ElementsAre("First:update", "Second:update", "Third:update", "First:lateUpdate",
+                          "Second:lateUpdate", "Third:lateUpdate"));
 }
 
 // A behaviour that makes another object during its update.
 class Spawner : public Behaviour {
   QM_CLASS(Spawner)
-public:
+ public:
   void update() override {
     if (!spawned) world().createObject("Child").addComponent<Recorder>();
     spawned = true;
@@ -87,8 +89,8 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesTheWholeSubtreeAndBack) {
   EXPECT_THAT(takeJournal(), ElementsAre("Parent:onEnable"));
   child.setActive(true);
   frames(1);
-  EXPECT_THAT(takeJournal(), ElementsAre("Child:onEnable", "Parent:update", "Child:update", "Parent:lateUpdate",
-                                         "Child:lateUpdate"));
+  EXPECT_THAT(takeJournal(), ElementsAre("Child:onEnable", "Parent:update", "Child:update",
+                                         "Parent:lateUpdate", "Child:lateUpdate"));
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtFrameEndWithOnDisable) {

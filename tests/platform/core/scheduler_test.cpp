@@ -29,7 +29,8 @@ TEST_F(Schedules, RepeatingFiresAfterDelayThenEveryPeriod) {
   };
   // 0.5 s, 1.9 s, 3.3 s, 4.7 s.
   int at = 0;
-  for (Case c : {Case{29, 0}, Case{30, 1}, Case{113, 1}, Case{114, 2}, Case{198, 3}, Case{282, 4}}) {
+  for (Case c :
+       {Case{29, 0}, Case{30, 1}, Case{113, 1}, Case{114, 2}, Case{198, 3}, Case{282, 4}}) {
     frames(c.frame - at);
     at = c.frame;
     EXPECT_EQ(r.hits, c.hits) << "after frame " << c.frame;

@@ -42,7 +42,8 @@ TEST_F(SceneLoading, BuildsObjectsTransformsFieldsAndReferences) {
   EXPECT_EQ(world().find("Coin"), nullptr);
   GameObject& copy = world().instantiate(*coin, {20, 3, 0}, glm::quat(1, 0, 0, 0));
   EXPECT_EQ(copy.name(), "Coin(Clone)");
-  EXPECT_EQ(copy.getComponent<Recorder>()->target.get(), &copy.transform().getChild(0)->gameObject());
+  EXPECT_EQ(copy.getComponent<Recorder>()->target.get(),
+            &copy.transform().getChild(0)->gameObject());
 }
 
 TEST_F(SceneLoading, TransformsAndActiveFlagsComeFromTheFile) {
@@ -92,32 +93,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadScene{"malformed", R"({"objects": [ {"name": "A",, } ]})", "", "malformed JSON"},
         BadScene{"no_objects", R"({"things": []})", "/things", "unknown key"},
-        BadScene{"unknown_type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+        BadScene{"unknown_type",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                  "/objects/0/components/0/type", "unknown component type \"Nope\""},
         BadScene{"unknown_field",
                  R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "sped": 1}]}]})",
                  "/objects/0/components/0/sped", "unknown field \"sped\" of Recorder"},
-        BadScene{"wrong_type",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": "fast"}]}]})",
-                 "/objects/0/components/0/speed", "expected a number"},
-        BadScene{"wrong_element",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "numbers": [1, "x"]}]}]})",
-                 "/objects/0/components/0/numbers/1", "expected an integer"},
+        BadScene{
+            "wrong_type",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": "fast"}]}]})",
+            "/objects/0/components/0/speed", "expected a number"},
+        BadScene{
+            "wrong_element",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "numbers": [1, "x"]}]}]})",
+            "/objects/0/components/0/numbers/1", "expected an integer"},
         BadScene{"missing_required",
                  R"({"objects": [{"name": "A", "components": [{"type": "NeedsTarget"}]}]})",
                  "/objects/0/components/0", "missing required field \"target\" of NeedsTarget"},
-        BadScene{"missing_object",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": "A/Nope"}]}]})",
-                 "/objects/0/components/0/target", "no object at \"A/Nope\""},
-        BadScene{"missing_template",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": {"template": "Ghost"}}]}]})",
-                 "/objects/0/components/0/target", "no template named \"Ghost\""},
-        BadScene{"missing_component",
-                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": "B"}]}, {"name": "B"}]})",
-                 "/objects/0/components/0/peer", "\"B\" has no Recorder"},
-        BadScene{"no_name", R"({"objects": [{"children": []}]})", "/objects/0", "missing required key \"name\""},
-        BadScene{"bad_vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/objects/0/position",
-                 "expected an array of 3 numbers"},
+        BadScene{
+            "missing_object",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": "A/Nope"}]}]})",
+            "/objects/0/components/0/target", "no object at \"A/Nope\""},
+        BadScene{
+            "missing_template",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": {"template": "Ghost"}}]}]})",
+            "/objects/0/components/0/target", "no template named \"Ghost\""},
+        BadScene{
+            "missing_component",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": "B"}]}, {"name": "B"}]})",
+            "/objects/0/components/0/peer", "\"B\" has no Recorder"},
+        BadScene{"no_name", R"({"objects": [{"children": []}]})", "/objects/0",
+                 "missing required key \"name\""},
+        BadScene{"bad_vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+                 "/objects/0/position", "expected an array of 3 numbers"},
         BadScene{"deep_child",
                  R"({"objects": [{"name": "A", "children": [{"name": "B", "colour": 1}]}]})",
                  "/objects/0/children/0/colour", "unknown key \"colour\""}),
@@ -138,7 +146,8 @@ TEST_F(SceneLoading, BadTemplateNamesItsOwnFile) {
     engine().scenes().loadNow(dir + "/scene.json");
     FAIL();
   } catch (const SceneError& e) {
-    EXPECT_THAT(std::string(e.what()), HasSubstr("templates/Broken.json: /scale: expected an array of 3 numbers"));
+    EXPECT_THAT(std::string(e.what()),
+                HasSubstr("templates/Broken.json: /scale: expected an array of 3 numbers"));
   }
 }
 

@@ -1,0 +1,260 @@
+#include "platform/render/gl_backend.h"
+
+#include <GLES3/gl3.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/log.h"
+
+namespace qm {
+
+namespace {
+
+const char* kVertexShader = R"(#version 300 es
+uniform mat4 u_viewProjection;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_rect;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_flags;
+out vec2 v_uv;
+flat out vec4 v_rect;
+out vec4 v_color;
+flat out vec2 v_flags;
+void main() {
+  gl_Position = u_viewProjection * vec4(a_position, 1.0);
+  v_uv = a_uv;
+  v_rect = a_rect;
+  v_color = a_color;
+  v_flags = a_flags.xy;
+}
+)";
+
+// Wrapping happens here rather than in the sampler so that a repeating texture can share a page:
+// the coordinate is folded into [0, 1), then kept half a texel inside the region so bilinear
+// filtering never reaches a neighbour.
+const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_page;
+uniform vec2 u_pageSize;
+in vec2 v_uv;
+flat in vec4 v_rect;
+in vec4 v_color;
+flat in vec2 v_flags;
+out vec4 o_color;
+void main() {
+  vec2 t = v_flags.x > 0.5 ? clamp(v_uv, 0.0, 1.0) : fract(v_uv);
+  vec2 texel = v_rect.xy + clamp(t * v_rect.zw, vec2(0.5), v_rect.zw - vec2(0.5));
+  vec4 c = texture(u_page, texel / u_pageSize) * v_color;
+  o_color = vec4(c.rgb, c.a * v_flags.y);
+}
+)";
+
+unsigned compile(GLenum kind, const char* source, std::string& error) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    error = std::string("shader compile failed: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
+  std::unique_ptr<GlBackend> backend(new GlBackend());
+  if (!backend->init(error)) return nullptr;
+  return backend;
+}
+
+bool GlBackend::init(std::string& error) {
+  if (!glGetString(GL_VERSION)) {
+    error = "no current GL context";
+    return false;
+  }
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+  if (!vs) return false;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof(log), nullptr, log);
+    error = std::string("shader link failed: ") + log;
+    return false;
+  }
+  viewProjectionLoc_ = glGetUniformLocation(program_, "u_viewProjection");
+  pageSizeLoc_ = glGetUniformLocation(program_, "u_pageSize");
+  pageLoc_ = glGetUniformLocation(program_, "u_page");
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride,
+                        at(offsetof(SpriteVertex, rect)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, color)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, flags)));
+  glBindVertexArray(0);
+  ensureIndices(1024);
+  return glGetError() == GL_NO_ERROR || (error = "GL error while setting up", false);
+}
+
+GlBackend::~GlBackend() {
+  for (const PageInfo& page : pages_)
+    if (page.texture) glDeleteTextures(1, &page.texture);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+}
+
+std::string GlBackend::version() const {
+  const auto* v = glGetString(GL_VERSION);
+  const auto* r = glGetString(GL_RENDERER);
+  return std::string(v ? reinterpret_cast<const char*>(v) : "?") + " (" +
+         (r ? reinterpret_cast<const char*>(r) : "?") + ")";
+}
+
+void GlBackend::ensureIndices(int quads) {
+  if (quads <= indexedQuads_) return;
+  int wanted = std::max(quads, indexedQuads_ * 2);
+  indexScratch_.resize(std::size_t(wanted) * 6);
+  for (int q = 0; q < wanted; ++q) {
+    std::uint32_t base = std::uint32_t(q) * 4;
+    std::uint32_t* i = &indexScratch_[std::size_t(q) * 6];
+    i[0] = base;
+    i[1] = base + 1;
+    i[2] = base + 2;
+    i[3] = base;
+    i[4] = base + 2;
+    i[5] = base + 3;
+  }
+  glBindVertexArray(vao_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexScratch_.size() * sizeof(std::uint32_t),
+               indexScratch_.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  indexedQuads_ = wanted;
+}
+
+PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint gf = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, gf);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, gf);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
+  pages_.push_back(PageInfo{texture, size});
+  boundPage_ = 0;
+  PageId id = static_cast<PageId>(pages_.size());
+  clearPage(id);
+  return id;
+}
+
+void GlBackend::clearPage(PageId page) {
+  if (page == 0 || page > pages_.size()) return;
+  const PageInfo& info = pages_[page - 1];
+  std::vector<std::uint8_t> zeros(std::size_t(info.size.x) * info.size.y * 4, 0);
+  glBindTexture(GL_TEXTURE_2D, info.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, info.size.x, info.size.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                  zeros.data());
+  boundPage_ = 0;
+}
+
+void GlBackend::updatePage(PageId page, glm::ivec2 at, glm::ivec2 size, const std::uint8_t* rgba) {
+  if (page == 0 || page > pages_.size()) return;
+  glBindTexture(GL_TEXTURE_2D, pages_[page - 1].texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  boundPage_ = 0;
+}
+
+void GlBackend::beginFrame(glm::ivec2 size) {
+  frameSize_ = size;
+  drawCalls_ = 0;
+  boundPage_ = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform1i(pageLoc_, 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlBackend::clear(glm::vec4 color) {
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlBackend::uploadVertices(std::span<const SpriteVertex> vertices) {
+  ensureIndices(static_cast<int>(vertices.size() / 4));
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  std::size_t bytes = vertices.size_bytes();
+  // Orphan the old storage so the driver need not wait for last frame's draws.
+  if (bytes > vboBytes_) vboBytes_ = std::max(bytes, vboBytes_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, vboBytes_, nullptr, GL_STREAM_DRAW);
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+}
+
+void GlBackend::drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad,
+                          int quadCount) {
+  if (quadCount <= 0 || page == 0 || page > pages_.size()) return;
+  glBindVertexArray(vao_);
+  glUniformMatrix4fv(viewProjectionLoc_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  if (page != boundPage_) {
+    const PageInfo& info = pages_[page - 1];
+    glBindTexture(GL_TEXTURE_2D, info.texture);
+    glUniform2f(pageSizeLoc_, float(info.size.x), float(info.size.y));
+    boundPage_ = page;
+  }
+  glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(std::size_t(firstQuad) * 6 * sizeof(std::uint32_t)));
+  ++drawCalls_;
+}
+
+bool GlBackend::readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
+  if (frameSize_.x <= 0 || frameSize_.y <= 0) return false;
+  size = frameSize_;
+  rgba.resize(std::size_t(size.x) * size.y * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace qm

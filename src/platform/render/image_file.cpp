@@ -1,0 +1,62 @@
+#include "platform/render/image_file.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+
+namespace qm {
+
+bool readImageFile(const std::string& path, Image& out, std::string& error) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    error = IMG_GetError();
+    return false;
+  }
+  // SDL_PIXELFORMAT_ABGR8888 is R, G, B, A in memory order on little-endian machines.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    error = SDL_GetError();
+    return false;
+  }
+  out.size = {rgba->w, rgba->h};
+  out.rgba.resize(std::size_t(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  std::size_t rowBytes = std::size_t(rgba->w) * 4;
+  for (int y = 0; y < rgba->h; ++y)  // surfaces run top to bottom
+    std::memcpy(&out.rgba[std::size_t(rgba->h - 1 - y) * rowBytes], src + y * rgba->pitch,
+                rowBytes);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+bool writePngFile(const std::string& path, const Image& image, std::string& error) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, image.size.x, image.size.y, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  auto* dst = static_cast<std::uint8_t*>(surface->pixels);
+  std::size_t rowBytes = std::size_t(image.size.x) * 4;
+  for (int y = 0; y < image.size.y; ++y)
+    std::memcpy(dst + y * surface->pitch, &image.rgba[std::size_t(image.size.y - 1 - y) * rowBytes],
+                rowBytes);
+  bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!saved) error = IMG_GetError();
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+void premultiplyAlpha(Image& image) {
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    unsigned a = image.rgba[i + 3];
+    for (int c = 0; c < 3; ++c)
+      image.rgba[i + c] = static_cast<std::uint8_t>((image.rgba[i + c] * a + 127) / 255);
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,271 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_cache.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/text_rasterizer.h"
+#include "platform/render/texture_atlas.h"
+#include "platform/render/trail_renderer.h"
+
+namespace qm {
+
+namespace {
+
+glm::u8vec4 toBytes(glm::vec4 c) {
+  c = glm::clamp(c, 0.0f, 1.0f);
+  // Premultiplied: the blend is (ONE, ONE_MINUS_SRC_ALPHA).
+  glm::vec4 p(glm::vec3(c) * c.a, c.a);
+  return glm::u8vec4(glm::round(p * 255.0f));
+}
+
+// Text is rasterised at a line height close to what it covers on screen, in steps, so a text
+// that is being scaled rasterises a few sizes and then hits the cache.
+int quantisedLinePixels(float pixels) {
+  int p = static_cast<int>(std::ceil(std::clamp(pixels, 6.0f, 512.0f)));
+  int step = p < 32 ? 2 : p < 64 ? 4 : p < 128 ? 8 : 16;
+  return (p + step - 1) / step * step;
+}
+
+bool unrotated(const Camera& camera) {
+  glm::quat q = camera.transform().rotation();
+  return std::abs(std::abs(q.w) - 1.0f) < 1e-5f;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+  // Cached pages belong to the back end: drop them first.
+  texts_.reset();
+  atlas_.reset();
+  rasterizer_.reset();
+}
+
+void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
+  texts_.reset();
+  atlas_.reset();
+  backend_ = std::move(backend);
+  if (!backend_) return;
+  atlas_ = std::make_unique<TextureAtlas>(*backend_);
+  if (!rasterizer_) rasterizer_ = std::make_unique<TextRasterizer>();
+  texts_ = std::make_unique<TextCache>(*backend_, *rasterizer_);
+}
+
+void RenderSystem::gather(Engine& engine) {
+  cameras_.clear();
+  renderers_.clear();
+  textMeshes_.clear();
+  trails_.clear();
+  for (const auto& object : engine.world().objects()) {
+    for (const auto& component : object->components()) {
+      Component* c = component.get();
+      if (!c->isActiveAndEnabled()) continue;
+      if (auto* r = dynamic_cast<Renderer*>(c))
+        renderers_.push_back(r);
+      else if (auto* t = dynamic_cast<TextMesh*>(c))
+        textMeshes_.push_back(t);
+      else if (auto* trail = dynamic_cast<TrailRenderer*>(c))
+        trails_.push_back(trail);
+      else if (auto* camera = dynamic_cast<Camera*>(c))
+        cameras_.push_back(camera);
+    }
+  }
+}
+
+void RenderSystem::render(Engine& engine) {
+  gather(engine);
+  double now = engine.clock().time;
+  for (TrailRenderer* trail : trails_) trail->sample(now);
+  if (!backend_ || !drawing_) return;
+
+  glm::ivec2 screen = engine.screenSize();
+  counts_ = FrameCounts{};
+  texts_->beginFrame();
+  atlas_->white();  // pages exist before the first draw
+  vertices_.clear();
+  ops_.clear();
+  viewProjections_.clear();
+  std::stable_sort(cameras_.begin(), cameras_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  if (cameras_.empty()) ops_.push_back(Op{true, glm::vec4(0, 0, 0, 1), 0, 0, 0, 0});
+  for (const Camera* camera : cameras_) drawCamera(*camera, screen, now);
+
+  backend_->beginFrame(screen);
+  backend_->uploadVertices(vertices_);
+  for (const Op& op : ops_) {
+    if (op.clear)
+      backend_->clear(op.color);
+    else
+      backend_->drawQuads(viewProjections_[op.camera], op.page, op.firstQuad, op.quadCount);
+  }
+  counts_.cameras = static_cast<int>(cameras_.size());
+  counts_.quads = static_cast<int>(vertices_.size() / 4);
+  counts_.drawCalls = backend_->drawCalls();
+  counts_.textsRasterised = texts_->rasterisedThisFrame();
+}
+
+void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double now) {
+  if (camera.clearFlags() == CameraClearFlags::SolidColor) {
+    glm::vec4 bg = camera.backgroundColor();
+    ops_.push_back(Op{true, glm::vec4(glm::vec3(bg), 1.0f), 0, 0, 0, 0});
+  }
+  const glm::mat4 toCamera = camera.worldToCamera();
+  viewProjections_.push_back(camera.projection() * toCamera);
+  const int cameraIndex = static_cast<int>(viewProjections_.size()) - 1;
+  const bool cull = unrotated(camera);
+  const Rect view = camera.viewRect();
+  const float nearPlane = camera.nearClipPlane(), farPlane = camera.farClipPlane();
+
+  items_.clear();
+  std::uint32_t sequence = 0;
+  auto consider = [&](Component* c, int order, int kind) {
+    ++sequence;
+    if (!camera.rendersLayer(c->gameObject().layer())) return;
+    float distance = (toCamera * glm::vec4(c->transform().position(), 1.0f)).z;
+    if (distance < nearPlane || distance > farPlane) return;
+    items_.push_back(Item{order, distance, sequence, c, kind});
+  };
+  for (Renderer* r : renderers_) {
+    if (!r->drawnMaterial()) continue;
+    if (cull) {
+      Bounds b = r->bounds();
+      if (!view.overlaps(Rect{glm::vec2(b.min()), glm::vec2(b.max())})) continue;
+    }
+    consider(r, r->sortingOrder(), 0);
+  }
+  for (TextMesh* t : textMeshes_)
+    if (!t->text().empty()) consider(t, t->sortingOrder(), 1);
+  for (TrailRenderer* trail : trails_)
+    if (trail->pointCount() >= 2) consider(trail, trail->sortingOrder(), 2);
+
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.sequence < b.sequence;
+  });
+
+  const float pixelsPerUnit = screen.y / (2.0f * camera.orthographicSize());
+  currentCamera_ = cameraIndex;
+  for (const Item& item : items_) {
+    if (item.kind == 0)
+      emitRenderer(*static_cast<Renderer*>(item.what));
+    else if (item.kind == 1)
+      emitText(*static_cast<TextMesh*>(item.what), pixelsPerUnit);
+    else
+      emitTrail(*static_cast<TrailRenderer*>(item.what), now);
+  }
+}
+
+void RenderSystem::emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
+                            const glm::vec4 (&colors)[4], PageId page, glm::u16vec4 rect,
+                            bool clamp, bool additive) {
+  int quad = static_cast<int>(vertices_.size() / 4);
+  glm::u8vec4 flags(clamp ? 255 : 0, additive ? 0 : 255, 0, 0);
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back(SpriteVertex{corners[i], uvs[i], rect, toBytes(colors[i]), flags});
+  // Consecutive quads of one camera on one page share a draw call.
+  if (!ops_.empty()) {
+    Op& last = ops_.back();
+    if (!last.clear && last.camera == currentCamera_ && last.page == page &&
+        last.firstQuad + last.quadCount == quad) {
+      ++last.quadCount;
+      return;
+    }
+  }
+  ops_.push_back(Op{false, glm::vec4(0.0f), currentCamera_, page, quad, 1});
+}
+
+void RenderSystem::emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
+                            glm::vec4 color, PageId page, glm::u16vec4 rect, bool clamp,
+                            bool additive) {
+  const glm::vec4 colors[4] = {color, color, color, color};
+  emitQuad(corners, uvs, colors, page, rect, clamp, additive);
+}
+
+void RenderSystem::emitRenderer(const Renderer& renderer) {
+  const Material& material = *renderer.drawnMaterial();
+  const Texture* texture = material.mainTexture();
+  AtlasRegion region = atlas_->regionOf(texture);
+  const glm::mat4& m = renderer.transform().localToWorld();
+  const glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(-0.5f, -0.5f, 0.0f, 1.0f)),
+                                glm::vec3(m * glm::vec4(0.5f, -0.5f, 0.0f, 1.0f)),
+                                glm::vec3(m * glm::vec4(0.5f, 0.5f, 0.0f, 1.0f)),
+                                glm::vec3(m * glm::vec4(-0.5f, 0.5f, 0.0f, 1.0f))};
+  glm::vec2 scale = material.mainTextureScale(), offset = material.mainTextureOffset();
+  const glm::vec2 uvs[4] = {offset, glm::vec2(scale.x, 0.0f) + offset, scale + offset,
+                            glm::vec2(0.0f, scale.y) + offset};
+  bool clamp = texture && texture->wrapMode() == TextureWrap::Clamp;
+  emitQuad(corners, uvs, material.color(), region.page, region.rect, clamp,
+           material.blendMode() == BlendMode::Additive);
+}
+
+void RenderSystem::emitText(const TextMesh& text, float pixelsPerUnit) {
+  const glm::mat4& m = text.transform().localToWorld();
+  float scaleY = glm::length(glm::vec3(m[1]));
+  float onScreen = text.lineHeight() * scaleY * pixelsPerUnit;
+  if (!(onScreen > 0.5f)) return;  // invisible (or scaled to nothing)
+  const TextCache::Entry* entry = texts_->lookup(text.text(), quantisedLinePixels(onScreen),
+                                                 text.alignment(), text.lineSpacing());
+  if (!entry) return;
+  float unitsPerPixel = text.lineHeight() / static_cast<float>(entry->linePixels);
+  glm::vec2 size = glm::vec2(entry->region.rect.z, entry->region.rect.w) * unitsPerPixel;
+  glm::vec2 lo = -text.anchorPivot() * size, hi = lo + size;
+  const glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(lo.x, lo.y, 0.0f, 1.0f)),
+                                glm::vec3(m * glm::vec4(hi.x, lo.y, 0.0f, 1.0f)),
+                                glm::vec3(m * glm::vec4(hi.x, hi.y, 0.0f, 1.0f)),
+                                glm::vec3(m * glm::vec4(lo.x, hi.y, 0.0f, 1.0f))};
+  const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  emitQuad(corners, uvs, text.color(), entry->region.page, entry->region.rect, true, false);
+}
+
+void RenderSystem::emitTrail(const TrailRenderer& trail, double now) {
+  const Material* material = trail.material();
+  AtlasRegion region = atlas_->regionOf(material ? material->mainTexture() : nullptr);
+  glm::vec4 tint = material ? material->color() : glm::vec4(1.0f);
+  bool additive = material && material->blendMode() == BlendMode::Additive;
+  float life = std::max(trail.time(), 1e-4f);
+  int n = trail.pointCount();
+  auto side = [&](int i, glm::vec3& left, glm::vec3& right, float& u, glm::vec4& color) {
+    const glm::vec3 p = trail.point(i).position;
+    glm::vec3 along =
+        trail.point(std::min(i + 1, n - 1)).position - trail.point(std::max(i - 1, 0)).position;
+    glm::vec2 d(along);
+    float len = glm::length(d);
+    glm::vec2 normal = len > 1e-6f ? glm::vec2(-d.y, d.x) / len : glm::vec2(0.0f, 1.0f);
+    u = std::clamp(static_cast<float>((now - trail.point(i).time) / life), 0.0f, 1.0f);
+    float half = 0.5f * glm::mix(trail.startWidth(), trail.endWidth(), u);
+    left = p + glm::vec3(normal * half, 0.0f);
+    right = p - glm::vec3(normal * half, 0.0f);
+    color = glm::mix(trail.startColor(), trail.endColor(), u) * tint;
+  };
+  glm::vec3 l0, r0, l1, r1;
+  float u0, u1;
+  glm::vec4 c0, c1;
+  side(0, l0, r0, u0, c0);
+  for (int i = 1; i < n; ++i) {
+    side(i, l1, r1, u1, c1);
+    const glm::vec3 corners[4] = {l0, r0, r1, l1};
+    const glm::vec2 uvs[4] = {{u0, 1}, {u0, 0}, {u1, 0}, {u1, 1}};
+    const glm::vec4 colors[4] = {c0, c0, c1, c1};
+    emitQuad(corners, uvs, colors, region.page, region.rect, true, additive);
+    l0 = l1;
+    r0 = r1;
+    u0 = u1;
+    c0 = c1;
+  }
+}
+
+bool RenderSystem::capture(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
+  if (!backend_ || !backend_->readPixels(rgba, size)) return false;
+  // The back buffer's alpha is bookkeeping of the blend, not part of the picture.
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,96 @@
+#pragma once
+// Draws the world at the render step of every frame through a RenderBackend: cameras in depth
+// order (each clearing as it says), and inside a camera the renderers, text meshes and trails on
+// its layers, by sortingOrder and then far to near, culled to its view. Everything is sorted and
+// turned into quads on the CPU and drawn in as few calls as the texture pages allow.
+// Without a back end (headless) nothing is drawn; trails still follow their objects.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/subsystem.h"
+#include "platform/render/render_backend.h"
+
+namespace qm {
+
+class Camera;
+class Component;
+class Renderer;
+class TextMesh;
+class TrailRenderer;
+class TextureAtlas;
+class TextCache;
+class TextRasterizer;
+
+class RenderSystem final : public Subsystem {
+ public:
+  struct FrameCounts {
+    int cameras = 0;
+    int quads = 0;
+    int drawCalls = 0;
+    int textsRasterised = 0;
+  };
+
+  RenderSystem();
+  ~RenderSystem() override;
+
+  // The back end that draws from now on (it must outlive nothing: the system owns it);
+  // nullptr stops drawing.
+  void setBackend(std::unique_ptr<RenderBackend> backend);
+  RenderBackend* backend() const { return backend_.get(); }
+  // Whether frames are drawn (on by default); a headless run that only saves some frames turns
+  // it on for those.
+  void setDrawing(bool on) { drawing_ = on; }
+
+  void render(Engine& engine) override;
+
+  // What the last drawn frame took.
+  const FrameCounts& lastFrame() const { return counts_; }
+  // The pixels of the frame just drawn (before it is presented), RGBA rows bottom to top.
+  bool capture(std::vector<std::uint8_t>& rgba, glm::ivec2& size);
+
+ private:
+  struct Item {
+    int order;
+    float distance;  // along the camera's view; farther draws first
+    std::uint32_t sequence;
+    Component* what;
+    int kind;  // 0 renderer, 1 text, 2 trail
+  };
+  struct Op {
+    bool clear;
+    glm::vec4 color;
+    int camera;  // index into viewProjections_
+    PageId page;
+    int firstQuad, quadCount;
+  };
+  void gather(Engine& engine);
+  void drawCamera(const Camera& camera, glm::ivec2 screen, double now);
+  void emitRenderer(const Renderer& renderer);
+  void emitText(const TextMesh& text, float pixelsPerUnit);
+  void emitTrail(const TrailRenderer& trail, double now);
+  void emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], glm::vec4 color,
+                PageId page, glm::u16vec4 rect, bool clamp, bool additive);
+  void emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
+                const glm::vec4 (&colors)[4], PageId page, glm::u16vec4 rect, bool clamp,
+                bool additive);
+
+  std::unique_ptr<RenderBackend> backend_;
+  std::unique_ptr<TextureAtlas> atlas_;
+  std::unique_ptr<TextRasterizer> rasterizer_;
+  std::unique_ptr<TextCache> texts_;
+  bool drawing_ = true;
+  int currentCamera_ = 0;
+  FrameCounts counts_;
+
+  std::vector<Camera*> cameras_;
+  std::vector<Renderer*> renderers_;
+  std::vector<TextMesh*> textMeshes_;
+  std::vector<TrailRenderer*> trails_;
+  std::vector<Item> items_;
+  std::vector<SpriteVertex> vertices_;
+  std::vector<Op> ops_;
+  std::vector<glm::mat4> viewProjections_;
+};
+
+}  // namespace qm

@@ -1,0 +1,67 @@
+#pragma once
+// Rasterised strings, kept so that a steady frame rasterises nothing: each distinct (text, line
+// height, alignment, spacing) is drawn once into a text page of the back end and reused while it
+// is on screen. Counters that change every frame make new strings all the time, so pages are
+// recycled: when the current page is full it is retired, strings still in use are drawn again
+// into a fresh page as they are next needed, and a retired page is wiped once a whole frame has
+// passed without it being drawn from.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/render_backend.h"
+#include "platform/render/text_rasterizer.h"
+#include "platform/render/texture_atlas.h"
+
+namespace qm {
+
+class TextCache {
+ public:
+  static constexpr int kPageSize = 1024;
+
+  struct Entry {
+    AtlasRegion region;
+    int linePixels = 0;  // the line height the image was drawn at
+    int page = -1;       // index into pages_
+    std::int64_t lastUsed = 0;
+  };
+
+  TextCache(RenderBackend& backend, TextRasterizer& rasterizer);
+
+  // Call once per frame before lookups.
+  void beginFrame();
+  // The string's image, rasterising it on a miss; nullptr when there is nothing to draw.
+  const Entry* lookup(std::string_view text, int linePixels, TextAlignment alignment,
+                      float lineSpacing);
+
+  // Strings rasterised since the last beginFrame().
+  int rasterisedThisFrame() const { return rasterisedThisFrame_; }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Page {
+    PageId id = 0;
+    ShelfPacker packer{glm::ivec2(kPageSize)};
+    bool retired = false;
+    std::int64_t lastDrawn = 0;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  bool placeInCurrentPage(const Image& image, Entry& entry);
+
+  RenderBackend& backend_;
+  TextRasterizer& rasterizer_;
+  std::vector<Page> pages_;
+  int current_ = -1;
+  std::int64_t frame_ = 0;
+  int rasterisedThisFrame_ = 0;
+  std::string key_;  // reused so that a hit allocates nothing
+  Image scratch_;
+  std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+};
+
+}  // namespace qm

@@ -1,0 +1,43 @@
+#pragma once
+// Turns strings into images with SDL2_ttf, in the system's sans-serif font found through
+// fontconfig. Output is white with coverage in alpha, premultiplied, rows bottom to top, so a
+// text's colour is applied as a tint when drawn. Fonts are opened once per size and kept.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/render/image_file.h"
+#include "platform/render/text_mesh.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace qm {
+
+class TextRasterizer {
+ public:
+  TextRasterizer();
+  ~TextRasterizer();
+  TextRasterizer(const TextRasterizer&) = delete;
+  TextRasterizer& operator=(const TextRasterizer&) = delete;
+
+  // False when no font could be found or opened (logged once); nothing is drawn then.
+  bool available() const { return !fontPath_.empty(); }
+  const std::string& fontPath() const { return fontPath_; }
+
+  // Draws `text` (lines split at '\n') with lines `linePixels` tall times `lineSpacing`.
+  // Returns false for empty text or when no font is available.
+  bool rasterize(std::string_view text, int linePixels, TextAlignment alignment, float lineSpacing,
+                 Image& out);
+
+ private:
+  TTF_Font* fontFor(int linePixels);
+
+  std::string fontPath_;
+  bool ttfStarted_ = false;
+  std::map<int, TTF_Font*> fonts_;  // by line height in pixels
+};
+
+// The file of the system's default sans-serif font, or "" when fontconfig finds none.
+std::string findSystemFont();
+
+}  // namespace qm

@@ -1,7 +1,11 @@
 #include "platform/scene/engine_types.h"
 
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
+#include "platform/render/animation.h"
+#include "platform/render/animation_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/render_system.h"
@@ -21,12 +25,17 @@ void registerEngineTypes() {
   registry.add<Camera>();
   registry.add<TextMesh>();
   registry.add<TrailRenderer>();
+  registry.add<AudioSource>();
+  registry.add<Animation>();
 }
 
 void installEngineSubsystems([[maybe_unused]] Engine& engine) {
   engine.assets().registerKind(std::string(Texture::kAssetKind), loadTexture);
   engine.assets().registerKind(std::string(Material::kAssetKind), loadMaterial);
   engine.addSubsystem<RenderSystem>();
+  engine.assets().registerKind(std::string(AnimationClip::kAssetKind), loadAnimationClip);
+  engine.addSubsystem<AnimationSystem>();
+  engine.addSubsystem<AudioSystem>(engine);
 }
 
 }  // namespace qm

@@ -1,0 +1,39 @@
+#pragma once
+// The engine's sound output: owns the one audio back end (the silent null back end until the
+// window back end opens a device), loads clips for the AssetStore, and is how sources reach the
+// back end. Installed in every engine; find it with engine.subsystem<AudioSystem>().
+#include <memory>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/core/subsystem.h"
+
+namespace qm {
+
+class NullAudioBackend;
+
+class AudioSystem final : public Subsystem {
+ public:
+  explicit AudioSystem(Engine& engine);
+  ~AudioSystem() override;
+
+  AudioBackend& backend() { return *backend_; }
+  // Replaces the back end; voices of the old one end with it.
+  void useBackend(std::unique_ptr<AudioBackend> backend);
+  // Switches to SDL_mixer on the audio device. False (logged) when no device opens; the current
+  // back end then stays, so the game goes on silently.
+  bool openDevice();
+  // The null back end when it is the one in use (tests read its record of plays), else nullptr.
+  NullAudioBackend* nullBackend();
+
+  // Holds all sound (focus lost, app in the background) and brings it back.
+  void pauseAll() { backend_->pauseAll(); }
+  void resumeAll() { backend_->resumeAll(); }
+
+  // The running engine's audio system, or nullptr when there is none.
+  static AudioSystem* current();
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+};
+
+}  // namespace qm

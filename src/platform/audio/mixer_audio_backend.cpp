@@ -1,0 +1,156 @@
+#include "platform/audio/mixer_audio_backend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kInitialChannels = 16;
+constexpr int kMaxChannels = 256;
+
+std::uint64_t keyOf(const AudioClip& clip) {
+  return std::uint64_t(clip.id().index) << 32 | clip.id().generation;
+}
+
+int mixerVolume(float volume) {
+  return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+std::string sourceLabel(const PlayRequest& request) {
+  return request.source ? " on \"" + request.source->name() + "\"" : std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    logLine(std::string("audio: no audio device: ") + SDL_GetError());
+    return nullptr;
+  }
+  // Ogg support is loaded on demand; without it WAV still plays, and an Ogg clip logs its failure.
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    logLine(std::string("audio: no Ogg Vorbis decoder: ") + Mix_GetError());
+  // A 1024-frame buffer keeps latency near 23 ms without starving a software mixer.
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    logLine(std::string("audio: cannot open the audio device: ") + Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(frequency, channels, format));
+}
+
+MixerAudioBackend::MixerAudioBackend(int frequency, int channels, unsigned short format)
+    : frequency_(frequency), deviceChannels_(channels), format_(format) {
+  Mix_AllocateChannels(kInitialChannels);
+  channelVoice_.assign(kInitialChannels, 0);
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+  Mix_HaltChannel(-1);
+  for (auto& [key, decoded] : chunks_)
+    if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioBackend::chunkFor(const AudioClip& clip) {
+  auto [found, inserted] = chunks_.try_emplace(keyOf(clip));
+  if (inserted) {
+    found->second.chunk = Mix_LoadWAV(clip.path().c_str());
+    if (!found->second.chunk)
+      logLine("audio: cannot decode " + clip.path() + ": " + Mix_GetError());
+  }
+  return found->second.chunk;
+}
+
+void MixerAudioBackend::prepare(const AudioClip& clip) { chunkFor(clip); }
+
+double MixerAudioBackend::decodedLength(const AudioClip& clip) {
+  Mix_Chunk* chunk = chunkFor(clip);
+  if (!chunk) return -1.0;
+  int bytesPerFrame = SDL_AUDIO_BITSIZE(format_) / 8 * deviceChannels_;
+  return static_cast<double>(chunk->alen) / bytesPerFrame / frequency_;
+}
+
+int MixerAudioBackend::freeChannel() {
+  int count = static_cast<int>(channelVoice_.size());
+  for (int channel = 0; channel < count; ++channel)
+    if (!Mix_Playing(channel)) return channel;
+  // Every channel busy: one-shots are never dropped while there is room to grow.
+  if (count >= kMaxChannels) return -1;
+  int grown = std::min(count * 2, kMaxChannels);
+  Mix_AllocateChannels(grown);
+  channelVoice_.resize(grown, 0);
+  return count;
+}
+
+VoiceId MixerAudioBackend::play(const AudioClip& clip, const PlayRequest& request) {
+  Mix_Chunk* chunk = chunkFor(clip);
+  if (!chunk) return 0;
+  // Picking an idle channel ourselves lets its volume be set before a sample of it is mixed.
+  int channel = freeChannel();
+  if (channel < 0) {
+    logLine("audio: all " + std::to_string(kMaxChannels) + " channels busy; dropped " +
+            clip.name() + sourceLabel(request));
+    return 0;
+  }
+  Mix_Volume(channel, mixerVolume(request.volume));
+  if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
+    logLine("audio: cannot play " + clip.name() + sourceLabel(request) + ": " + Mix_GetError());
+    return 0;
+  }
+  if (paused_) Mix_Pause(channel);
+  VoiceId voice = newVoiceId(static_cast<std::uint32_t>(channel));
+  channelVoice_[channel] = voice;
+  return voice;
+}
+
+int MixerAudioBackend::channelOf(VoiceId voice) const {
+  std::uint32_t channel = slotOf(voice);
+  if (voice == 0 || channel >= channelVoice_.size() || channelVoice_[channel] != voice) return -1;
+  return static_cast<int>(channel);
+}
+
+void MixerAudioBackend::stop(VoiceId voice) {
+  int channel = channelOf(voice);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  channelVoice_[channel] = 0;
+}
+
+bool MixerAudioBackend::isPlaying(VoiceId voice) const {
+  int channel = channelOf(voice);
+  return channel >= 0 && Mix_Playing(channel);
+}
+
+void MixerAudioBackend::setVolume(VoiceId voice, float volume) {
+  int channel = channelOf(voice);
+  if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
+}
+
+void MixerAudioBackend::pauseAll() {
+  if (paused_) return;
+  paused_ = true;
+  Mix_Pause(-1);
+}
+
+void MixerAudioBackend::resumeAll() {
+  if (!paused_) return;
+  paused_ = false;
+  Mix_Resume(-1);
+}
+
+}  // namespace qm

@@ -1,0 +1,55 @@
+#pragma once
+// Sound through SDL2_mixer: every voice, one-shot or looping (music included), gets a mixer
+// channel of its own, so one-shots overlap freely and a looped source loops its channel. Clips are
+// decoded to the device's format once, on first use. Opening needs an audio device;
+// SDL_AUDIODRIVER=dummy serves on machines without a sound card.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace qm {
+
+class MixerAudioBackend final : public AudioBackend {
+ public:
+  // Opens the audio device; nullptr (and a log line with SDL's reason) when it cannot.
+  static std::unique_ptr<MixerAudioBackend> open();
+  ~MixerAudioBackend() override;
+  MixerAudioBackend(const MixerAudioBackend&) = delete;
+  MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+  std::string_view name() const override { return "SDL_mixer"; }
+  void prepare(const AudioClip& clip) override;
+  VoiceId play(const AudioClip& clip, const PlayRequest& request) override;
+  void stop(VoiceId voice) override;
+  bool isPlaying(VoiceId voice) const override;
+  void setVolume(VoiceId voice, float volume) override;
+  void pauseAll() override;
+  void resumeAll() override;
+  bool paused() const override { return paused_; }
+
+  // Length of the decoded clip in seconds, or a negative number when it could not be decoded.
+  double decodedLength(const AudioClip& clip);
+
+ private:
+  MixerAudioBackend(int frequency, int channels, unsigned short format);
+  Mix_Chunk* chunkFor(const AudioClip& clip);
+  int freeChannel();
+  // Mixer channels sounding on behalf of `voice`, or -1.
+  int channelOf(VoiceId voice) const;
+
+  struct Decoded {
+    Mix_Chunk* chunk = nullptr;  // null once decoding failed, so it is tried (and logged) once
+  };
+  std::unordered_map<std::uint64_t, Decoded> chunks_;  // by clip id
+  std::vector<VoiceId> channelVoice_;                  // what each channel plays for us
+  int frequency_;
+  int deviceChannels_;
+  unsigned short format_;
+  bool paused_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,113 @@
+#include "platform/audio/mixer_audio_backend.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "sound_fixtures.h"
+
+namespace qm::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Real SDL_mixer output on SDL's dummy driver, which consumes sound in real time with no sound
+// card. Waits poll with a generous limit; they assert what happens, never how fast.
+class MixerAudio : public AudioTest {
+ protected:
+  MixerAudio() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    addWav("click", 0.1);
+    addWav("shot", 0.3, {44100, 2, 16});
+    addWav("music", 0.2);
+    startEngine();
+    opened_ = audio().openDevice();
+  }
+  void SetUp() override { ASSERT_TRUE(opened_) << "the dummy audio driver should always open"; }
+
+  AudioSource& source(const char* name) {
+    GameObject& object = engine_->world().createObject(name);
+    return object.addComponent<AudioSource>();
+  }
+  MixerAudioBackend& mixer() { return static_cast<MixerAudioBackend&>(audio().backend()); }
+
+  // Polls until `done` holds, for at most five seconds of wall time.
+  template <class Fn>
+  bool eventually(Fn done) {
+    for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(10ms))
+      if (done()) return true;
+    return done();
+  }
+
+  bool opened_ = false;
+};
+
+TEST_F(MixerAudio, DecodesClipsToTheirHeaderLength) {
+  EXPECT_EQ(audio().backend().name(), "SDL_mixer");
+  EXPECT_EQ(audio().nullBackend(), nullptr);
+  for (const char* name : {"click", "shot"})
+    EXPECT_NEAR(mixer().decodedLength(clip(name)), clip(name).length(), 0.005) << name;
+}
+
+TEST_F(MixerAudio, OneShotsOverlapAndEnd) {
+  AudioSource& sfx = source("Sfx");
+  sfx.playOneShot(clip("shot"));
+  sfx.playOneShot(clip("shot"));
+  sfx.playOneShot(clip("click"));
+  EXPECT_TRUE(sfx.isPlaying());
+  EXPECT_TRUE(eventually([&] { return !sfx.isPlaying(); })) << "every one-shot comes to its end";
+}
+
+TEST_F(MixerAudio, MoreOneShotsThanChannelsAllSound) {
+  AudioSource& sfx = source("Sfx");
+  LogCapture log;
+  for (int i = 0; i < 40; ++i) sfx.playOneShot(clip("shot"));
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+  EXPECT_TRUE(sfx.isPlaying());
+  EXPECT_TRUE(eventually([&] { return !sfx.isPlaying(); }));
+}
+
+TEST_F(MixerAudio, LoopedSourcePlaysUntilDisabled) {
+  AudioSource& bg = source("BgSound");
+  bg.clip = &clip("music");
+  bg.loop = true;
+  bg.play();
+  std::this_thread::sleep_for(400ms);  // twice the clip's length
+  EXPECT_TRUE(bg.isPlaying());
+  bg.setEnabled(false);
+  EXPECT_FALSE(bg.isPlaying());
+}
+
+TEST_F(MixerAudio, PausedSoundOutlastsItsLengthThenEndsAfterResume) {
+  AudioSource& sfx = source("Sfx");
+  audio().pauseAll();
+  sfx.playOneShot(clip("click"));
+  std::this_thread::sleep_for(300ms);  // three times the clip's length
+  EXPECT_TRUE(sfx.isPlaying()) << "a sound started during the pause waits for the resume";
+  audio().resumeAll();
+  EXPECT_TRUE(eventually([&] { return !sfx.isPlaying(); }));
+}
+
+TEST_F(MixerAudio, UndecodableClipIsALogLineAndSilence) {
+  writeFile(root_ / "sounds" / "odd.wav", wavBytes(0.1, {22050, 1, 12}));
+  AudioSource& sfx = source("Sfx");
+  LogCapture loading;
+  AudioClip* odd = engine_->assets().find<AudioClip>("odd");
+  ASSERT_NE(odd, nullptr) << "the header still gives a length";
+  ASSERT_EQ(loading.lines().size(), 1u);
+  EXPECT_THAT(loading.lines()[0], ::testing::StartsWith("audio: cannot decode " + odd->path()));
+
+  LogCapture playing;
+  sfx.playOneShot(odd);
+  sfx.playOneShot(odd);
+  EXPECT_FALSE(sfx.isPlaying());
+  EXPECT_THAT(playing.lines(), ::testing::IsEmpty()) << "said once, when the clip loaded";
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,189 @@
+#include "platform/render/render_system.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/render/offscreen_render.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/trail_renderer.h"
+
+namespace qm::test {
+namespace {
+
+using RenderSystemGl = OffscreenRender;
+
+TEST_F(RenderSystemGl, QuadOfAColourShowsWhereTheCameraPutsIt) {
+  Camera& camera = addCamera("Main Camera", {0, 0, 1, 1});
+  camera.transform().setPosition({3, -1, -10});  // the camera moved: the quad moves on screen
+  Material& red = addMaterial("red", {1, 0, 0, 1});
+  addQuad("Box", red, {5, 0, 0}, {2, 2, 1});
+
+  Image image = drawFrame();
+  // 120 px high for 10 units: 12 px per unit; the quad is 24 px square.
+  glm::vec2 centre(camera.worldToScreenPoint({5, 0, 0}));
+  EXPECT_FLOAT_EQ(centre.x, 80.0f + 2.0f * 12.0f);
+  EXPECT_FLOAT_EQ(centre.y, 60.0f + 1.0f * 12.0f);
+  EXPECT_THAT(pixelAt(image, centre), NearColor(glm::ivec3(255, 0, 0)));
+  EXPECT_THAT(pixelAt(image, centre + glm::vec2(10, 10)), NearColor(glm::ivec3(255, 0, 0)));
+  EXPECT_THAT(pixelAt(image, centre + glm::vec2(14, 0)), NearColor(glm::ivec3(0, 0, 255)));
+  EXPECT_THAT(pixelAt(image, centre - glm::vec2(0, 14)), NearColor(glm::ivec3(0, 0, 255)));
+  EXPECT_THAT(pixelAt(image, {2, 2}), NearColor(glm::ivec3(0, 0, 255)));
+}
+
+TEST_F(RenderSystemGl, AlphaAndAdditiveBlendOverWhatIsBehind) {
+  addCamera("Main Camera", {0, 0, 0, 1});
+  Material& blue = addMaterial("blue", {0, 0, 1, 1});
+  Material& halfWhite = addMaterial("halfWhite", {1, 1, 1, 0.5f});
+  Material& quarterRed = addMaterial("quarterRed", {1, 0, 0, 0.25f});
+  Material& glow = addMaterial("glow", {1, 0, 0, 1});
+  glow.setBlendMode(BlendMode::Additive);
+  addQuad("Back", blue, {2, 0, 1}, {4, 4, 1});
+  addQuad("Grey", halfWhite, {-3, 0, 0}, {2, 2, 1});    // over the black background
+  addQuad("Tinted", quarterRed, {1, 1, 0}, {1, 1, 1});  // over blue
+  addQuad("Glow", glow, {3, -1, 0}, {1, 1, 1});         // added to blue
+
+  Image image = drawFrame();
+  const Camera& camera = *engine().world().find("Main Camera")->getComponent<Camera>();
+  auto at = [&](glm::vec3 world) {
+    return pixelAt(image, glm::vec2(camera.worldToScreenPoint(world)));
+  };
+  EXPECT_THAT(at({-3, 0, 0}), NearColor(glm::ivec3(128, 128, 128)));
+  EXPECT_THAT(at({1, 1, 0}), NearColor(glm::ivec3(64, 0, 191)));
+  EXPECT_THAT(at({3, -1, 0}), NearColor(glm::ivec3(255, 0, 255)));
+  EXPECT_THAT(at({3.5f, 1.5f, 0}), NearColor(glm::ivec3(0, 0, 255)));
+}
+
+TEST_F(RenderSystemGl, TextureOffsetScrollsTheMainTextureAndRepeats) {
+  addCamera("Main Camera");
+  // Two texels: red on the left, green on the right; point sampling keeps them crisp.
+  auto texture = std::make_unique<Texture>(
+      "stripes", glm::ivec2(2, 1), std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
+  texture->setFilterMode(TextureFilter::Point);
+  Texture& stripes = static_cast<Texture&>(engine().assets().add(std::move(texture)));
+  Material& shared = addMaterial("stripes", {1, 1, 1, 1}, &stripes);
+  Renderer& still = addQuad("Still", shared, {-3, 0, 0}, {4, 4, 1});
+  Renderer& scrolled = addQuad("Scrolled", shared, {3, 0, 0}, {4, 4, 1});
+  scrolled.material().setMainTextureOffset({0.5f, 0.0f});
+
+  Image image = drawFrame();
+  const Camera& camera = *engine().world().find("Main Camera")->getComponent<Camera>();
+  auto at = [&](glm::vec3 world) {
+    return pixelAt(image, glm::vec2(camera.worldToScreenPoint(world)));
+  };
+  EXPECT_THAT(at({-4, 0, 0}), NearColor(glm::ivec3(255, 0, 0)));
+  EXPECT_THAT(at({-2, 0, 0}), NearColor(glm::ivec3(0, 255, 0)));
+  EXPECT_THAT(at({2, 0, 0}), NearColor(glm::ivec3(0, 255, 0)));
+  EXPECT_THAT(at({4, 0, 0}), NearColor(glm::ivec3(255, 0, 0)));
+  // The scroll changed only the scrolled renderer's own copy.
+  EXPECT_EQ(still.drawnMaterial()->mainTextureOffset(), glm::vec2(0.0f));
+
+  // A second scroll by half a texture wraps round to the start.
+  scrolled.material().setMainTextureOffset({1.5f, 0.0f});
+  image = drawFrame();
+  EXPECT_THAT(at({2, 0, 0}), NearColor(glm::ivec3(0, 255, 0)));
+}
+
+TEST_F(RenderSystemGl, TextIsDrawnAndASteadyFrameRasterisesNothing) {
+  addCamera("Main Camera");
+  GameObject& label = engine().world().createObject("Label");
+  TextMesh& text = label.addComponent<TextMesh>();
+  text.setText("Coins : 12");
+  text.setAnchor(TextAnchor::MiddleCenter);
+  text.setCharacterSize(1.0f);
+  text.setFontSize(20);  // a 2-unit line: 24 px on this screen
+  text.setColor({1, 1, 0, 1});
+
+  Image image = drawFrame();
+  int lit = 0;
+  for (int y = 0; y < image.size.y; ++y)
+    for (int x = 0; x < image.size.x; ++x) {
+      const std::uint8_t* p = image.pixel(x, y);
+      if (p[0] > 128 && p[1] > 128 && p[2] < 64) ++lit;
+    }
+  EXPECT_GT(lit, 100) << "no yellow text on the screen";
+  EXPECT_EQ(render().lastFrame().textsRasterised, 1);
+  drawFrame();
+  EXPECT_EQ(render().lastFrame().textsRasterised, 0);
+  text.setText("Coins : 13");
+  drawFrame();
+  EXPECT_EQ(render().lastFrame().textsRasterised, 1);
+}
+
+TEST_F(RenderSystemGl, CamerasDrawByDepthAndQuadsFarToNear) {
+  // Made in the wrong order on purpose: the deeper camera is created first.
+  Camera& overlay = addCamera("Overlay");
+  overlay.setDepth(1);
+  overlay.setClearFlags(CameraClearFlags::Depth);
+  overlay.setCullingMask(1 << 5);
+  Camera& world = addCamera("World", {0, 0, 0, 1});
+  world.setCullingMask(~(1 << 5));
+
+  Material& red = addMaterial("red", {1, 0, 0, 1});
+  Material& green = addMaterial("green", {0, 1, 0, 1});
+  Material& white = addMaterial("white", {1, 1, 1, 1});
+  addQuad("Near", red, {-3, 0, 0}, {2, 2, 1});   // nearer to the camera, made first
+  addQuad("Far", green, {-3, 0, 4}, {3, 3, 1});  // larger and farther: stays behind
+  Renderer& badge = addQuad("Badge", white, {-3, 0, 9}, {1, 1, 1});  // far, but on top
+  badge.gameObject().setLayer(5);
+
+  Image image = drawFrame();
+  auto at = [&](glm::vec3 w) { return pixelAt(image, glm::vec2(world.worldToScreenPoint(w))); };
+  EXPECT_THAT(at({-3, 0, 0}), NearColor(glm::ivec3(255, 255, 255)));  // overlay camera
+  EXPECT_THAT(at({-3.8f, 0, 0}), NearColor(glm::ivec3(255, 0, 0)));   // near over far
+  EXPECT_THAT(at({-4.3f, 0, 0}), NearColor(glm::ivec3(0, 255, 0)));   // far one's rim
+  EXPECT_EQ(render().lastFrame().cameras, 2);
+}
+
+TEST_F(RenderSystemGl, SpritesWithManyTexturesShareOneDrawCall) {
+  addCamera("Main Camera");
+  std::vector<Material*> materials;
+  for (int t = 0; t < 4; ++t) {
+    std::vector<std::uint8_t> pixels(8 * 8 * 4, static_cast<std::uint8_t>(60 * t + 30));
+    auto texture = std::make_unique<Texture>("t" + std::to_string(t), glm::ivec2(8), pixels);
+    auto& added = static_cast<Texture&>(engine().assets().add(std::move(texture)));
+    materials.push_back(&addMaterial("m" + std::to_string(t), {1, 1, 1, 1}, &added));
+  }
+  for (int i = 0; i < 60; ++i)
+    addQuad("S" + std::to_string(i), *materials[i % 4], {-6 + (i % 12), -4 + i / 12 * 2.0f, i % 3},
+            {0.8f, 0.8f, 1});
+  drawFrame();
+  EXPECT_EQ(render().lastFrame().quads, 60);
+  EXPECT_EQ(render().lastFrame().drawCalls, 1);
+}
+
+TEST_F(RenderSystemGl, OffScreenAndMaskedRenderersAreNotDrawn) {
+  Camera& camera = addCamera("Main Camera");
+  camera.setCullingMask(1);
+  Material& red = addMaterial("red", {1, 0, 0, 1});
+  addQuad("Seen", red, {0, 0, 0});
+  addQuad("FarRight", red, {40, 0, 0});
+  addQuad("Behind", red, {0, 0, -20});
+  addQuad("OtherLayer", red, {1, 0, 0}).gameObject().setLayer(3);
+  drawFrame();
+  EXPECT_EQ(render().lastFrame().quads, 1);
+}
+
+TEST_F(RenderSystemGl, TrailLeavesAStreakBehindAMovingObject) {
+  addCamera("Main Camera");
+  Material& white = addMaterial("white", {1, 1, 1, 1});
+  GameObject& comet = engine().world().createObject("Comet");
+  comet.transform().setPosition({-5, 0, 0});
+  TrailRenderer& trail = comet.addComponent<TrailRenderer>();
+  trail.setMaterial(&white);
+  trail.setTime(1.0f);
+  trail.setWidths(1.0f, 1.0f);
+  trail.setColors({1, 1, 1, 1}, {1, 1, 1, 1});
+  for (int i = 0; i < 30; ++i) {
+    comet.transform().setPosition({-5.0f + i * 0.2f, 0, 0});
+    engine().frame(1.0 / 60.0);
+  }
+  Image image;
+  ASSERT_TRUE(render().capture(image.rgba, image.size));
+  const Camera& camera = *engine().world().find("Main Camera")->getComponent<Camera>();
+  auto at = [&](glm::vec3 w) { return pixelAt(image, glm::vec2(camera.worldToScreenPoint(w))); };
+  EXPECT_THAT(at({-2, 0, 0}), NearColor(glm::ivec3(255, 255, 255)));  // where it passed
+  EXPECT_THAT(at({-2, 1, 0}), NearColor(glm::ivec3(0, 0, 0)));        // beside the streak
+  EXPECT_THAT(at({3, 0, 0}), NearColor(glm::ivec3(0, 0, 0)));         // where it never went
+}
+
+}  // namespace
+}  // namespace qm::test

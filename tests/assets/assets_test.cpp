@@ -1,6 +1,6 @@
 // The build's generated assets match what the manifest promises to scene authors: every texture
-// (and every frame of a strip) at its stated size, every material naming a made texture, every
-// sound a readable, audible 16-bit PCM WAV.
+// (and every frame of a strip) at its stated size, every material loading with the engine's own
+// loader onto a made texture, every sound a readable, audible 16-bit PCM WAV.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +9,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/core/field.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+#include "platform/scene/asset_store.h"
+
+namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,35 +147,31 @@ TEST(Assets, EveryTextureAndFrameIsMadeAtItsSize) {
   }
 }
 
-TEST(Assets, EveryMaterialIsWellFormedAndNamesAMadeTexture) {
-  std::set<std::string> textures;
-  for (const auto& [name, entry] : manifest().at("textures").items()) {
-    textures.insert(name);
-    for (const Json& frame : entry.value("frameTextures", Json::array())) {
-      textures.insert(frame.get<std::string>());
-    }
-  }
+// The loaders the game itself uses, on a store that reads only the build's generated files.
+void registerLoaders(AssetStore& store) {
+  store.registerKind(std::string(Texture::kAssetKind), loadTexture);
+  store.registerKind(std::string(Material::kAssetKind), loadMaterial);
+}
+
+TEST(Assets, EveryMaterialLoadsOntoAMadeTexture) {
+  AssetStore store({kGenerated.string()});
+  registerLoaders(store);
   ASSERT_FALSE(manifest().at("materials").empty());
   for (const auto& [name, entry] : manifest().at("materials").items()) {
     SCOPED_TRACE(name);
-    fs::path path = kGenerated / "materials" / (name + ".json");
-    ASSERT_TRUE(fs::is_regular_file(path)) << "materials/" << name << ".json is missing";
-    Json material = readJson(path);
-    ASSERT_TRUE(material.at("texture").is_string());
-    EXPECT_TRUE(textures.count(material.at("texture").get<std::string>()))
-        << "names the texture " << material.at("texture") << ", which the build does not make";
-    ASSERT_EQ(material.at("color").size(), 4u);
-    for (const Json& channel : material.at("color")) {
-      EXPECT_GE(channel.get<double>(), 0.0);
-      EXPECT_LE(channel.get<double>(), 1.0);
+    Material* material = nullptr;
+    try {
+      material = store.find<Material>(name);
+    } catch (const FieldError& e) {
+      FAIL() << e.what();
     }
-    std::string blend = material.at("blend").get<std::string>();
-    EXPECT_TRUE(blend == "alpha" || blend == "additive") << blend;
-    EXPECT_EQ(material.at("offsets").at("_MainTex").size(), 2u);
+    ASSERT_NE(material, nullptr) << "materials/" << name << ".json is missing";
+    EXPECT_NE(material->mainTexture(), nullptr) << "draws no texture";
   }
 }
 
 TEST(Assets, EverySoundIsAnAudible16BitMonoWav) {
+  AssetStore store({kGenerated.string()});
   ASSERT_FALSE(manifest().at("sounds").empty());
   for (const auto& [name, entry] : manifest().at("sounds").items()) {
     SCOPED_TRACE(name);
@@ -185,6 +189,9 @@ TEST(Assets, EverySoundIsAnAudible16BitMonoWav) {
     for (int16_t s : wav->samples) peak = std::max(peak, std::abs(int{s}));
     EXPECT_GT(peak, 3000) << "too quiet to hear";
     double seconds = static_cast<double>(wav->samples.size()) / wav->rate;
+    std::unique_ptr<AudioClip> clip = AudioClip::load(name, store);
+    ASSERT_NE(clip, nullptr) << "the engine does not find the clip";
+    EXPECT_NEAR(clip->length(), seconds, 0.01);
     if (entry.value("loop", false)) {
       EXPECT_GT(seconds, 8.0) << "a music loop this short repeats too obviously";
     } else {
@@ -194,3 +201,4 @@ TEST(Assets, EverySoundIsAnAudible16BitMonoWav) {
 }
 
 }  // namespace
+}  // namespace qm

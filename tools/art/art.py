@@ -150,9 +150,13 @@ def strip(name, folder, frame_size, frames, about, defs="", material=True, blend
                      blend=blend)
 
 
-def add_material(name, texture_name, about, blend="alpha", color=(1, 1, 1, 1), offsets=None):
-    MATERIALS[name] = ({"texture": texture_name, "color": list(color), "blend": blend,
-                        "offsets": offsets or {"_MainTex": [0, 0]}}, about)
+def add_material(name, texture_name, about, blend="alpha", color=(1, 1, 1, 1), offset=None):
+    """The engine's material format: main texture, colour, blend, and a main-texture offset
+    only when it is not (0, 0)."""
+    data = {"texture": texture_name, "color": list(color), "blend": blend}
+    if offset:
+        data["offset"] = list(offset)
+    MATERIALS[name] = (data, about)
 
 
 # Geometry helpers.

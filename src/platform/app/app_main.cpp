@@ -6,10 +6,15 @@
 
 #include "platform/app/command_line.h"
 #include "platform/app/frame_stats.h"
+#include "platform/app/sdl_app_host.h"
+#include "platform/app/window_session.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_script.h"
 #include "platform/prefs/settings_store.h"
+#include "platform/render/image_file.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
@@ -20,6 +25,8 @@ namespace {
 
 constexpr const char* kFirstScene = "splash";
 constexpr int kBadInput = 2;
+constexpr glm::ivec2 kHeadlessScreen{1920, 1080};
+constexpr glm::ivec2 kWindowSize{1280, 720};
 
 int fail(const std::string& message) {
   logLine("quillmarsh: " + message);
@@ -28,32 +35,108 @@ int fail(const std::string& message) {
 
 EngineConfig engineConfigFrom(const CommandLine& options) {
   EngineConfig config;
-  config.screenSize = options.screen.value_or(glm::ivec2(1920, 1080));
+  config.screenSize = options.screen.value_or(kHeadlessScreen);
   config.seed = options.seed;
   config.dataDir = options.dataDir.empty() ? SettingsStore::defaultDataDir() : options.dataDir;
   return config;
 }
 
-// Runs frames until the game quits, the script quits or --frames is reached.
-void runFrames(Engine& engine, const CommandLine& options, ScriptedInput* script,
-               FrameStats* stats) {
+bool screenshotDue(const CommandLine& options, long long frame) {
+  for (const ScreenshotRequest& request : options.screenshots)
+    if (request.frame == frame) return true;
+  return false;
+}
+
+// Saves the frame just drawn (before it is presented) for every request of this frame.
+void takeScreenshots(Engine& engine, const CommandLine& options, long long frame) {
+  for (const ScreenshotRequest& request : options.screenshots) {
+    if (request.frame != frame) continue;
+    RenderSystem* render = engine.subsystem<RenderSystem>();
+    Image image;
+    std::string error = "nothing is drawn (no GL context)";
+    if (render && render->backend() && render->capture(image.rgba, image.size) &&
+        writePngFile(request.path, image, error))
+      logLine("Saved the screenshot " + request.path);
+    else
+      logLine("Cannot save the screenshot " + request.path + ": " + error);
+  }
+}
+
+// Runs frames until the game quits, the script quits, the window closes or --frames is reached;
+// returns how many frames ran. With a window the frame time is the real time between frames,
+// headless it is --dt.
+long long runFrames(Engine& engine, const CommandLine& options, ScriptedInput* script,
+                    FrameStats* stats, WindowSession* window) {
   TapResolver resolveTap = [&engine](const std::string& name) -> std::optional<glm::vec2> {
     GameObject* target = engine.world().find(name);
     return target ? engine.screenPointOf(*target) : std::nullopt;
   };
-  for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+  const bool windowed = window && !options.headless;
+  RenderSystem* render = engine.subsystem<RenderSystem>();
+  auto previousStart = std::chrono::steady_clock::now();
+  long long frame = 0;
+  for (; !options.frames || frame < *options.frames; ++frame) {
     engine.input().beginFrame();
+    if (windowed && !window->pumpEvents(engine)) break;
     bool scriptQuit = false;
     if (script) script->feed(frame, engine.input(), resolveTap, scriptQuit);
     if (scriptQuit) break;
+    // A headless run draws only the frames it saves.
+    if (render && !windowed) render->setDrawing(screenshotDue(options, frame));
     auto began = std::chrono::steady_clock::now();
-    engine.frame(options.dt);
+    double dt = options.dt;
+    if (windowed && frame > 0) dt = std::chrono::duration<double>(began - previousStart).count();
+    previousStart = began;
+    engine.frame(dt);
     auto spent = std::chrono::steady_clock::now() - began;
+    if (!options.screenshots.empty()) takeScreenshots(engine, options, frame);
+    if (windowed) window->present();
     if (stats)
       stats->record(std::chrono::duration_cast<std::chrono::microseconds>(spent).count(),
                     engine.world().objectCount());
-    if (engine.host().quitRequested()) break;
+    if (engine.host().quitRequested()) {
+      ++frame;
+      break;
+    }
   }
+  return frame;
+}
+
+// The window of a windowed run, or the offscreen surface a headless run draws its screenshots
+// on; nullptr when neither is wanted or none can be had (logged).
+std::unique_ptr<WindowSession> openWindow(const CommandLine& options) {
+  if (options.headless && options.screenshots.empty()) return nullptr;
+  WindowOptions settings;
+  settings.offscreen = options.headless;
+  settings.fullscreen = options.fullscreen && !options.headless;
+  settings.size = options.screen.value_or(options.headless ? kHeadlessScreen : kWindowSize);
+  std::string error;
+  auto window = WindowSession::open(settings, error);
+  if (!window && options.headless)
+    logLine("Screenshots cannot be taken: " + error);
+  else if (!window)
+    logLine("Cannot open a window (" + error + "); running headless.");
+  return window;
+}
+
+// Connects the engine to the window: drawing, the sound device, and sound held while the
+// player is away from the app.
+void attachWindow(Engine& engine, WindowSession& window, bool windowed) {
+  std::string error;
+  if (auto backend = window.createRenderBackend(error))
+    engine.subsystem<RenderSystem>()->setBackend(std::move(backend));
+  else
+    logLine("Nothing will be drawn: " + error);
+  if (!windowed) return;
+  AudioSystem* audio = engine.subsystem<AudioSystem>();
+  if (!audio) return;
+  audio->openDevice();
+  window.focus().addListener([audio](bool focused) {
+    if (focused)
+      audio->resumeAll();
+    else
+      audio->pauseAll();
+  });
 }
 
 }  // namespace
@@ -75,15 +158,28 @@ int appMain(int argc, char** argv) {
     if (!loaded.script) return fail(loaded.error);
     script.emplace(std::move(*loaded.script));
   }
-  if (!options.headless) logLine("The window back end is not built yet; running headless.");
+
+  // Declared before the engine so that it goes after it: GL objects are released while their
+  // context still exists.
+  std::unique_ptr<WindowSession> window = openWindow(options);
+  const bool windowed = window && !options.headless;
 
   try {
-    Engine engine(engineConfigFrom(options));
+    EngineConfig config = engineConfigFrom(options);
+    if (window) config.screenSize = window->drawableSize();
+    if (windowed) config.host = std::make_unique<SdlAppHost>();
+    Engine engine(std::move(config));
+    if (window) attachWindow(engine, *window, windowed);
     engine.scenes().loadNow(options.scene.empty() ? kFirstScene : options.scene);
     std::optional<FrameStats> stats;
     if (options.stats)
       stats.emplace(options.frames ? static_cast<std::size_t>(*options.frames) : 0);
-    runFrames(engine, options, script ? &*script : nullptr, stats ? &*stats : nullptr);
+    long long ran = runFrames(engine, options, script ? &*script : nullptr,
+                              stats ? &*stats : nullptr, window.get());
+    for (const ScreenshotRequest& request : options.screenshots)
+      if (request.frame >= ran)
+        logLine("No screenshot " + request.path + ": the run ended before frame " +
+                std::to_string(request.frame));
     if (!options.dumpFile.empty() && !writeDumpFile(engine, options.dumpFile))
       return fail("cannot write the dump to " + options.dumpFile);
     if (stats) std::cout << stats->jsonLine() << std::endl;

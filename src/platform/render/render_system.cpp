@@ -79,10 +79,12 @@ void RenderSystem::gather(Engine& engine) {
 }
 
 void RenderSystem::render(Engine& engine) {
+  // Headless runs without pictures skip the walk entirely: nothing here changes game state.
+  if (!backend_) return;
   gather(engine);
   double now = engine.clock().time;
   for (TrailRenderer* trail : trails_) trail->sample(now);
-  if (!backend_ || !drawing_) return;
+  if (!drawing_) return;
 
   glm::ivec2 screen = engine.screenSize();
   counts_ = FrameCounts{};

@@ -3,7 +3,7 @@
 // order (each clearing as it says), and inside a camera the renderers, text meshes and trails on
 // its layers, by sortingOrder and then far to near, culled to its view. Everything is sorted and
 // turned into quads on the CPU and drawn in as few calls as the texture pages allow.
-// Without a back end (headless) nothing is drawn; trails still follow their objects.
+// Without a back end (headless) nothing is drawn and nothing is walked.
 #include <cstdint>
 #include <memory>
 #include <vector>

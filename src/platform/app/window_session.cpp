@@ -1,0 +1,81 @@
+#include "platform/app/window_session.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/core/engine.h"
+#include "platform/render/gl_backend.h"
+
+namespace qm {
+
+std::unique_ptr<WindowSession> WindowSession::open(const WindowOptions& options,
+                                                   std::string& error) {
+  // Touches are read as touches; SDL's mouse copies of them would only be dropped again, and
+  // mouse clicks are not to be turned into touches either.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The phone's Back key arrives as a key instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  auto window = SdlWindow::open(options, error);
+  if (!window) return nullptr;
+  return std::unique_ptr<WindowSession>(new WindowSession(std::move(window)));
+}
+
+WindowSession::~WindowSession() = default;
+
+std::unique_ptr<RenderBackend> WindowSession::createRenderBackend(std::string& error) {
+  return GlBackend::create(error);
+}
+
+void WindowSession::refreshViewport(Engine& engine) {
+  glm::ivec2 drawable = window_->drawableSize();
+  // Cameras follow the screen's aspect unless told otherwise, so this is all a resize needs.
+  if (drawable.x > 0 && drawable.y > 0) engine.setScreenSize(drawable);
+  input_->setViewport(window_->windowSize(), drawable);
+}
+
+bool WindowSession::pumpEvents(Engine& engine) {
+  if (!input_) {
+    input_ = std::make_unique<SdlInput>(engine.input());
+    refreshViewport(engine);
+  }
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        open = false;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        input_->cancelAll();
+        focus_.report(false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        focus_.report(true);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            refreshViewport(engine);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            input_->cancelAll();
+            focus_.report(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focus_.report(true);
+            break;
+          default:
+            break;
+        }
+        break;
+      default:
+        input_->handle(event);
+        break;
+    }
+  }
+  return open;
+}
+
+}  // namespace qm

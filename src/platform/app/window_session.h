@@ -1,0 +1,45 @@
+#pragma once
+// Everything the window back end adds around the engine: the SDL window and its GL ES context,
+// SDL input, the drawable size as the screen size, the focus, presenting frames. The app loop
+// calls pumpEvents() at the start of each frame and present() after it.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/app/app_focus.h"
+#include "platform/app/sdl_window.h"
+#include "platform/input/sdl_input.h"
+
+namespace qm {
+
+class Engine;
+class RenderBackend;
+
+class WindowSession {
+ public:
+  // Nullptr with `error` set when no window with a GL ES 3.0 context can be opened.
+  static std::unique_ptr<WindowSession> open(const WindowOptions& options, std::string& error);
+  ~WindowSession();
+
+  glm::ivec2 drawableSize() const { return window_->drawableSize(); }
+  // The GL ES back end on this window's context; nullptr with `error` when it cannot be made.
+  std::unique_ptr<RenderBackend> createRenderBackend(std::string& error);
+
+  // Takes the events waiting: input into the engine's Input (already begun for this frame), a
+  // resize into the engine's screen size, focus changes into focus(). False once the player
+  // closed the window.
+  bool pumpEvents(Engine& engine);
+  // Shows what was drawn.
+  void present() { window_->swap(); }
+  AppFocus& focus() { return focus_; }
+
+ private:
+  explicit WindowSession(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
+  void refreshViewport(Engine& engine);
+
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<SdlInput> input_;  // bound to the engine's Input on the first pump
+  AppFocus focus_;
+};
+
+}  // namespace qm

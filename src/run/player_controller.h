@@ -1,0 +1,85 @@
+#pragma once
+// The player of a run: its run state, the run to the right under its own gravity with a double
+// jump, the run-cycle and attack frames swapped on its own material, and the background
+// scrollers switched on while it runs. One per run scene; the statics outlive the scene and are
+// set afresh by the next player's start step. Units: world units and seconds.
+#include <memory>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/class_info.h"
+#include "platform/core/ref.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+#include "run/runner_body.h"
+#include "shared/game_types.h"
+#include "shared/singleton.h"
+
+namespace qm {
+
+class UVScrolling;
+
+class PlayerController : public Behaviour {
+  QM_CLASS(PlayerController)
+ public:
+  static inline Singleton<PlayerController> Static;
+  // The player's world position, written first thing in every frame step.
+  static inline glm::vec3 PlayerCurrentPosition{0.0f};
+  static inline bool isPlayerDead = false;
+  static inline PlayerStates currentState = PlayerStates::idle;
+  static inline GunType currentGunType = GunType::gun1;
+
+  float speed = 6.0f;      // run speed, units/s
+  float jumpSpeed = 8.0f;  // upward speed a jump gives, units/s
+  float gravity = 20.0f;   // units/s²
+
+  Ref<GameObject> Shield;       // the shield bubble, hidden until a shield is up
+  Ref<GameObject> MagnetPower;  // the magnet field, active while the magnet runs
+
+  float playerRunAnimSpeed = 12.0f;     // run-cycle frames per second
+  float playerAttack1AnimSpeed = 0.3f;  // attack frames per frame step
+  float textureCount = 0.0f;            // frame counter shared by the run and attack frames
+
+  Ref<Texture> Gun1Texture, Gun2Texture, Gun3Texture, Gun4Texture, Gun5Texture;
+  std::vector<Ref<Texture>> playerRunCycleTexture;
+  std::vector<Ref<Texture>> PlayerAttack1Textures;
+  Ref<Material> GunMeterial;  // shows the gun in hand
+
+  bool isShieldOn = false;
+  bool isMagnet = false;
+
+  Ref<GameObject> playerRenderer;  // the object whose renderer draws the player
+  Ref<GameObject> gun5;            // the laser beam
+  glm::vec3 rayOffset{0.0f};       // from the player's position to the ground probe's origin
+
+  void start() override;
+  void update() override;
+
+  void ScrollBackGround();
+  void stopScrollingBackground();
+
+  // Tests give the player a body of their own before its start step; otherwise the start step
+  // takes the character controller's.
+  void setBody(std::unique_ptr<RunnerBody> body) { playerController_ = std::move(body); }
+  int jumpsUsed() const { return jumpCount; }
+
+  static void describe(ClassBuilder<PlayerController>& c);
+
+ private:
+  void runStep();
+  void PlayerRunAnimation();
+  void PlayerAttack1Animation();
+  void startDeathFall();
+  // The jump request the HUD raises (Space or the jump button); null before the HUD exists.
+  bool* jumpRequest() const;
+  void showFrame(const std::vector<Ref<Texture>>& frames, int frame);
+
+  glm::vec3 moveDirection{0.0f};
+  int jumpCount = 1;
+  std::unique_ptr<RunnerBody> playerController_;
+  Ref<Material> playerMaterial;  // the renderer's own copy, owned by that renderer
+  std::vector<Ref<UVScrolling>> scrollingScripts;
+  bool deathFallStarted_ = false;  // the dead player's fall is started once
+};
+
+}  // namespace qm

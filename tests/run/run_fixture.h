@@ -1,0 +1,56 @@
+#pragma once
+// A fresh engine per test with hand-built templates (owned here, as the template store owns the
+// real ones) and helpers to press and to run frames at 60 frames per second.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+
+namespace qm::test {
+
+class RunFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  RunFixture() : engine_(EngineConfig{{1920, 1080}, 7, {}, {}, nullptr}) {}
+
+  // A template object (never live); children hang under `parent`.
+  GameObject& makeTemplate(const std::string& name, GameObject* parent = nullptr) {
+    templates_.push_back(std::make_unique<GameObject>(name));
+    GameObject& made = *templates_.back();
+    if (parent) made.transform().setParent(&parent->transform(), false);
+    return made;
+  }
+
+  // One frame; `feed` puts this frame's input in.
+  template <class Feed>
+  void frame(Feed&& feed) {
+    engine_.input().beginFrame();
+    feed(engine_.input());
+    engine_.frame(kFrame);
+  }
+  void frame() {
+    frame([](Input&) {});
+  }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+  }
+  void press() {
+    frame([](Input& in) { in.mouseDown({960, 540}); });
+    frame([](Input& in) { in.mouseUp({960, 540}); });
+  }
+  void key(Key k) {
+    frame([k](Input& in) { in.keyDown(k); });
+    frame([k](Input& in) { in.keyUp(k); });
+  }
+  double now() const { return const_cast<Engine&>(engine_).clock().time; }
+
+  Engine engine_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+};
+
+}  // namespace qm::test

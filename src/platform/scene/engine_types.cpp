@@ -15,6 +15,7 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/asset_store.h"
 #include "platform/scene/lifecycle_probe.h"
+#include "platform/tween/tween_system.h"
 
 namespace qm {
 
@@ -30,6 +31,7 @@ void registerEngineTypes() {
 }
 
 void installEngineSubsystems([[maybe_unused]] Engine& engine) {
+  engine.addSubsystem<TweenSystem>();
   engine.assets().registerKind(std::string(Texture::kAssetKind), loadTexture);
   engine.assets().registerKind(std::string(Material::kAssetKind), loadMaterial);
   engine.addSubsystem<RenderSystem>();

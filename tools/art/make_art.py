@@ -20,12 +20,13 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 
 import art  # noqa: E402
 import enemies  # noqa: E402
+import fx  # noqa: E402
 import items  # noqa: E402
 import player  # noqa: E402
 import ui  # noqa: E402
 import worlds  # noqa: E402
 
-MODULES = [player, items, enemies, worlds, ui]
+MODULES = [player, items, enemies, fx, worlds, ui]
 
 
 def sound_entries():

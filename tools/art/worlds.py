@@ -5,7 +5,8 @@ right, so the texture scroller can move them for ever; the ground tiles both way
 import math
 import random
 
-from art import INK, P, circle, ellipse, fmt, g, linear, path, poly, radial, rect, texture
+from art import (INK, P, add_material, circle, ellipse, fmt, g, linear, path, poly, radial, rect,
+                 texture)
 
 W, H = 1024, 512
 
@@ -174,9 +175,301 @@ def marsh_platform():
     return body, ""
 
 
+
+# --- Theme 2: the sunset canyon -----------------------------------------------------------------
+
+def mesa(x, base, w, h, fill, cap):
+    """A flat-topped rock with sloping sides."""
+    d = (f"M{fmt(x - w / 2 - h * 0.35)},{base} L{fmt(x - w / 2)},{fmt(base - h)} "
+         f"L{fmt(x + w / 2)},{fmt(base - h)} L{fmt(x + w / 2 + h * 0.35)},{base} Z")
+    return path(d, fill=fill) + rect(x - w / 2, base - h, w, 10, fill=cap)
+
+
+def canyon_far():
+    defs = linear("s2", [(0, "#6a3fc2"), (0.45, "#ff7a6b"), (0.8, "#ffc36b"), (1, "#ffe39a")])
+    body = rect(0, 0, W, H, fill="url(#s2)")
+    defs += radial("sun2", [(0, "#fff7d0"), (0.45, "#ffe08a", 0.9), (1, "#ffb060", 0)])
+    body += circle(300, 330, 170, fill="url(#sun2)") + circle(300, 330, 80, fill="#fff1b8")
+    rnd = random.Random(21)
+    for k in range(4):  # long thin sunset clouds
+        x, y = k * 260 + rnd.randint(0, 80), rnd.randint(60, 200)
+        body += wrapped(x, lambda xx, y=y: ellipse(xx, y, 120, 9, fill="#ffb3a0", opacity=0.8),
+                        margin=130)
+    for x, w, h in ((80, 160, 130), (420, 220, 100), (700, 120, 160), (930, 180, 120)):
+        body += wrapped(x, lambda xx, w=w, h=h: mesa(xx, 400, w, h, "#a8487e", "#c45f8e"),
+                        margin=200)
+    body += ridge(400, [(10, 3, 0.5), (6, 8, 1.1)], "#8a3b72")
+    for x, w, h in ((240, 140, 90), (600, 200, 70), (860, 110, 110)):
+        body += wrapped(x, lambda xx, w=w, h=h: mesa(xx, 450, w, h, "#6e2c62", "#8a3b72"),
+                        margin=200)
+    body += rect(0, 440, W, 72, fill="#5c2456")
+    return body, defs
+
+
+def cactus(x, base, s):
+    def arm(side, y, h):
+        ax = x + side * 30 * s
+        return path(f"M{fmt(x)},{fmt(base - y * s)} H{fmt(ax)} V{fmt(base - (y + h) * s)}",
+                    fill="none", stroke=INK, stroke_width=24 * s + 10, stroke_linecap="round",
+                    stroke_linejoin="round") + path(
+            f"M{fmt(x)},{fmt(base - y * s)} H{fmt(ax)} V{fmt(base - (y + h) * s)}", fill="none",
+            stroke="#3fae5a", stroke_width=24 * s, stroke_linecap="round", stroke_linejoin="round")
+    trunk = (path(f"M{fmt(x)},{base} V{fmt(base - 150 * s)}", stroke=INK,
+                  stroke_width=36 * s + 10, stroke_linecap="round")
+             + path(f"M{fmt(x)},{base} V{fmt(base - 150 * s)}", stroke="#3fae5a",
+                    stroke_width=36 * s, stroke_linecap="round")
+             + path(f"M{fmt(x - 6 * s)},{fmt(base - 10)} V{fmt(base - 140 * s)}", stroke="#7fd88a",
+                    stroke_width=6 * s, stroke_linecap="round"))
+    return arm(-1, 60, 50) + arm(1, 90, 40) + trunk
+
+
+def arch(x, base):
+    d = (f"M{x - 170},{base} L{x - 150},{base - 230} Q{x},{base - 300} {x + 150},{base - 230} "
+         f"L{x + 170},{base} L{x + 90},{base} L{x + 84},{base - 140} Q{x},{base - 200} "
+         f"{x - 84},{base - 140} L{x - 90},{base} Z")
+    return (path(d, fill="#d9623a", stroke=INK, stroke_width=5, stroke_linejoin="round")
+            + path(f"M{x - 150},{base - 226} Q{x},{base - 296} {x + 150},{base - 226}",
+                   fill="none", stroke="#ff9a5c", stroke_width=10, stroke_linecap="round")
+            + path(f"M{x - 130},{base - 120} h60 M{x + 80},{base - 80} h50 M{x - 120},{base - 40} h40",
+                   stroke="#a8452a", stroke_width=6, stroke_linecap="round"))
+
+
+def canyon_near():
+    body = wrapped(300, lambda xx: arch(xx, 480), margin=200)
+    body += wrapped(820, lambda xx: g(path(
+        f"M{xx - 60},480 L{xx - 40},300 L{xx - 10},270 L{xx + 30},290 L{xx + 50},480 Z",
+        fill="#c7542f", stroke=INK, stroke_width=5, stroke_linejoin="round"),
+        path(f"M{xx - 36},310 L{xx - 12},282", stroke="#ff9a5c", stroke_width=8,
+             stroke_linecap="round")), margin=120)
+    body += ridge(450, [(10, 5, 0.2), (6, 11, 2.0)], "#e08a4a", stroke=INK, stroke_width=5)
+    for x, s in ((90, 0.9), (560, 1.1), (700, 0.7), (980, 0.8)):
+        body += wrapped(x, lambda xx, s=s: cactus(xx, 470, s), margin=80)
+    body += rect(0, 470, W, 42, fill="#c9703c")
+    return body, ""
+
+
+def canyon_ground():
+    body = rect(0, 0, 256, 256, fill="#d9703f")
+    for y, h, c in ((0, 40, "#e8894f"), (64, 26, "#c45f36"), (120, 50, "#f09a5c"),
+                    (196, 24, "#b8532f")):
+        d = f"M0,{y} " + " ".join(f"L{x},{fmt(y + 4 * math.sin(2 * math.pi * x / 128))}"
+                                  for x in range(0, 257, 8))
+        d += f" L256,{y + h} " + " ".join(
+            f"L{x},{fmt(y + h + 4 * math.sin(2 * math.pi * x / 128 + 1))}" for x in range(256, -1, -8)) + " Z"
+        body += path(d, fill=c)
+    body += scatter(256, 256, 12, 22, lambda x, y, a, b: ellipse(x, y, 5 + 4 * a, 3 + 2 * b,
+                                                                  fill="#ffd08a", opacity=0.8))
+    return body, ""
+
+
+def canyon_platform():
+    def tuft(x):
+        return path(f"M{x - 14},30 l6,-8 l10,2 l8,-6 l8,10 Z", fill="#fff1c8", opacity=0.8)
+    body = platform_surface("#c45f36", "#8a3b22", "#e8894f", "#ffd08a", "#d99a52", "#fff1c8",
+                            "#e8894f", tuft)
+    return body, ""
+
+
+# --- Theme 3: the frost peaks -------------------------------------------------------------------
+
+def peak(x, base, w, h, fill, snow):
+    d = f"M{fmt(x - w / 2)},{base} L{fmt(x)},{fmt(base - h)} L{fmt(x + w / 2)},{base} Z"
+    cap = (f"M{fmt(x - w * 0.16)},{fmt(base - h * 0.68)} L{fmt(x)},{fmt(base - h)} "
+           f"L{fmt(x + w * 0.16)},{fmt(base - h * 0.68)} L{fmt(x + w * 0.07)},{fmt(base - h * 0.6)} "
+           f"L{fmt(x)},{fmt(base - h * 0.7)} L{fmt(x - w * 0.08)},{fmt(base - h * 0.6)} Z")
+    return path(d, fill=fill) + path(cap, fill=snow)
+
+
+def frost_far():
+    defs = linear("s3", [(0, "#8fc8ff"), (0.6, "#cfe8ff"), (1, "#f4fbff")])
+    body = rect(0, 0, W, H, fill="url(#s3)")
+    for k, (col, y0, amp) in enumerate((("#7dffc9", 120, 30), ("#8fdcff", 160, 24))):
+        d = "M0," + fmt(y0) + " " + " ".join(
+            f"L{x},{fmt(y0 + amp * math.sin(2 * math.pi * (2 * x / W) + k))}" for x in range(0, W + 1, 16))
+        body += path(d, fill="none", stroke=col, stroke_width=34 - 8 * k, opacity=0.45,
+                     stroke_linecap="round")
+    for x, w, h in ((120, 360, 250), (470, 300, 200), (760, 420, 280), (1000, 260, 180)):
+        body += wrapped(x, lambda xx, w=w, h=h: peak(xx, 420, w, h, "#9db3d9", "#ffffff"),
+                        margin=230)
+    for x, w, h in ((260, 300, 150), (620, 260, 130), (900, 280, 160)):
+        body += wrapped(x, lambda xx, w=w, h=h: peak(xx, 440, w, h, "#7d93c4", "#eaf3ff"),
+                        margin=170)
+    body += rect(0, 430, W, 82, fill="#e8f2ff")
+    body += ridge(440, [(6, 4, 0.2), (4, 9, 1.0)], "#d3e4fb")
+    return body, defs
+
+
+def pine(x, base, s):
+    layers = ""
+    for k in range(3):
+        y = base - 40 * s - k * 50 * s
+        w = (70 - k * 16) * s
+        layers += poly([(x - w, y), (x, y - 80 * s), (x + w, y)], fill="#1f7a6e", stroke=INK,
+                       stroke_width=5, stroke_linejoin="round")
+        layers += path(f"M{fmt(x - w * 0.7)},{fmt(y - 8 * s)} Q{fmt(x)},{fmt(y - 30 * s)} {fmt(x + w * 0.7)},{fmt(y - 8 * s)} "
+                       f"L{fmt(x + w * 0.35)},{fmt(y - 36 * s)} L{fmt(x - w * 0.35)},{fmt(y - 36 * s)} Z",
+                       fill="#ffffff")
+    trunk = rect(x - 9 * s, base - 44 * s, 18 * s, 44 * s, fill="#6b4a3a", stroke=INK,
+                 stroke_width=4)
+    return trunk + layers
+
+
+def frost_near():
+    body = ""
+    rnd = random.Random(31)
+    for k in range(9):
+        x = k * 114 + rnd.uniform(0, 40)
+        s = rnd.uniform(0.8, 1.25)
+        body += wrapped(x, lambda xx, s=s: pine(xx, 470, s), margin=100)
+    body += ridge(460, [(12, 4, 0.7), (6, 9, 0.1)], "#ffffff", stroke=INK, stroke_width=5)
+    body += ridge(480, [(6, 6, 1.7)], "#d6e8ff")
+    return body, ""
+
+
+def frost_ground():
+    body = rect(0, 0, 256, 256, fill="#5fa8e8")
+    for row in range(4):
+        y = row * 64
+        off = 0 if row % 2 == 0 else 64
+        for col in range(-1, 3):
+            x = col * 128 + off
+            body += rect(x + 3, y + 3, 122, 58, rx=10, fill="#7cc0f5", stroke="#3f86c9",
+                         stroke_width=4)
+            body += path(f"M{x + 14},{y + 14} h40", stroke="#d9f0ff", stroke_width=6,
+                         stroke_linecap="round")
+    body += scatter(256, 256, 6, 33, lambda x, y, a, b: path(
+        f"M{fmt(x)},{fmt(y)} l{fmt(10 + 8 * a)},{fmt(8 * b)} l{fmt(6)},{fmt(-10)}", fill="none",
+        stroke="#3f86c9", stroke_width=3, stroke_linecap="round"), margin=30)
+    return body, ""
+
+
+def frost_platform():
+    body = rect(0, 30, 512, 98, fill="#5fa8e8")
+    for k in range(8):
+        x = k * 64
+        body += rect(x + 3, 44, 58, 36, rx=8, fill="#7cc0f5", stroke="#3f86c9", stroke_width=4)
+        body += rect(x + 35, 86, 58, 32, rx=8, fill="#7cc0f5", stroke="#3f86c9", stroke_width=4)
+    body += rect(0, 118, 512, 10, fill="#3f86c9")
+    # Icicles hang from the snow's edge.
+    for x in range(20, 512, 48):
+        body += poly([(x - 9, 36), (x + 9, 36), (x, 64 + (x % 3) * 8)], fill="#e6f7ff",
+                     stroke=INK, stroke_width=3, stroke_linejoin="round")
+    d = "M0,0 L512,0 L512,30 " + " ".join(
+        f"L{x},{fmt(32 + 6 * math.sin(2 * math.pi * x / 128))}" for x in range(512, -1, -8)) + " Z"
+    body += path(d, fill="#ffffff")
+    body += path("M0,32 " + " ".join(f"L{x},{fmt(32 + 6 * math.sin(2 * math.pi * x / 128))}"
+                                     for x in range(0, 513, 8)), fill="none", stroke=INK,
+                 stroke_width=5)
+    body += path("M0,22 " + " ".join(f"L{x},{fmt(22 + 3 * math.sin(2 * math.pi * x / 64))}"
+                                     for x in range(0, 513, 8)), fill="none", stroke="#cfe3ff",
+                 stroke_width=5)
+    body += rect(0, 0, 512, 3, fill=INK, opacity=0.35)
+    return body, ""
+
+
+# --- Theme 4: the ember night -------------------------------------------------------------------
+
+def ember_far():
+    defs = linear("s4", [(0, "#140f3a"), (0.6, "#3b1f6e"), (1, "#8a2f6a")])
+    body = rect(0, 0, W, H, fill="url(#s4)")
+    rnd = random.Random(41)
+    for _ in range(70):
+        x, y, r = rnd.uniform(0, W), rnd.uniform(0, 300), rnd.choice((1.5, 2, 2.5, 3.5))
+        body += circle(x, y, r, fill="#fff6d8", opacity=rnd.uniform(0.5, 1))
+    defs += radial("moon", [(0, "#fff6d8"), (0.5, "#ffe9b0", 0.35), (1, "#ffe9b0", 0)])
+    body += circle(820, 110, 110, fill="url(#moon)") + circle(820, 110, 46, fill="#fff3cc")
+    body += circle(806, 100, 9, fill="#f0dca8") + circle(834, 124, 6, fill="#f0dca8")
+    defs += radial("crater", [(0, "#ffcf5c"), (0.4, "#ff7a2e", 0.8), (1, "#ff4f2e", 0)])
+    def volcano(xx):
+        return (circle(xx, 250, 120, fill="url(#crater)")
+                + path(f"M{xx - 300},430 L{xx - 60},250 L{xx + 60},250 L{xx + 300},430 Z",
+                       fill="#2a1a4a")
+                + path(f"M{xx - 20},252 Q{xx - 30},320 {xx - 70},380 M{xx + 24},252 Q{xx + 40},330 {xx + 20},400",
+                       fill="none", stroke="#ff7a2e", stroke_width=8, stroke_linecap="round")
+                + ellipse(xx, 252, 60, 10, fill="#ffb347"))
+    body += wrapped(380, volcano, margin=320)
+    body += ridge(420, [(22, 3, 0.9), (12, 7, 0.2)], "#1e1238")
+    body += rect(0, 440, W, 72, fill="#150c2a")
+    return body, defs
+
+
+def spire(x, base, w, h):
+    d = (f"M{fmt(x - w)},{base} L{fmt(x - w * 0.6)},{fmt(base - h * 0.6)} L{fmt(x - w * 0.2)},{fmt(base - h)} "
+         f"L{fmt(x + w * 0.3)},{fmt(base - h * 0.8)} L{fmt(x + w * 0.7)},{fmt(base - h * 0.4)} L{fmt(x + w)},{base} Z")
+    crack = (f"M{fmt(x - w * 0.2)},{fmt(base - h * 0.9)} L{fmt(x)},{fmt(base - h * 0.6)} "
+             f"L{fmt(x - w * 0.25)},{fmt(base - h * 0.35)} L{fmt(x + w * 0.1)},{base}")
+    return (path(d, fill="#3a2a5e", stroke=INK, stroke_width=5, stroke_linejoin="round")
+            + path(crack, fill="none", stroke="#ff7a2e", stroke_width=6, stroke_linecap="round",
+                   stroke_linejoin="round")
+            + path(crack, fill="none", stroke="#ffd36b", stroke_width=2, stroke_linecap="round"))
+
+
+def ember_near():
+    body = ""
+    rnd = random.Random(43)
+    for k in range(7):
+        x = k * 150 + rnd.uniform(0, 60)
+        w, h = rnd.uniform(40, 70), rnd.uniform(140, 260)
+        body += wrapped(x, lambda xx, w=w, h=h: spire(xx, 480, w, h), margin=90)
+    defs = linear("lava", [(0, "#ffd36b"), (1, "#ff5a2e")])
+    body += ridge(462, [(10, 5, 0.2), (5, 12, 1.2)], "#2a1a4a", stroke=INK, stroke_width=5)
+    body += rect(0, 478, W, 34, fill="url(#lava)")
+    body += path("M0,478 " + " ".join(f"L{x},{fmt(478 + 3 * math.sin(2 * math.pi * x / 128))}"
+                                      for x in range(0, W + 1, 16)), fill="none",
+                 stroke="#fff1a8", stroke_width=4)
+    for _ in range(24):
+        x, y = rnd.uniform(0, W), rnd.uniform(300, 470)
+        body += circle(x, y, rnd.choice((2, 3, 4)), fill="#ffb347", opacity=0.8)
+    return body, defs
+
+
+def ember_ground():
+    body = rect(0, 0, 256, 256, fill="#ff7a2e")
+    # Basalt columns seen end-on: hexagons with glowing seams between them.
+    r = 38
+    hexes = ""
+    # Four rows of 64 px: an even count, so the offset rows meet again at the top and bottom.
+    for row in range(-1, 5):
+        for col in range(-1, 5):
+            cx = col * 64 + (32 if row % 2 else 0)
+            cy = row * 64
+            pts = [(cx + (r - 4) * math.cos(math.radians(60 * k + 30)),
+                    cy + (r - 4) * math.sin(math.radians(60 * k + 30))) for k in range(6)]
+            hexes += poly(pts, fill="#2e2148", stroke="#1a1230", stroke_width=3)
+            hexes += circle(cx - 8, cy - 8, 5, fill="#4a3a6e")
+    return body + hexes, ""
+
+
+def ember_platform():
+    body = rect(0, 30, 512, 98, fill="#2e2148")
+    body += scatter(512, 98, 14, 44, lambda x, y, a, b: ellipse(x, y + 30, 14 + 8 * a, 7 + 3 * b,
+                                                                 fill="#3e2f62", stroke="#1a1230",
+                                                                 stroke_width=3), margin=30)
+    for x in range(30, 512, 96):
+        body += path(f"M{x},40 l10,22 l-8,18 l12,26", fill="none", stroke="#ff7a2e",
+                     stroke_width=5, stroke_linecap="round", stroke_linejoin="round")
+    body += rect(0, 118, 512, 10, fill="#1a1230")
+    d = "M0,0 L512,0 L512,28 " + " ".join(
+        f"L{x},{fmt(30 + 5 * abs(math.sin(math.pi * x / 48)))}" for x in range(512, -1, -8)) + " Z"
+    body += path(d, fill="#4a3a6e")
+    body += path("M0,30 " + " ".join(f"L{x},{fmt(30 + 5 * abs(math.sin(math.pi * x / 48)))}"
+                                     for x in range(0, 513, 8)), fill="none", stroke="#ff7a2e",
+                 stroke_width=5)
+    body += rect(0, 0, 512, 7, fill="#ff9a4a")
+    body += rect(0, 7, 512, 4, fill="#ffd36b", opacity=0.7)
+    body += rect(0, 0, 512, 3, fill=INK, opacity=0.35)
+    return body, ""
+
+
 THEMES = [
     ("marsh", "the marsh: bright sky, green hills, reeds, willows and water",
      marsh_far, marsh_near, marsh_ground, marsh_platform),
+    ("canyon", "the sunset canyon: purple-orange sky, mesas, rock arches and cacti",
+     canyon_far, canyon_near, canyon_ground, canyon_platform),
+    ("frost", "the frost peaks: pale sky with an aurora, snowy mountains and pines, ice",
+     frost_far, frost_near, frost_ground, frost_platform),
+    ("ember", "the ember night: starry sky, a moon, a glowing volcano, basalt and lava",
+     ember_far, ember_near, ember_ground, ember_platform),
 ]
 
 SLOTS = [("far", (W, H), "far background"), ("near", (W, H), "near background, transparent above"),
@@ -191,3 +484,9 @@ def build():
             texture(f"world{k}_{slot}", "worlds", size, body,
                     f"World {k} ({about}): {slot_about}, {size[0]}x{size[1]}, tiles left to right.",
                     defs=defs, material=False)
+    # The four shared materials that carry the theme: entry i of a theme's texture list goes on
+    # WORLD_MATERIALS[i]. They start on theme 1.
+    for i, (slot, _size, slot_about) in enumerate(SLOTS):
+        add_material(f"world_{slot}", f"world1_{slot}",
+                     about=f"Shared world material {i}: the {slot_about}; its texture is "
+                     f"world<k>_{slot} for theme k (starts on world1_{slot}).")

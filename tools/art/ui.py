@@ -161,3 +161,370 @@ def build():
                 "right", round_button, 160, "cyan", icon_shield())
     label("label_jump", "JUMP", 44, 200, 72, "Hint label under the jump button, 200x72.")
     label("label_attack", "ATTACK", 44, 240, 72, "Hint label under the attack button, 240x72.")
+    build_more()
+
+
+# --- Panels, read-outs and menu art ------------------------------------------------------------
+
+def panel(w, h, title=None, color="blue", body=""):
+    """A cream card with an ink outline, a soft inner edge and an optional title ribbon."""
+    c, dk, lt = P[color], P[color + "_dk"], P[color + "_lt"]
+    top = 40 if title else 10
+    parts = [
+        rect(14, top + 14, w - 22, h - top - 18, rx=34, fill=INK, opacity=0.25),
+        rect(8, top, w - 16, h - top - 12, rx=34, fill=P["cream"], stroke=INK, stroke_width=SW),
+        rect(22, top + 14, w - 44, h - top - 40, rx=24, fill="none", stroke=P["cream_dk"],
+             stroke_width=5),
+    ]
+    if title:
+        rw = min(w - 60, max(300, len(title) * 42 + 120))
+        x0 = (w - rw) / 2
+        parts += [
+            poly([(x0 - 26, 34), (x0 + 10, 34), (x0 + 10, 86), (x0 - 26, 86), (x0 - 8, 60)],
+                 fill=dk, stroke=INK, stroke_width=SW, stroke_linejoin="round"),
+            poly([(x0 + rw + 26, 34), (x0 + rw - 10, 34), (x0 + rw - 10, 86), (x0 + rw + 26, 86),
+                  (x0 + rw + 8, 60)], fill=dk, stroke=INK, stroke_width=SW, stroke_linejoin="round"),
+            rect(x0, 8, rw, 72, rx=16, fill=c, stroke=INK, stroke_width=SW),
+            rect(x0 + 14, 16, rw - 28, 12, rx=6, fill=lt, opacity=0.7),
+            text(w / 2, 60, title, 44),
+        ]
+    return "".join(parts) + body
+
+
+def icon_skull():
+    return (icon_outline("M0,-38 C26,-38 38,-20 38,-2 C38,14 28,20 24,24 L24,36 L-24,36 L-24,24 "
+                         "C-28,20 -38,14 -38,-2 C-38,-20 -26,-38 0,-38 Z")
+            + ellipse(-14, -2, 10, 11, fill=INK) + ellipse(14, -2, 10, 11, fill=INK)
+            + poly([(0, 10), (-6, 20), (6, 20)], fill=INK)
+            + path("M-12,36 v-8 M0,36 v-8 M12,36 v-8", stroke=INK, stroke_width=4))
+
+
+def icon_flag():
+    return (path("M-26,40 V-40", stroke=INK, stroke_width=14, stroke_linecap="round")
+            + path("M-26,40 V-40", stroke=WHITE, stroke_width=6, stroke_linecap="round")
+            + icon_outline("M-22,-38 Q0,-48 14,-36 Q26,-26 38,-32 L38,4 Q26,10 14,0 Q0,-12 -22,-2 Z",
+                           fill=P["red"])
+            + path("M-10,-34 l8,0 0,8 -8,0 z M6,-30 l8,0 0,8 -8,0 z", fill=WHITE))
+
+
+def icon_heart(fill=None):
+    return icon_outline("M0,36 C-20,20 -40,6 -40,-14 C-40,-30 -28,-40 -16,-40 C-6,-40 0,-32 0,-26 "
+                        "C0,-32 6,-40 16,-40 C28,-40 40,-30 40,-14 C40,6 20,20 0,36 Z",
+                        fill=fill or P["red"]) + ellipse(-20, -20, 8, 6, fill=WHITE, opacity=0.85)
+
+
+def icon_cart():
+    return (icon_outline("M-40,-30 L-28,-30 L-18,14 L30,14 L38,-16 L-24,-16", fill="none")
+            + icon_outline("M-22,-14 L36,-14 L30,12 L-16,12 Z")
+            + circle(-12, 28, 8, fill=WHITE, stroke=INK, stroke_width=5)
+            + circle(24, 28, 8, fill=WHITE, stroke=INK, stroke_width=5))
+
+
+def icon_info():
+    return (circle(0, -26, 10, fill=WHITE, stroke=INK, stroke_width=5)
+            + icon_outline("M-14,-8 L8,-8 L8,28 L16,28 L16,40 L-16,40 L-16,28 L-8,28 L-8,4 L-14,4 Z"))
+
+
+def icon_grid():
+    return "".join(rect(x - 16, y - 16, 32, 32, rx=8, fill=WHITE, stroke=INK, stroke_width=5)
+                   for x in (-20, 20) for y in (-20, 20))
+
+
+def coin_icon(cx, cy, r):
+    from items import coin_face
+    return g(coin_face(0, 0, 40), transform=f"translate({fmt(cx)} {fmt(cy)}) scale({fmt(r / 44)})")
+
+
+def readout_pill(w, h, icon, about_name):
+    body = (rect(4, 4, w - 8, h - 8, rx=(h - 8) / 2, fill=INK, opacity=0.55)
+            + rect(4, 4, w - 8, h - 8, rx=(h - 8) / 2, fill="none", stroke=WHITE, stroke_width=3,
+                   opacity=0.5)
+            + g(icon, transform=f"translate({h / 2} {h / 2}) scale({fmt((h - 16) / 100)})"))
+    return body
+
+
+def score_row(w, h, icon, title, color):
+    c, dk = P[color], P[color + "_dk"]
+    return (rect(6, 10, w - 12, h - 16, rx=(h - 16) / 2, fill=INK, opacity=0.2)
+            + rect(4, 4, w - 12, h - 16, rx=(h - 16) / 2, fill=P["cream"], stroke=INK,
+                   stroke_width=SW)
+            + circle(h / 2, h / 2 - 4, h / 2 - 6, fill=c, stroke=INK, stroke_width=SW)
+            + g(icon, transform=f"translate({h / 2} {h / 2 - 4}) scale({fmt((h - 30) / 100)})")
+            + text(h + 12, h / 2 + 10, title, 32, fill=dk, stroke=None, stroke_width=0,
+                   anchor="start"))
+
+
+def burst_badge(size, color, label_lines, points=14):
+    c, dk = P[color], P[color + "_dk"]
+    cx = cy = size / 2
+    body = (poly(star_points(cx, cy, size * 0.48, size * 0.38, points), fill=dk, stroke=INK,
+                 stroke_width=SW, stroke_linejoin="round")
+            + circle(cx, cy, size * 0.34, fill=c, stroke=INK, stroke_width=SW))
+    fs = size * 0.15
+    y0 = cy - (len(label_lines) - 1) * fs * 0.55
+    for k, s in enumerate(label_lines):
+        body += text(cx, y0 + k * fs * 1.1 + fs * 0.36, s, fs)
+    return body
+
+
+def spinner():
+    # A ring of dots fading round the circle: it reads as turning whichever way it is rotated.
+    out = ""
+    for k in range(12):
+        a = math.radians(k * 30)
+        out += circle(64 + 44 * math.cos(a), 64 + 44 * math.sin(a), 6 + k * 0.6,
+                      fill=P["yellow"], stroke=INK, stroke_width=3, opacity=0.25 + 0.75 * k / 11)
+    return out
+
+
+def loading_dots(i):
+    out = ""
+    for k in range(3):
+        phase = (i - k * 2) % 8
+        lift = [14, 8, 2, 0, 0, 0, 0, 2][phase]
+        out += circle(40 + k * 48, 44 - lift, 14, fill=[P["yellow"], P["orange"], P["red"]][k],
+                      stroke=INK, stroke_width=4)
+    return out
+
+
+def title_logo():
+    defs = linear("tl", [(0, P["yellow_lt"]), (0.5, P["yellow"]), (1, P["orange"])])
+    letters = text(500, 200, "QUILLMARSH", 124, fill="url(#tl)", stroke=INK, stroke_width=22)
+    shadow = text(506, 212, "QUILLMARSH", 124, fill=INK, stroke=INK, stroke_width=22,
+                  opacity=0.35)
+    quill = g(path("M0,0 C40,-90 130,-150 230,-170 C170,-110 120,-40 20,10 Z", fill=P["purple"],
+                   stroke=INK, stroke_width=SW, stroke_linejoin="round"),
+              path("M8,2 C60,-60 140,-120 220,-160", fill="none", stroke=P["purple_lt"],
+                   stroke_width=5),
+              path("M0,0 L-26,30", stroke=INK, stroke_width=10, stroke_linecap="round"),
+              transform="translate(850 210) rotate(-8) scale(0.8)")
+    sub = text(512, 286, "RUN  ·  JUMP  ·  BLAST", 40, fill=P["cyan_lt"], stroke=INK,
+               stroke_width=8)
+    return quill + shadow + letters + sub, defs
+
+
+def splash_logo():
+    defs = radial("sl", [(0, P["blue_lt"]), (1, P["blue"])])
+    emblem = g(
+        circle(0, 0, 150, fill="url(#sl)", stroke=INK, stroke_width=10),
+        circle(0, 0, 126, fill="none", stroke=WHITE, stroke_width=6, opacity=0.6),
+        # An ink pot with a quill standing in it.
+        path("M-60,40 Q-60,0 -40,-10 L40,-10 Q60,0 60,40 Q60,80 0,80 Q-60,80 -60,40 Z",
+             fill=INK, stroke=INK, stroke_width=6),
+        rect(-36, -30, 72, 24, rx=6, fill=P["grey_dk"], stroke=INK, stroke_width=6),
+        path("M-6,-20 C10,-80 50,-120 100,-130 C70,-90 40,-50 6,-16 Z", fill=P["purple"],
+             stroke=INK, stroke_width=6, stroke_linejoin="round"),
+        path("M0,-22 C20,-70 50,-104 92,-124", fill="none", stroke=P["purple_lt"], stroke_width=5),
+        ellipse(-24, 30, 12, 18, fill=WHITE, opacity=0.35),
+        transform="translate(256 200)")
+    words = (text(256, 420, "NORROWFIELD", 58, fill=WHITE, stroke=INK, stroke_width=12)
+             + text(256, 476, "WORKS", 40, fill=P["yellow"], stroke=INK, stroke_width=10,
+                    letter_spacing=12))
+    return emblem + words, defs
+
+
+CREDITS = [
+    ("QUILLMARSH", 46, P["orange_dk"]),
+    ("A game by Norrowfield Works", 30, INK),
+    ("", 14, INK),
+    ("Design, code, art and sound", 28, INK),
+    ("made for this game by its developers", 28, INK),
+    ("", 14, INK),
+    ("Built with SDL2, OpenGL ES, GLM, Box2D,", 26, P["blue_dk"]),
+    ("SQLite, nlohmann-json and GoogleTest", 26, P["blue_dk"]),
+    ("Text set in DejaVu Sans", 26, P["blue_dk"]),
+    ("", 14, INK),
+    ("Thanks for playing!", 32, P["green_dk"]),
+]
+
+
+def credits_panel():
+    w, h = 760, 640
+    body = ""
+    y = 150
+    for s, size, color in CREDITS:
+        if s:
+            body += text(w / 2, y, s, size, fill=color, stroke=None, stroke_width=0)
+        y += size * 1.45
+    return panel(w, h, "CREDITS", "blue", body)
+
+
+STORE_ITEMS = [
+    ("shield", "SHIELD", "Blocks one hit for 20 s", 200, "cyan"),
+    ("magnet", "MAGNET", "Longer magnet per level", 100, "magenta"),
+    ("gun2", "BLASTER AMMO", "More rounds per pickup", 100, "green"),
+    ("gun3", "QUILL AMMO", "More rounds per pickup", 200, "orange"),
+    ("gun4", "CANNON AMMO", "More rounds per pickup", 300, "red"),
+    ("gun5", "LASER POWER", "Longer laser per level", 400, "purple"),
+]
+
+
+def store_row(key, title, blurb, color):
+    from items import badge, gun_in_badge, magnet_icon, shield_icon
+    w, h = 620, 112
+    if key == "shield":
+        inner = shield_icon(64, 66, 1.0, P["blue"])
+    elif key == "magnet":
+        inner = magnet_icon(64, 64, 1.0)
+    else:
+        inner = gun_in_badge(int(key[3]) - 1)
+    icon_body, icon_defs = badge(color, inner, glow=False)
+    body = (rect(6, 8, w - 10, h - 12, rx=24, fill=INK, opacity=0.18)
+            + rect(4, 4, w - 10, h - 14, rx=24, fill=WHITE, stroke=INK, stroke_width=5)
+            + g(icon_body, transform="translate(8 4) scale(0.8)")
+            + text(120, 48, title, 32, fill=P[color + "_dk"], stroke=None, stroke_width=0,
+                   anchor="start")
+            + text(120, 82, blurb, 22, fill=P["grey_dk"], stroke=None, stroke_width=0,
+                   anchor="start", font_weight_=None)
+            + rect(w - 136, 24, 112, 52, rx=14, fill=P["cream"], stroke=P["cream_dk"],
+                   stroke_width=4))
+    return body, icon_defs
+
+
+def buy_button(w, h, price, pressed):
+    body, defs = wide_button(w, h, "green", "", pressed)
+    y = 6 + (h * 0.08 if pressed else 0) + (h - 12 - h * 0.08) / 2
+    body += coin_icon(56, y, 26)
+    body += text(w / 2 + 22, y + 14, str(price), 40)
+    return body, defs
+
+
+def build_more():
+    # HUD read-outs and run screens.
+    texture("hud_pill", "ui", (320, 80), readout_pill(320, 80, "", "pill"),
+            "Dark translucent pill behind a HUD read-out (distance, coins, kills), 320x80; the "
+            "icon goes at its left end, the text after it.")
+    texture("icon_kills", "ui", (96, 96), g(icon_skull(), transform="translate(48 48) scale(0.9)"),
+            "Kill-count icon (a skull), 96x96.")
+    texture("icon_distance", "ui", (96, 96), g(icon_flag(), transform="translate(48 48) scale(0.9)"),
+            "Distance icon (a flag), 96x96.")
+    texture("life_heart", "ui", (96, 96), g(icon_heart(), transform="translate(48 50) scale(1.0)"),
+            "One life (a heart), 96x96; three in a row for the lives.")
+    texture("badge_count", "ui", (72, 72),
+            circle(36, 36, 30, fill=P["red"], stroke=INK, stroke_width=SW)
+            + circle(36, 36, 22, fill="none", stroke=P["red_lt"], stroke_width=3, opacity=0.7),
+            "Small red disc behind a count (the stored-shield count), 72x72.")
+    label("tap_to_start", "TAP TO START", 86, 760, 140,
+          "The tap-to-start prompt, 760x140, white with an ink outline.")
+    label("label_loading", "LOADING...", 64, 520, 110, "Loading text, 520x110.")
+    label("label_paused", "PAUSED", 72, 420, 120, "Pause title, 420x120.")
+    texture("loading_overlay", "ui", (16, 16), rect(0, 0, 16, 16, fill=INK),
+            "Plain ink colour, 16x16: stretch it over the screen as the loading overlay (its "
+            "material is 80% opaque).", material=False)
+    from art import add_material
+    add_material("loading_overlay", "loading_overlay", blend="alpha", color=(1, 1, 1, 0.8),
+                 about="The loading overlay: ink at 80% opacity.")
+    texture("loading_spinner", "ui", (128, 128), spinner(),
+            "Loading spinner, 128x128: a ring of dots; turn it about its centre.")
+    strip("loading_dots", "ui", (192, 64), [loading_dots(i) for i in range(8)],
+          "Loading animation: three hopping dots, 8 frames of 192x64, loops.")
+    texture("power_burst", "ui", (384, 384),
+            poly(star_points(192, 192, 188, 150, 18), fill=P["yellow"], stroke=INK,
+                 stroke_width=SW, stroke_linejoin="round")
+            + circle(192, 192, 132, fill=P["orange"], stroke=INK, stroke_width=SW)
+            + circle(192, 192, 118, fill="none", stroke=P["yellow_lt"], stroke_width=6)
+            + rect(62, 318, 260, 64, rx=14, fill=P["red"], stroke=INK, stroke_width=SW)
+            + text(192, 367, "NEW GUN!", 44),
+            "Power display backdrop: a golden burst with 'NEW GUN!', 384x384; the gun icon sits "
+            "in its middle.")
+    from items import GUNS, GUN_NAMES
+    for k in range(1, 5):
+        texture(f"icon_gun{k + 1}", "ui", (256, 160),
+                g(GUNS[k](), transform="translate(8 8) scale(1.5)"),
+                f"Power display icon of gun {k + 1}, the {GUN_NAMES[k]}, 256x160.")
+    texture("countdown_dial", "ui", (192, 192),
+            circle(96, 96, 88, fill=INK, opacity=0.55)
+            + circle(96, 96, 88, fill="none", stroke=WHITE, stroke_width=5, opacity=0.8)
+            + g(icon_shield(), transform="translate(96 92) scale(0.75)"),
+            "Shield countdown display, 192x192: a dark dial with a shield; the countdown text "
+            "goes under or over it.")
+    arc = path("M96,14 A82,82 0 0 1 178,96", fill="none", stroke=P["cyan"], stroke_width=14,
+               stroke_linecap="round")
+    texture("countdown_ring", "ui", (192, 192),
+            arc + circle(178, 96, 10, fill=WHITE, stroke=INK, stroke_width=4),
+            "The turning part of the countdown display, 192x192: a quarter arc; centre it on "
+            "the dial and turn it.")
+    # Score card.
+    texture("scorecard_bg", "ui", (760, 600), panel(760, 600, None, "blue"),
+            "Score card background, 760x600.")
+    texture("scorecard_title", "ui", (600, 150),
+            rect(20, 26, 560, 104, rx=26, fill=INK, opacity=0.25)
+            + rect(12, 14, 560, 104, rx=26, fill=P["red"], stroke=INK, stroke_width=SW)
+            + rect(30, 24, 524, 18, rx=9, fill=P["red_lt"], opacity=0.6)
+            + text(292, 90, "RUN OVER", 70),
+            "Score card title banner 'RUN OVER', 600x150.")
+    from items import coin_face
+    rows = [("row_coins", coin_icon(0, 0, 40), "COINS", "yellow"),
+            ("row_kills", icon_skull(), "KILLS", "red"),
+            ("row_distance", icon_flag(), "DISTANCE", "blue"),
+            ("row_best", icon_star(38), "BEST", "purple")]
+    for name, icon, title, color in rows:
+        texture(name, "ui", (480, 100), score_row(480, 100, icon, title, color),
+                f"Score card row '{title}', 480x100: icon and label on the left, room for the "
+                "number on the right half.")
+    texture("badge_new_best", "ui", (256, 256), burst_badge(256, "magenta", ["NEW", "BEST!"]),
+            "New-best-distance badge, 256x256.")
+    texture("panel_pause", "ui", (600, 460), panel(600, 460, "PAUSED", "yellow"),
+            "Pause menu panel with its title, 600x460; the resume, home and try-again buttons "
+            "sit in a row on it.")
+    # Menu.
+    body, defs = title_logo()
+    texture("title_logo", "ui", (1024, 320), body, "Main menu title 'QUILLMARSH', 1024x320.",
+            defs=defs)
+    body, defs = splash_logo()
+    texture("splash_logo", "ui", (512, 512), body,
+            "Splash screen logo of Norrowfield Works, 512x512 (fade it in).", defs=defs)
+    button_pair("btn_play", "Play button, 480x160, green, 'PLAY'", wide_button, 480, 160, "green",
+                "PLAY", icon=icon_play())
+    button_pair("btn_store", "Store button, 400x120, orange, 'STORE'", wide_button, 400, 120,
+                "orange", "STORE", icon=icon_cart())
+    button_pair("btn_credits", "Credits button, 400x120, blue, 'CREDITS'", wide_button, 400, 120,
+                "blue", "CREDITS", icon=icon_info())
+    button_pair("btn_more", "More-games button, 400x120, purple, 'MORE GAMES'", wide_button, 400,
+                120, "purple", "MORE GAMES", icon=icon_grid(), font=36)
+    button_pair("btn_review", "Review button, 400x120, yellow, 'RATE US'", wide_button, 400, 120,
+                "yellow", "RATE US", icon=icon_star(), font=46)
+    button_pair("btn_exit", "Exit button, 128x128, red with a cross", round_button, 128, "red",
+                icon_close())
+    button_pair("btn_back", "Back button (credits and store), 128x128, blue with an arrow",
+                round_button, 128, "blue", icon_back())
+    button_pair("btn_close", "Close button of the insufficient-coins panel, 112x112, red cross",
+                round_button, 112, "red", icon_close())
+    texture("panel_main", "ui", (640, 620), panel(640, 620, None, "blue"),
+            "Main menu panel behind the menu buttons, 640x620.")
+    texture("panel_credits", "ui", (760, 640), credits_panel(),
+            "Credits panel with the credit lines, 760x640.")
+    texture("panel_store", "ui", (1000, 820), panel(1000, 820, "STORE", "orange"),
+            "Store panel with its title, 1000x820: six store rows stack on it.")
+    texture("panel_loading", "ui", (560, 360), panel(560, 360, "LOADING", "green"),
+            "Loading panel with its title, 560x360; the spinner and the dots go on it.")
+    texture("wallet", "ui", (320, 88),
+            rect(4, 8, 312, 72, rx=36, fill=INK, opacity=0.55)
+            + rect(4, 8, 312, 72, rx=36, fill="none", stroke=P["gold"], stroke_width=4)
+            + coin_icon(44, 44, 34),
+            "Wallet read-out background, 320x88: a coin at the left, the ':N' text after it.")
+    for key, title, blurb, price, color in STORE_ITEMS:
+        body, defs = store_row(key, title, blurb, color)
+        texture(f"store_row_{key}", "ui", (620, 112), body,
+                f"Store row for {title.lower()}, 620x112: icon, name and a line; the count or "
+                "level text goes in the pale box at the right.", defs=defs)
+        button_pair(f"btn_buy_{key}", f"Buy button for {title.lower()}, 260x112, with the "
+                    f"default price {price}", buy_button, 260, 112, price)
+    texture("price_tag", "ui", (200, 72),
+            rect(4, 4, 192, 64, rx=32, fill=P["cream"], stroke=INK, stroke_width=5)
+            + coin_icon(38, 36, 24),
+            "Price tag background, 200x72: a coin at the left, the price text after it.")
+    texture("magnet_pip_on", "ui", (48, 48),
+            circle(24, 24, 18, fill=P["magenta"], stroke=INK, stroke_width=5)
+            + circle(18, 18, 5, fill=WHITE, opacity=0.9),
+            "Magnet level indicator, lit, 48x48 (four in a row).")
+    texture("magnet_pip_off", "ui", (48, 48),
+            circle(24, 24, 18, fill=P["grey_lt"], stroke=INK, stroke_width=5, opacity=0.8),
+            "Magnet level indicator, unlit, 48x48; put it under each lit one.")
+    sad = coin_icon(260, 160, 52) + path("M240,192 Q260,180 280,192", fill="none", stroke=INK,
+                                         stroke_width=5, stroke_linecap="round")
+    texture("panel_insufficient", "ui", (520, 320),
+            panel(520, 320, "OOPS!", "red",
+                  text(260, 270, "Not enough coins", 36, fill=P["red_dk"], stroke=None,
+                       stroke_width=0)) + sad,
+            "Insufficient-coins panel, 520x320; the close button goes at its top right corner.")

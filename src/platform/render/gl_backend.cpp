@@ -248,6 +248,8 @@ void GlBackend::drawQuads(const glm::mat4& viewProjection, PageId page, int firs
   ++drawCalls_;
 }
 
+void GlBackend::finish() { glFinish(); }
+
 bool GlBackend::readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
   if (frameSize_.x <= 0 || frameSize_.y <= 0) return false;
   size = frameSize_;

@@ -26,6 +26,7 @@ class GlBackend final : public RenderBackend {
   void drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad,
                  int quadCount) override;
   int drawCalls() const override { return drawCalls_; }
+  void finish() override;
   bool readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) override;
 
   // "OpenGL ES 3.2 Mesa 22.3.6" and the like, for logs.

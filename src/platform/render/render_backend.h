@@ -42,6 +42,8 @@ class RenderBackend {
   virtual void drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad,
                          int quadCount) = 0;
   virtual int drawCalls() const = 0;
+  // Waits until everything drawn so far is done (for timings: drivers queue work).
+  virtual void finish() {}
 
   // What has been drawn this frame, RGBA8 rows bottom to top; false when it cannot be read.
   virtual bool readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) = 0;

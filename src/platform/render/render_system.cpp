@@ -93,8 +93,11 @@ void RenderSystem::render(Engine& engine) {
   vertices_.clear();
   ops_.clear();
   viewProjections_.clear();
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a frame allocates
+  // nothing); there are only a few cameras.
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
   if (cameras_.empty()) ops_.push_back(Op{true, glm::vec4(0, 0, 0, 1), 0, 0, 0, 0});
   for (const Camera* camera : cameras_) drawCamera(*camera, screen, now);
 

@@ -45,6 +45,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  // SDL_mixer marks a paused channel with the tick count, so a pause at tick 0 (right after
+  // SDL starts) would not hold; wait out that first millisecond.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);

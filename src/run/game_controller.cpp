@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
+#include "platform/tween/tween.h"
 #include "presentation/camerafollow.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
@@ -15,6 +16,7 @@ namespace {
 // How long each half of the white flash takes, and how long the world stays frozen after the
 // flash has peaked; together they freeze gameplay for 2.5 s.
 constexpr float kFlashUpSeconds = 1.5f;
+constexpr float kFlashDownSeconds = 1.5f;
 constexpr float kResumeAfterPeakSeconds = 1.0f;
 
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -170,13 +172,25 @@ void GameController::ChangeWorld() {
   if (WorldChanger && PlayerObj)
     WorldChanger->transform().setPosition(PlayerObj->transform().position() +
                                           glm::vec3(0.0f, 2.0f, 0.0f));
-  if (WhiteFadeOut)
+  if (Rays)
+    Tween::scaleTo(*Rays, {4.0f, 6.0f, 2.0f},
+                   {.duration = 1.0f, .easing = Ease::easeOutExpo, .name = "raysTween"});
+  if (WhiteFadeOut) {
     if (auto* overlay = WhiteFadeOut->getComponent<Renderer>())
       overlay->material().setColor({1.0f, 1.0f, 1.0f, 0.0f});
+    Tween::fadeTo(*WhiteFadeOut, 1.0f, {.duration = kFlashUpSeconds, .easing = Ease::easeOutExpo});
+  }
   invoke("fadeToZero", kFlashUpSeconds);
 }
 
 void GameController::fadeToZero() {
+  // The overlay's own behaviours may answer the completion; the schedule below resumes play
+  // either way.
+  if (WhiteFadeOut)
+    Tween::fadeTo(*WhiteFadeOut, 0.0f,
+                  {.duration = kFlashDownSeconds,
+                   .easing = Ease::easeOutExpo,
+                   .onComplete = "reseumeWorldGameplay"});
   if (auto* hud = InGameUIController::Static.get()) hud->ChangeWorldTextures();
   invoke("reseumeWorldGameplay", kResumeAfterPeakSeconds);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/tween/tween.h"
 #include "presentation/uv_scrolling.h"
 #include "run/game_controller.h"
 #include "run/run_velocity.h"
@@ -49,8 +50,14 @@ void PlayerController::start() {
   isPlayerDead = false;
   Static = this;
   if (GunMeterial) GunMeterial->setMainTexture(Gun1Texture.get());
-  if (Shield)
+  if (Shield) {
     if (auto* bubble = Shield->getComponent<Renderer>()) bubble->setEnabled(false);
+    // The bubble spins and throbs for the whole scene, seen or not, so it is alive the moment a
+    // shield comes up.
+    Tween::rotateAdd(*Shield, {0.0f, 0.0f, -360.0f},
+                     {.duration = 0.5f, .easing = Ease::easeOutExpo, .loop = LoopType::loop});
+    Tween::punchScale(*Shield, {1.0f, 1.0f, 1.0f}, {.duration = 0.5f, .loop = LoopType::loop});
+  }
   scrollingScripts.clear();
   std::vector<UVScrolling*> scrollers;
   Engine::current().world().findObjectsOfType<UVScrolling>(scrollers);

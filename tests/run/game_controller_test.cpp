@@ -198,6 +198,19 @@ TEST_F(RunDirector, TheTKeyStartsAWorldChangeButNotASecondOneDuringIt) {
   EXPECT_FALSE(game_->stopGameplay);
 }
 
+TEST_F(RunDirector, TheFlashRisesToWhiteAndFadesWhileTheRaysGrow) {
+  key(Key::T);
+  double started = now();
+  auto alpha = [&] { return white_->getComponent<Renderer>()->material().color().a; };
+  EXPECT_LT(alpha(), 0.5f);
+  while (now() - started < 1.45) frame();
+  EXPECT_GT(alpha(), 0.95f);  // full white when the world's look changes
+  EXPECT_EQ(rays_->transform().localScale(), glm::vec3(4, 6, 2));
+  while (now() - started < 2.45) frame();
+  EXPECT_LT(alpha(), 0.05f);
+  EXPECT_TRUE(game_->stopGameplay);
+}
+
 TEST_F(RunDirector, AWorldChangeDuringAnotherFreezeIsSkipped) {
   game_->stopGameplay = true;  // the power display is showing
   key(Key::T);

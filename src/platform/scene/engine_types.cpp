@@ -4,6 +4,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/animation.h"
 #include "platform/render/animation_system.h"
 #include "platform/render/camera.h"
@@ -13,6 +17,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/render/visibility.h"
 #include "platform/scene/asset_store.h"
 #include "platform/scene/lifecycle_probe.h"
 #include "platform/tween/tween_system.h"
@@ -28,6 +33,9 @@ void registerEngineTypes() {
   registry.add<TrailRenderer>();
   registry.add<AudioSource>();
   registry.add<Animation>();
+  registry.add<BoxCollider>();
+  registry.add<CharacterController>();
+  registry.add<Rigidbody>();
 }
 
 void installEngineSubsystems([[maybe_unused]] Engine& engine) {
@@ -38,6 +46,8 @@ void installEngineSubsystems([[maybe_unused]] Engine& engine) {
   engine.assets().registerKind(std::string(AnimationClip::kAssetKind), loadAnimationClip);
   engine.addSubsystem<AnimationSystem>();
   engine.addSubsystem<AudioSystem>(engine);
+  engine.addSubsystem<PhysicsWorld>();
+  engine.addSubsystem<Visibility>();
 }
 
 }  // namespace qm

@@ -1,0 +1,31 @@
+#include "platform/physics/collider.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+
+namespace qm {
+
+Collider::~Collider() {
+  // Engine shutdown deletes objects without onDisable; the world must not keep a dead pointer.
+  if (world_) world_->forget(*this);
+}
+
+void Collider::onEnable() {
+  Engine* engine = Engine::currentOrNull();
+  if (PhysicsWorld* world = engine ? engine->subsystem<PhysicsWorld>() : nullptr) world->add(*this);
+}
+
+void Collider::onDisable() {
+  if (world_) world_->remove(*this);
+}
+
+bool Collider::refresh() {
+  std::uint64_t stamp = transform().changeCount();
+  if (stamp == builtStamp_ && !shapeChanged()) return false;
+  builtStamp_ = stamp;
+  buildFootprint(footprint_);
+  return true;
+}
+
+}  // namespace qm

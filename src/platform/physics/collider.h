@@ -1,0 +1,67 @@
+#pragma once
+// The base of every collider: an outline in the x-y plane taken from the object's world
+// transform, an enabled switch (the component's own) and a trigger flag. A collider takes part in
+// contacts, controller moves and ray casts only while it is live (enabled on an active object);
+// it joins the physics world when it goes live and leaves it when it stops.
+// Scene field shared by every collider: "isTrigger".
+#include <cstdint>
+
+#include "platform/core/class_info.h"
+#include "platform/core/component.h"
+#include "platform/physics/footprint.h"
+
+namespace qm {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  // A trigger reports contacts but never blocks a character controller. The switch takes effect
+  // at once, also for a move in the same frame.
+  bool isTrigger() const { return trigger_; }
+  void setTrigger(bool on) { trigger_ = on; }
+
+  // The outline as of the last physics query or contact pass (queries refresh it first).
+  const Footprint& footprint() const { return footprint_; }
+
+  void onEnable() override;
+  void onDisable() override;
+
+ protected:
+  Collider() = default;
+
+  template <class C>
+  static void describeCollider(ClassBuilder<C>& c) {
+    c.field("isTrigger", static_cast<bool C::*>(&Collider::trigger_));
+  }
+
+  // Builds the outline from the world transform and the shape's own fields, and remembers the
+  // field values it used.
+  virtual void buildFootprint(Footprint& out) = 0;
+  // Whether the shape's fields differ from those of the last build.
+  virtual bool shapeChanged() const = 0;
+
+  // The world this collider is registered with while it is live, else null.
+  PhysicsWorld* physicsWorld() const { return world_; }
+
+ private:
+  friend class PhysicsWorld;
+  // Rebuilds the outline when the transform or the shape moved; true when it did.
+  bool refresh();
+
+  bool trigger_ = false;
+  Footprint footprint_;
+  std::uint64_t builtStamp_ = ~std::uint64_t{0};
+  // Kept by the physics world while this collider is registered.
+  PhysicsWorld* world_ = nullptr;
+  int treeId_ = -1;
+  int slot_ = -1;
+  bool hasRigidbody_ = false;
+  bool hasController_ = false;
+  glm::vec2 fatMin_{0.0f};  // the box the tree holds for it, a little larger than the outline
+  glm::vec2 fatMax_{0.0f};
+};
+
+}  // namespace qm

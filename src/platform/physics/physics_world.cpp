@@ -1,0 +1,311 @@
+#include "platform/physics/physics_world.h"
+
+#include <box2d/b2_collision.h>
+#include <box2d/b2_dynamic_tree.h>
+
+#include <algorithm>
+#include <compare>
+#include <cstdint>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/behaviour_events.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_queries.h"
+
+namespace qm {
+
+namespace {
+
+// Rays longer than this are cut here: the tree needs a finite segment, and nothing in a scene
+// lies farther away.
+constexpr float kFarthestRay = 1e6f;
+// The tree holds each outline in a box this much larger (and stretched ahead of its motion), so
+// that spinning coins and flying bullets are not re-filed in every frame.
+constexpr float kFatMargin = 0.25f;
+constexpr float kMotionAhead = 2.0f;
+// Outlines that only touch still count as overlapping; the bounds test must let them through.
+constexpr float kTouchMargin = 1e-4f;
+
+b2AABB toAabb(glm::vec2 min, glm::vec2 max) {
+  b2AABB box;
+  box.lowerBound.Set(min.x, min.y);
+  box.upperBound.Set(max.x, max.y);
+  return box;
+}
+
+bool boundsTouch(const Footprint& a, const Footprint& b) {
+  return a.boundsMin.x <= b.boundsMax.x + kTouchMargin &&
+         b.boundsMin.x <= a.boundsMax.x + kTouchMargin &&
+         a.boundsMin.y <= b.boundsMax.y + kTouchMargin &&
+         b.boundsMin.y <= a.boundsMax.y + kTouchMargin;
+}
+
+bool onLayer(int layer, int layerMask) {
+  return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
+}
+
+// A pair of colliders by their generational ids, lower first: a collider that is removed and
+// another that takes its place never continue each other's contacts.
+struct PairKey {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+std::uint64_t packed(ObjectId id) {
+  return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
+
+PairKey keyOf(const Collider& a, const Collider& b) {
+  std::uint64_t x = packed(a.id()), y = packed(b.id());
+  return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
+enum class ContactKind : std::uint8_t { Trigger, Solid };
+
+struct Contact {
+  PairKey key;
+  Ref<Collider> a;
+  Ref<Collider> b;
+  ContactKind kind;
+};
+
+struct TreeCollector {
+  const b2DynamicTree* tree;
+  std::vector<Collider*>* out;
+  bool QueryCallback(int32 proxyId) {
+    out->push_back(static_cast<Collider*>(tree->GetUserData(proxyId)));
+    return true;
+  }
+};
+
+void deliverSide(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, ContactKind kind) {
+  Collider* self = selfRef.get();
+  Collider* other = otherRef.get();
+  // An earlier handler of this pass may have switched either side off.
+  if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+  if (kind == ContactKind::Trigger) {
+    detail::forEachStartedBehaviour(self->gameObject(),
+                                    [&](Behaviour& b) { b.onTriggerEnter(*other); });
+    return;
+  }
+  Collision collision{*other, other->gameObject(), other->transform(),
+                      other->getComponent<Rigidbody>()};
+  detail::forEachStartedBehaviour(self->gameObject(),
+                                  [&](Behaviour& b) { b.onCollisionEnter(collision); });
+}
+
+}  // namespace
+
+struct PhysicsWorld::State {
+  b2DynamicTree tree;
+  std::vector<Collider*> colliders;  // live ones; each knows its slot
+  std::vector<Collider*> found;      // the last tree query
+  std::vector<Contact> current;      // overlapping contact pairs this frame, by key
+  std::vector<PairKey> previous;     // last frame's, sorted
+  std::vector<Contact> fresh;        // begun this frame
+
+  State() {
+    // Room for a busy run scene, so that a steady frame never grows a buffer.
+    colliders.reserve(1024);
+    found.reserve(256);
+    current.reserve(512);
+    previous.reserve(512);
+    fresh.reserve(128);
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : state_(std::make_unique<State>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Collider* collider : state_->colliders) {
+    collider->world_ = nullptr;
+    collider->treeId_ = collider->slot_ = -1;
+  }
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return state_->colliders.size(); }
+
+void PhysicsWorld::add(Collider& collider) {
+  if (collider.world_) return;
+  collider.refresh();
+  collider.world_ = this;
+  collider.fatMin_ = collider.footprint_.boundsMin - glm::vec2(kFatMargin);
+  collider.fatMax_ = collider.footprint_.boundsMax + glm::vec2(kFatMargin);
+  collider.treeId_ =
+      state_->tree.CreateProxy(toAabb(collider.fatMin_, collider.fatMax_), &collider);
+  collider.slot_ = static_cast<int>(state_->colliders.size());
+  state_->colliders.push_back(&collider);
+  refreshBodyFlags(collider.gameObject());
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+  forget(collider);
+  // A controller that stops takes its object's other colliders out of trigger contacts.
+  if (dynamic_cast<CharacterController*>(&collider)) refreshBodyFlags(collider.gameObject());
+}
+
+void PhysicsWorld::forget(Collider& collider) {
+  if (collider.world_ != this) return;
+  state_->tree.DestroyProxy(collider.treeId_);
+  auto& list = state_->colliders;
+  Collider* last = list.back();
+  list[collider.slot_] = last;
+  last->slot_ = collider.slot_;
+  list.pop_back();
+  collider.world_ = nullptr;
+  collider.treeId_ = collider.slot_ = -1;
+}
+
+void PhysicsWorld::refreshBodyFlags(GameObject& object) {
+  bool rigidbody = false, controller = false;
+  for (const auto& component : object.components()) {
+    if (!component->isActiveAndEnabled()) continue;
+    if (dynamic_cast<const Rigidbody*>(component.get())) rigidbody = true;
+    if (dynamic_cast<const CharacterController*>(component.get())) controller = true;
+  }
+  for (const auto& component : object.components())
+    if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->world_) {
+      collider->hasRigidbody_ = rigidbody;
+      collider->hasController_ = controller;
+    }
+}
+
+void PhysicsWorld::updateTree(Collider& collider, glm::vec2 displacement) {
+  const Footprint& f = collider.footprint_;
+  if (glm::all(glm::greaterThanEqual(f.boundsMin, collider.fatMin_)) &&
+      glm::all(glm::lessThanEqual(f.boundsMax, collider.fatMax_)))
+    return;
+  glm::vec2 ahead = displacement * kMotionAhead;
+  collider.fatMin_ = glm::min(f.boundsMin, f.boundsMin + ahead) - glm::vec2(kFatMargin);
+  collider.fatMax_ = glm::max(f.boundsMax, f.boundsMax + ahead) + glm::vec2(kFatMargin);
+  state_->tree.MoveProxy(collider.treeId_, toAabb(collider.fatMin_, collider.fatMax_),
+                         b2Vec2(0.0f, 0.0f));
+}
+
+void PhysicsWorld::sync() {
+  for (Collider* collider : state_->colliders) {
+    glm::vec2 before = collider->footprint_.center();
+    if (collider->refresh()) updateTree(*collider, collider->footprint_.center() - before);
+  }
+}
+
+const std::vector<Collider*>& PhysicsWorld::collidersTouching(glm::vec2 min, glm::vec2 max) {
+  state_->found.clear();
+  TreeCollector collector{&state_->tree, &state_->found};
+  state_->tree.Query(&collector, toAabb(min, max));
+  return state_->found;
+}
+
+bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) {
+  hit = RaycastHit{};
+  float length = glm::length(ray.direction);
+  if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+  glm::vec3 direction = ray.direction / length;
+  float reach = std::min(maxDistance, kFarthestRay);
+  sync();
+
+  auto consider = [&](Collider* collider) {
+    if (!onLayer(collider->gameObject().layer(), layerMask)) return false;
+    float distance = 0.0f;
+    glm::vec3 normal(0.0f);
+    float limit = hit.collider ? hit.distance : reach;
+    if (!shapes::rayEntry(collider->footprint_, ray.origin, direction, limit, distance, normal))
+      return false;
+    if (hit.collider && distance >= hit.distance) return false;
+    hit = RaycastHit{collider, ray.origin + direction * distance, distance, normal};
+    return true;
+  };
+
+  glm::vec2 origin2(ray.origin), along(direction);
+  if (glm::length(along) * reach < 1e-6f) {
+    // Straight along z (picking through an unturned camera): whatever lies under the point.
+    for (Collider* collider : collidersTouching(origin2, origin2)) consider(collider);
+    return hit.collider != nullptr;
+  }
+  struct RayCollector {
+    const b2DynamicTree* tree;
+    decltype(consider)* test;
+    const RaycastHit* best;
+    float reach;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+      auto* collider = static_cast<Collider*>(tree->GetUserData(proxyId));
+      // The x-y segment shares the ray's parameter, so a hit's distance clips the search.
+      return (*test)(collider) ? best->distance / reach : input.maxFraction;
+    }
+  };
+  RayCollector collector{&state_->tree, &consider, &hit, reach};
+  b2RayCastInput input;
+  input.p1.Set(origin2.x, origin2.y);
+  glm::vec2 end = origin2 + along * reach;
+  input.p2.Set(end.x, end.y);
+  input.maxFraction = 1.0f;
+  state_->tree.RayCast(&collector, input);
+  return hit.collider != nullptr;
+}
+
+void PhysicsWorld::contacts(Engine&) {
+  sync();
+  findOverlaps();
+  deliverContacts();
+}
+
+void PhysicsWorld::findOverlaps() {
+  State& s = *state_;
+  s.current.clear();
+  for (std::size_t i = 0; i < s.colliders.size(); ++i) {
+    Collider* a = s.colliders[i];
+    if (!a->hasRigidbody_ && !a->hasController_) continue;
+    const Footprint& fa = a->footprint_;
+    s.found.clear();
+    TreeCollector collector{&s.tree, &s.found};
+    glm::vec2 margin(kTouchMargin);
+    s.tree.Query(&collector, toAabb(fa.boundsMin - margin, fa.boundsMax + margin));
+    for (Collider* b : s.found) {
+      if (&b->gameObject() == &a->gameObject()) continue;
+      // Two bodies meet each other from both sides; the one earlier in the list keeps the pair.
+      if ((b->hasRigidbody_ || b->hasController_) && b->slot_ < a->slot_) continue;
+      ContactKind kind;
+      if (a->trigger_ || b->trigger_)
+        kind = ContactKind::Trigger;
+      else if (a->hasRigidbody_ || b->hasRigidbody_)
+        kind = ContactKind::Solid;
+      else
+        continue;
+      if (!boundsTouch(fa, b->footprint_) || !shapes::overlap(fa, b->footprint_)) continue;
+      s.current.push_back(Contact{keyOf(*a, *b), a, b, kind});
+    }
+  }
+  std::sort(s.current.begin(), s.current.end(),
+            [](const Contact& x, const Contact& y) { return x.key < y.key; });
+
+  s.fresh.clear();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < s.current.size(); ++i) {
+    Contact& contact = s.current[i];
+    bool continuing = std::binary_search(s.previous.begin(), s.previous.end(), contact.key);
+    if (!continuing) {
+      // A new contact of an object made this frame waits until its behaviours have started.
+      if (detail::awaitsStart(contact.a->gameObject()) ||
+          detail::awaitsStart(contact.b->gameObject()))
+        continue;
+      s.fresh.push_back(contact);
+    }
+    s.current[kept++] = contact;
+  }
+  s.current.erase(s.current.begin() + static_cast<std::ptrdiff_t>(kept), s.current.end());
+  s.previous.clear();
+  for (const Contact& contact : s.current) s.previous.push_back(contact.key);
+}
+
+void PhysicsWorld::deliverContacts() {
+  for (const Contact& contact : state_->fresh) {
+    deliverSide(contact.a, contact.b, contact.kind);
+    deliverSide(contact.b, contact.a, contact.kind);
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,56 @@
+#pragma once
+// The engine's collision world: every live collider in a Box2D dynamic AABB tree, kept in step
+// with the objects' transforms, the ray casts over it, and the contact pass of the frame.
+// Contacts (frame step 5) are events only, delivered to both sides once per entry:
+//   trigger contact: two live colliders, at least one a trigger, at least one on an object with
+//                    a live CharacterController or Rigidbody, overlapping now and not last frame;
+//   solid contact:   two live solid colliders, at least one on an object with a live Rigidbody.
+// An object whose behaviours have not run start yet takes part from its next frame on.
+// Main thread only; queries allocate nothing once the buffers have grown to the scene's size.
+#include <memory>
+#include <vector>
+
+#include "platform/core/subsystem.h"
+#include "platform/physics/ray.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace qm {
+
+class Collider;
+class GameObject;
+
+class PhysicsWorld final : public Subsystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  void contacts(Engine& engine) override;
+
+  // The first live collider (triggers included) on a layer of `layerMask` (bit n for layer n)
+  // that the ray enters within maxDistance world units. `ray.direction` need not be unit length.
+  bool raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit);
+
+  // Every live collider whose tree box touches the given x-y box, into a buffer the world
+  // reuses: valid until the next query. Call sync() first when objects may have moved.
+  const std::vector<Collider*>& collidersTouching(glm::vec2 min, glm::vec2 max);
+
+  // Brings every live collider's outline and tree entry up to date with its transform.
+  void sync();
+  std::size_t colliderCount() const;
+
+  // Kept up to date by Collider, CharacterController and Rigidbody as they go live or stop.
+  void add(Collider& collider);
+  void remove(Collider& collider);
+  // Drops the collider without looking at its object (the object is being deleted).
+  void forget(Collider& collider);
+  void refreshBodyFlags(GameObject& object);
+
+ private:
+  struct State;
+  void updateTree(Collider& collider, glm::vec2 displacement);
+  void findOverlaps();
+  void deliverContacts();
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace qm

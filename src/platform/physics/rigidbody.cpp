@@ -1,0 +1,21 @@
+#include "platform/physics/rigidbody.h"
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+
+namespace qm {
+
+namespace {
+
+void refreshBodies(GameObject& object) {
+  Engine* engine = Engine::currentOrNull();
+  if (PhysicsWorld* world = engine ? engine->subsystem<PhysicsWorld>() : nullptr)
+    world->refreshBodyFlags(object);
+}
+
+}  // namespace
+
+void Rigidbody::onEnable() { refreshBodies(gameObject()); }
+void Rigidbody::onDisable() { refreshBodies(gameObject()); }
+
+}  // namespace qm

@@ -1,0 +1,54 @@
+#pragma once
+// Which renderers the cameras see, worked out from camera geometry in every back end (headless
+// too: game rules depend on it). At the visibility step of each frame, a live renderer is seen
+// when its bounds meet the view of a live camera that renders its layer, between the camera's
+// near and far planes. Renderers start unseen; on a change the behaviours of the renderer's object
+// get onBecameVisible or onBecameInvisible (a renderer switched off or deactivated while seen
+// becomes unseen). A change on an object whose behaviours have not started yet waits a frame.
+// It also answers where an object shows on screen, for scripted taps.
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/core/subsystem.h"
+#include "platform/render/bounds.h"
+
+namespace qm {
+
+class Camera;
+class Component;
+class Renderer;
+struct ClassInfo;
+
+class Visibility final : public Subsystem {
+ public:
+  Visibility();
+  void visibility(Engine& engine) override;
+  // The object's collider centre (else its renderer's, else its position) in pixels through the
+  // first live camera, in creation order, that renders the object's layer.
+  std::optional<glm::vec2> screenPointOf(Engine& engine, const GameObject& object) override;
+
+ private:
+  struct View {
+    Rect rect;
+    glm::vec3 position;
+    glm::vec3 forward;
+    float nearPlane;
+    float farPlane;
+    int cullingMask;
+  };
+  enum class Kind : unsigned char { Other, Renderer, Camera };
+  // By the component's registered class, found once per class: far cheaper than a cast.
+  Kind kindOf(const Component& component);
+  void gather(Engine& engine);
+  bool seen(const Renderer& renderer) const;
+
+  std::vector<std::pair<const ClassInfo*, Kind>> kinds_;
+
+  std::vector<View> views_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Ref<Renderer>> shown_;  // renderers flagged visible by this system
+};
+
+}  // namespace qm

@@ -1,0 +1,135 @@
+#include "platform/render/visibility.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+
+namespace qm::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Headless like every test: visibility comes from camera geometry alone.
+class VisibilityTest : public PhysicsTest {
+ protected:
+  // Unturned at z = -10: sees x in [-8.9, 8.9] and y in [-5, 5] on a 16:9 screen.
+  Camera& camera(glm::vec3 position = {0, 0, -10}, int cullingMask = -1) {
+    GameObject& object = world().createObject("Main Camera");
+    object.transform().setPosition(position);
+    Camera& cam = object.addComponent<Camera>();
+    cam.setOrthographicSize(5);
+    cam.setCullingMask(cullingMask);
+    return cam;
+  }
+  Renderer& sprite(const char* name, glm::vec3 position, int layer = 0) {
+    GameObject& object = world().createObject(name);
+    object.transform().setPosition(position);
+    object.setLayer(layer);
+    return object.addComponent<Renderer>();
+  }
+};
+
+TEST_F(VisibilityTest, CallsOnTransitionsOnly) {
+  camera();
+  Renderer& coin = sprite("Coin", {20, 0, 0});
+  EventProbe& events = probe(coin);
+  frames(3);
+  EXPECT_TRUE(events.take().empty());  // starts unseen and stays so out of view
+  EXPECT_FALSE(coin.isVisible());
+
+  coin.transform().setPosition({9.3f, 0, 0});  // half of the unit quad pokes into the view
+  frames(3);
+  EXPECT_EQ(events.take(), Events{"visible"});
+  EXPECT_TRUE(coin.isVisible());
+
+  coin.transform().setPosition({-30, 0, 0});
+  frames(3);
+  EXPECT_EQ(events.take(), Events{"invisible"});
+  coin.transform().setPosition({0, 0, 0});
+  frames();
+  EXPECT_EQ(events.take(), Events{"visible"});
+}
+
+TEST_F(VisibilityTest, AnObjectThatIsNeverDrawnHearsNothing) {
+  camera();
+  Renderer& farAway = sprite("Coin", {0, 40, 0});
+  Renderer& behind = sprite("Behind", {0, 0, -12});
+  Renderer& off = sprite("Off", {0, 0, 0});
+  off.setEnabled(false);
+  EventProbe& a = probe(farAway);
+  EventProbe& b = probe(behind);
+  EventProbe& c = probe(off);
+  frames(5);
+  EXPECT_TRUE(a.take().empty());
+  EXPECT_TRUE(b.take().empty());
+  EXPECT_TRUE(c.take().empty());
+}
+
+TEST_F(VisibilityTest, ACameraOnlySeesTheLayersItRenders) {
+  camera({0, 0, -10}, ~(1 << 5));
+  Renderer& hud = sprite("Hud", {0, 0, 0}, 5);
+  EventProbe& events = probe(hud);
+  frames(2);
+  EXPECT_TRUE(events.take().empty());
+  // A second camera that renders layer 5.
+  Camera& ui = camera({0, 0, -10}, 1 << 5);
+  frames();
+  EXPECT_EQ(events.take(), Events{"visible"});
+  ui.setEnabled(false);
+  frames();
+  EXPECT_EQ(events.take(), Events{"invisible"});
+}
+
+TEST_F(VisibilityTest, ASeenRendererSwitchedOffOrDeactivatedBecomesUnseen) {
+  camera();
+  Renderer& sprite = this->sprite("Enemy", {0, 0, 0});
+  EventProbe& events = probe(sprite);
+  frames();
+  EXPECT_EQ(events.take(), Events{"visible"});
+  sprite.setEnabled(false);
+  frames();
+  EXPECT_EQ(events.take(), Events{"invisible"});
+  EXPECT_FALSE(sprite.isVisible());
+  sprite.setEnabled(true);
+  frames();
+  EXPECT_EQ(events.take(), Events{"visible"});
+  // A deactivated object's behaviours hear nothing, but it is seen anew when it comes back.
+  sprite.gameObject().setActive(false);
+  frames();
+  EXPECT_TRUE(events.take().empty());
+  EXPECT_FALSE(sprite.isVisible());
+  sprite.gameObject().setActive(true);
+  frames();
+  EXPECT_EQ(events.take(), Events{"visible"});
+}
+
+TEST_F(VisibilityTest, AnObjectMadeInViewStartsBeforeItIsSeen) {
+  camera();
+  Renderer& coin = sprite("Coin", {0, 0, 0});
+  EventProbe& events = probe(coin);  // both made now, as a spawn would make them
+  frames(2);
+  EXPECT_EQ(events.events, (Events{"start", "visible"}));
+}
+
+TEST_F(VisibilityTest, ScreenPointOfAnObjectGoesThroughTheCameraThatRendersIt) {
+  Camera& worldCamera = camera({100, 0, -10}, ~(1 << 5));  // elsewhere, not rendering the UI
+  camera({0, 0, -10}, 1 << 5);
+  Renderer& button = sprite("PlayBtn", {1, -1, 0}, 5);
+  BoxCollider& collider = button.gameObject().addComponent<BoxCollider>();
+  collider.center = {1, 0, 0};
+  auto point = engine().screenPointOf(button.gameObject());
+  ASSERT_TRUE(point.has_value());
+  // The collider's centre (2, -1) at 108 pixels per unit from the screen's centre.
+  EXPECT_NEAR(point->x, 960 + 2 * 108, 1e-2f);
+  EXPECT_NEAR(point->y, 540 - 108, 1e-2f);
+
+  GameObject& nowhere = world().createObject("Nowhere");
+  nowhere.setLayer(7);
+  worldCamera.setCullingMask(0);
+  EXPECT_FALSE(engine().screenPointOf(nowhere).has_value());
+}
+
+}  // namespace
+}  // namespace qm::test

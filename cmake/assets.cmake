@@ -3,6 +3,7 @@
 #     strips (frames > 1 in the manifest) also give NAME_0.png ... NAME_<n-1>.png, one per frame
 #   assets/sounds/NAME.sfx      -> generated/sounds/NAME.wav    (tools/synth, built here)
 #   assets/materials/NAME.json  -> generated/materials/NAME.json (copied)
+#   assets/animations/NAME.json -> generated/animations/NAME.json (copied)
 #   assets/art/manifest.json    -> generated/manifest.json      (what exists, sizes, frame counts)
 # The manifest lists every asset; configuring fails when a source and the manifest disagree, so
 # the list scene authors read is always the list the build makes.
@@ -16,7 +17,7 @@ set(QM_ASSET_SOURCE_DIR "${CMAKE_SOURCE_DIR}/assets")
 set(QM_ASSET_MANIFEST "${QM_ASSET_SOURCE_DIR}/art/manifest.json")
 set(QM_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 file(MAKE_DIRECTORY "${QM_GENERATED_DIR}/textures" "${QM_GENERATED_DIR}/sounds"
-  "${QM_GENERATED_DIR}/materials")
+  "${QM_GENERATED_DIR}/materials" "${QM_GENERATED_DIR}/animations")
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QM_ASSET_MANIFEST}")
 file(READ "${QM_ASSET_MANIFEST}" qm_manifest)
@@ -106,21 +107,25 @@ foreach(sfx IN LISTS qm_sfx_files)
   list(APPEND qm_asset_outputs "${wav}")
 endforeach()
 
-# Materials and the manifest are copied as they are.
-file(GLOB qm_material_files CONFIGURE_DEPENDS "${QM_ASSET_SOURCE_DIR}/materials/*.json")
-qm_manifest_names(materials qm_material_names)
-qm_check_sources(materials ".json" "${qm_material_files}" "${qm_material_names}")
-foreach(source IN LISTS qm_material_files ITEMS "${QM_ASSET_MANIFEST}")
+# Materials, animation clips and the manifest are copied as they are.
+set(qm_copies)
+foreach(kind materials animations)
+  file(GLOB files CONFIGURE_DEPENDS "${QM_ASSET_SOURCE_DIR}/${kind}/*.json")
+  qm_manifest_names(${kind} names)
+  qm_check_sources(${kind} ".json" "${files}" "${names}")
+  foreach(source IN LISTS files)
+    get_filename_component(file_name "${source}" NAME)
+    list(APPEND qm_copies "${source}" "${QM_GENERATED_DIR}/${kind}/${file_name}")
+  endforeach()
+endforeach()
+list(APPEND qm_copies "${QM_ASSET_MANIFEST}" "${QM_GENERATED_DIR}/manifest.json")
+while(qm_copies)
+  list(POP_FRONT qm_copies source copy)
   get_filename_component(file_name "${source}" NAME)
-  if(source STREQUAL QM_ASSET_MANIFEST)
-    set(copy "${QM_GENERATED_DIR}/${file_name}")
-  else()
-    set(copy "${QM_GENERATED_DIR}/materials/${file_name}")
-  endif()
   add_custom_command(OUTPUT "${copy}" COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${copy}"
     DEPENDS "${source}" COMMENT "Copying ${file_name}" VERBATIM)
   list(APPEND qm_asset_outputs "${copy}")
-endforeach()
+endwhile()
 
 add_custom_target(assets ALL DEPENDS ${qm_asset_outputs})
 add_dependencies(quillmarsh assets)

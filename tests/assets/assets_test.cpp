@@ -1,6 +1,7 @@
 // The build's generated assets match what the manifest promises to scene authors: every texture
 // (and every frame of a strip) at its stated size, every material loading with the engine's own
-// loader onto a made texture, every sound a readable, audible 16-bit PCM WAV.
+// loader onto a made texture, every animation clip loading, every sound a readable, audible
+// 16-bit PCM WAV.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/field.h"
+#include "platform/render/animation_clip.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/scene/asset_store.h"
@@ -151,6 +153,7 @@ TEST(Assets, EveryTextureAndFrameIsMadeAtItsSize) {
 void registerLoaders(AssetStore& store) {
   store.registerKind(std::string(Texture::kAssetKind), loadTexture);
   store.registerKind(std::string(Material::kAssetKind), loadMaterial);
+  store.registerKind(std::string(AnimationClip::kAssetKind), loadAnimationClip);
 }
 
 TEST(Assets, EveryMaterialLoadsOntoAMadeTexture) {
@@ -167,6 +170,22 @@ TEST(Assets, EveryMaterialLoadsOntoAMadeTexture) {
     }
     ASSERT_NE(material, nullptr) << "materials/" << name << ".json is missing";
     EXPECT_NE(material->mainTexture(), nullptr) << "draws no texture";
+  }
+}
+
+TEST(Assets, EveryAnimationClipLoads) {
+  AssetStore store({kGenerated.string()});
+  registerLoaders(store);
+  for (const auto& [name, entry] : manifest().at("animations").items()) {
+    SCOPED_TRACE(name);
+    AnimationClip* clip = nullptr;
+    try {
+      clip = store.find<AnimationClip>(name);
+    } catch (const FieldError& e) {
+      FAIL() << e.what();
+    }
+    ASSERT_NE(clip, nullptr) << "animations/" << name << ".json is missing";
+    EXPECT_GT(clip->length(), 0.0f);
   }
 }
 

@@ -31,6 +31,8 @@ FONT = "DejaVu Sans"
 
 TEXTURES = []  # dicts: name, folder, size, frames, frame_size, about, svg
 MATERIALS = {}  # name -> (dict for the JSON, about)
+ANIMATIONS = {}  # name -> (dict for the JSON, about)
+LAYOUTS = {}  # name -> (data, about): placements that scene authors copy into templates
 
 
 def fmt(v):
@@ -180,3 +182,12 @@ def capsule(x1, y1, x2, y2, width, fill, stroke=INK, sw=5):
     """A limb: a thick round-capped line with an ink outline."""
     return (line(x1, y1, x2, y2, stroke=stroke, stroke_width=width + 2 * sw, stroke_linecap="round")
             + line(x1, y1, x2, y2, stroke=fill, stroke_width=width, stroke_linecap="round"))
+
+
+def add_animation(name, clip, about):
+    """A keyframed clip in the engine's animations/NAME.json format."""
+    ANIMATIONS[name] = (clip, about)
+
+
+def add_layout(name, data, about):
+    LAYOUTS[name] = (data, about)

@@ -87,18 +87,34 @@ def main():
     for old in mat_dir.glob("*.json"):
         if old not in wanted:
             old.unlink()
+    anim_dir = ROOT / "assets" / "animations"
+    animations = {}
+    wanted = set()
+    for name, (clip, about) in sorted(art.ANIMATIONS.items()):
+        p = anim_dir / f"{name}.json"
+        wanted.add(p)
+        write_if_changed(p, json.dumps(clip, indent=1) + "\n")
+        animations[name] = {"about": about}
+    for old in anim_dir.glob("*.json"):
+        if old not in wanted:
+            old.unlink()
     manifest = {
         "about": ("Every generated asset. Textures are build/generated/textures/NAME.png; an "
                   "entry with frames > 1 is a horizontal strip of equal frames, each also "
                   "written alone as one of frameTextures (NAME_0 ...). Sounds are "
-                  "sounds/NAME.wav (16-bit mono PCM), materials materials/NAME.json."),
+                  "sounds/NAME.wav (16-bit mono PCM), materials materials/NAME.json, animation "
+                  "clips animations/NAME.json. Sprites are drawn at 96 px per world unit (the "
+                  "player's 192 px frame is 2 units tall); layouts are in world units."),
         "textures": dict(sorted(textures.items())),
         "materials": materials,
+        "animations": animations,
         "sounds": sound_entries(),
+        "layouts": {name: {"about": about, **data}
+                    for name, (data, about) in sorted(art.LAYOUTS.items())},
     }
     write_if_changed(art_dir / "manifest.json", json.dumps(manifest, indent=1) + "\n")
-    print(f"{len(textures)} textures, {len(materials)} materials, "
-          f"{len(manifest['sounds'])} sounds")
+    print(f"{len(textures)} textures, {len(materials)} materials, {len(animations)} animations, "
+          f"{len(manifest['sounds'])} sounds, {len(manifest['layouts'])} layouts")
 
 
 if __name__ == "__main__":

@@ -162,6 +162,7 @@ def build():
     label("label_jump", "JUMP", 44, 200, 72, "Hint label under the jump button, 200x72.")
     label("label_attack", "ATTACK", 44, 240, 72, "Hint label under the attack button, 240x72.")
     build_more()
+    build_motion()
 
 
 # --- Panels, read-outs and menu art ------------------------------------------------------------
@@ -528,3 +529,53 @@ def build_more():
                   text(260, 270, "Not enough coins", 36, fill=P["red_dk"], stroke=None,
                        stroke_width=0)) + sad,
             "Insufficient-coins panel, 520x320; the close button goes at its top right corner.")
+
+
+def build_motion():
+    """Animation clips and layouts: how the pieces above move and where they go."""
+    from art import add_animation, add_layout, add_material
+    # The power display pops in, its burst keeps turning and the gun icon bobs, for the two
+    # seconds the display is up.
+    add_animation("power_display", {
+        "wrapMode": "once",
+        "length": 2.0,
+        "curves": [
+            {"property": "scale.x", "keys": [[0, 0], [0.22, 1.25], [0.4, 0.95], [0.55, 1.0]]},
+            {"property": "scale.y", "keys": [[0, 0], [0.22, 1.25], [0.4, 0.95], [0.55, 1.0]]},
+            {"path": "Burst", "property": "rotation.z",
+             "keys": [[0, 0], [2.0, -90]]},
+            {"path": "Icon", "property": "position.y",
+             "keys": [[0, 0], [0.6, 0.12], [1.1, 0], [1.6, 0.12], [2.0, 0]]},
+            {"property": "alpha", "keys": [[0, 1], [1.75, 1], [2.0, 0]]},
+        ]},
+        "The power display's clip, 2 s: the display pops in, its child 'Burst' (power_burst) "
+        "turns and its child 'Icon' (icon_gunN) bobs; it fades at the end.")
+    texture("coin_trail", "fx", (64, 16),
+            rect(0, 0, 64, 16, fill="url(#trail)"),
+            "Soft golden streak, 64x16, for the trail a coin draws as it flies to the player.",
+            defs=linear("trail", [(0, P["gold_lt"], 0), (0.5, P["gold"], 0.9),
+                                  (1, P["gold_lt"], 0)], 0, 0, 0, 1),
+            material=False)
+    add_material("coin_trail", "coin_trail", blend="additive",
+                 about="The coin trail (the HUD's trail material); additive.")
+    # Coin groups, in world units from the group's origin (one coin is about 0.7 units).
+    add_layout("coin_row5", {"points": [[0.8 * i, 0] for i in range(5)]},
+               "Five coins in a row.")
+    add_layout("coin_row8", {"points": [[0.8 * i, 0] for i in range(8)]},
+               "Eight coins in a row.")
+    add_layout("coin_arc7", {"points": [[round(0.8 * i, 2),
+                                         round(1.6 * math.sin(math.pi * i / 6), 2)]
+                                        for i in range(7)]},
+               "Seven coins in an arch 1.6 units high: a jump's worth.")
+    add_layout("coin_wave9", {"points": [[round(0.75 * i, 2),
+                                          round(0.6 * math.sin(math.pi * i / 4), 2)]
+                                         for i in range(9)]},
+               "Nine coins on a wave.")
+    add_layout("touch_targets", {
+        "screen": [1280, 720],
+        "buttons_px": {"btn_jump": 150, "btn_attack": 150, "btn_pause": 96, "btn_shield": 100,
+                       "btn_resume": 140, "btn_home": 120, "btn_tryagain": 120,
+                       "btn_back": 96, "btn_exit": 88, "btn_close": 80},
+        "hitAreaScale": 1.15},
+        "On-screen sizes (pixels on a 1280x720 screen) that keep every touch target well "
+        "above 48 dp; make each collider 15% larger than its art.")

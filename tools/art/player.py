@@ -105,6 +105,9 @@ def body(cx, cy, eye="open", lean=0.0):
     # Mouth.
     if eye == "dizzy":
         parts.append(ellipse(cx + 34, cy + 22, 6, 5, fill=INK))
+    elif eye == "fierce":
+        parts.append(path(f"M{cx + 28},{cy + 18} Q{cx + 37},{cy + 32} {cx + 46},{cy + 16} Z",
+                          fill=INK, stroke=INK, stroke_width=3, stroke_linejoin="round"))
     else:
         parts.append(path(f"M{cx + 30},{cy + 20} Q{cx + 37},{cy + 27} {cx + 44},{cy + 18}",
                           fill="none", stroke=INK, stroke_width=4, stroke_linecap="round"))
@@ -150,14 +153,14 @@ def run_frame(i, n=8):
 def attack_frame(i):
     # Recoil: the body rocks back and the quills flare, then it settles.
     kick = [0.0, 1.0, 0.7, 0.3][i]
-    cx, cy = 96 - 6 * kick, 112
+    cx, cy = 96 - 12 * kick, 112 + 2 * kick
     parts = [shadow(cx + 4)]
     parts.append(leg(cx - 2, cy + 38, cx - 20, GROUND, False))
     parts.append(scarf(cx - 34, cy + 22, 1.5 + i))
     parts.append(crest(cx, cy, flare=kick))
-    parts.append(body(cx, cy, eye="fierce", lean=-8 * kick))
+    parts.append(body(cx, cy, eye="fierce", lean=-14 * kick))
     parts.append(leg(cx + 6, cy + 38, cx + 26, GROUND, True))
-    parts.append(arm(cx + 6, cy + 30, HAND_X + 6 - 10 * kick, HAND_Y - 3 * kick))
+    parts.append(arm(cx + 6, cy + 30, HAND_X + 2 - 12 * kick, HAND_Y - 4 * kick))
     return "".join(parts)
 
 

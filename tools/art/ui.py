@@ -43,15 +43,19 @@ def icon_home():
 
 
 def icon_retry():
-    # Most of a ring with an arrow head at its open end.
+    # Most of a ring, running clockwise, with an arrow head at its open end.
     r_out, r_in = 38, 20
-    a0, a1 = math.radians(-60), math.radians(230)
+    a0, a1 = math.radians(-10), math.radians(250)
     def pt(r, a):
         return f"{fmt(r * math.cos(a))},{fmt(r * math.sin(a))}"
     d = (f"M{pt(r_out, a0)} A{r_out},{r_out} 0 1 1 {pt(r_out, a1)} L{pt(r_in, a1)} "
          f"A{r_in},{r_in} 0 1 0 {pt(r_in, a0)} Z")
-    tip = (29 * math.cos(a0), 29 * math.sin(a0))
-    head = poly([(tip[0] - 22, tip[1] - 6), (tip[0] + 24, tip[1] - 14), (tip[0] + 4, tip[1] + 26)],
+    mid = (r_out + r_in) / 2
+    cx, cy = mid * math.cos(a1), mid * math.sin(a1)
+    rx, ry = math.cos(a1), math.sin(a1)      # outwards
+    tx, ty = -math.sin(a1), math.cos(a1)     # clockwise, on past the ring's end
+    head = poly([(cx + rx * 22, cy + ry * 22), (cx - rx * 22, cy - ry * 22),
+                 (cx + tx * 26, cy + ty * 26)],
                 fill=WHITE, stroke=INK, stroke_width=SW, stroke_linejoin="round")
     return icon_outline(d) + head
 

@@ -167,6 +167,7 @@ def build():
     label("label_attack", "ATTACK", 44, 240, 72, "Hint label under the attack button, 240x72.")
     build_more()
     build_motion()
+    build_roles()
 
 
 # --- Panels, read-outs and menu art ------------------------------------------------------------
@@ -583,3 +584,15 @@ def build_motion():
         "hitAreaScale": 1.15},
         "On-screen sizes (pixels on a 1280x720 screen) that keep every touch target well "
         "above 48 dp; make each collider 15% larger than its art.")
+
+
+def build_roles():
+    """Materials named for the job they do, where a behaviour swaps their texture at run time
+    (so every object sharing one shows the change)."""
+    from art import add_material
+    add_material("gun_in_hand", "gun1", about="The gun in the player's hand; its texture is "
+                 "gun1 ... gun5 for the gun held (starts on gun1).")
+    add_material("ammo_icon", "ammo_gun2", about="The ammunition icon beside the rounds "
+                 "read-out; its texture is ammo_gun2, ammo_gun3 or ammo_gun4.")
+    add_material("power_icon", "icon_gun2", about="The gun icon of the power display; its "
+                 "texture is icon_gun2 ... icon_gun5.")

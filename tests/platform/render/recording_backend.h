@@ -1,0 +1,42 @@
+#pragma once
+// A back end that draws nothing and records what it was asked for: pages made and written,
+// draws issued. For testing the CPU side of drawing without a GL context.
+#include <vector>
+
+#include "platform/render/render_backend.h"
+
+namespace qm::test {
+
+class RecordingBackend final : public RenderBackend {
+ public:
+  struct Draw {
+    PageId page;
+    int firstQuad, quadCount;
+  };
+
+  PageId createPage(glm::ivec2 size, TextureFilter filter) override {
+    pageSizes.push_back(size);
+    pageFilters.push_back(filter);
+    return static_cast<PageId>(pageSizes.size());
+  }
+  void updatePage(PageId, glm::ivec2, glm::ivec2, const std::uint8_t*) override { ++updates; }
+  void clearPage(PageId) override { ++clears; }
+  void beginFrame(glm::ivec2) override { draws.clear(); }
+  void clear(glm::vec4) override {}
+  void uploadVertices(std::span<const SpriteVertex> v) override {
+    vertices.assign(v.begin(), v.end());
+  }
+  void drawQuads(const glm::mat4&, PageId page, int firstQuad, int quadCount) override {
+    draws.push_back({page, firstQuad, quadCount});
+  }
+  int drawCalls() const override { return static_cast<int>(draws.size()); }
+  bool readPixels(std::vector<std::uint8_t>&, glm::ivec2&) override { return false; }
+
+  std::vector<glm::ivec2> pageSizes;
+  std::vector<TextureFilter> pageFilters;
+  int updates = 0, clears = 0;
+  std::vector<Draw> draws;
+  std::vector<SpriteVertex> vertices;
+};
+
+}  // namespace qm::test

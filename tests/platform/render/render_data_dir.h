@@ -1,0 +1,46 @@
+#pragma once
+// A throwaway data root for render tests: write textures and materials into it, then start an
+// engine that reads from it.
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/render/image_file.h"
+
+namespace qm::test {
+
+class RenderDataDir {
+ public:
+  RenderDataDir() {
+    std::random_device entropy;
+    root_ = std::filesystem::temp_directory_path() / ("qm-render-" + std::to_string(entropy()));
+    std::filesystem::create_directories(root_ / "textures");
+    std::filesystem::create_directories(root_ / "materials");
+    std::filesystem::create_directories(root_ / "scenes");
+  }
+  ~RenderDataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  std::string root() const { return root_.string(); }
+  std::string path(const std::string& relative) const { return (root_ / relative).string(); }
+
+  // A solid PNG of the given size.
+  void writeTexture(const std::string& name, glm::ivec2 size) const {
+    Image image;
+    image.size = size;
+    image.rgba.assign(std::size_t(size.x) * size.y * 4, 200);
+    std::string error;
+    writePngFile(path("textures/" + name + ".png"), image, error);
+  }
+  void writeFile(const std::string& relative, const std::string& text) const {
+    std::ofstream(path(relative)) << text;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace qm::test

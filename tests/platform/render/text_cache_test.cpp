@@ -1,0 +1,107 @@
+#include "platform/render/text_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/render/recording_backend.h"
+#include "platform/render/texture_atlas.h"
+
+namespace qm::test {
+namespace {
+
+class TextCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!rasterizer.available()) GTEST_SKIP() << "no system font";
+  }
+  RecordingBackend backend;
+  TextRasterizer rasterizer;
+  TextCache cache{backend, rasterizer};
+};
+
+TEST_F(TextCacheTest, AStringIsRasterisedOncePerSizeAndReusedAfter) {
+  cache.beginFrame();
+  const TextCache::Entry* first = cache.lookup("Coins : 5", 32, TextAlignment::Left, 1.0f);
+  ASSERT_NE(first, nullptr);
+  EXPECT_GT(first->region.rect.z, first->region.rect.w);  // wider than tall
+  EXPECT_GE(first->region.rect.w, 30);
+  EXPECT_EQ(cache.rasterisedThisFrame(), 1);
+
+  cache.beginFrame();
+  EXPECT_EQ(cache.lookup("Coins : 5", 32, TextAlignment::Left, 1.0f), first);
+  EXPECT_EQ(cache.rasterisedThisFrame(), 0);
+  EXPECT_NE(cache.lookup("Coins : 5", 48, TextAlignment::Left, 1.0f), first);
+  EXPECT_NE(cache.lookup("Coins : 5", 32, TextAlignment::Center, 1.0f), first);
+  EXPECT_EQ(cache.rasterisedThisFrame(), 2);
+  EXPECT_EQ(cache.lookup("", 32, TextAlignment::Left, 1.0f), nullptr);
+}
+
+TEST_F(TextCacheTest, TwoLinesAreTallerThanOne) {
+  cache.beginFrame();
+  const auto* one = cache.lookup("Score", 24, TextAlignment::Left, 1.0f);
+  const auto* two = cache.lookup("Score\nBest", 24, TextAlignment::Left, 1.0f);
+  ASSERT_TRUE(one && two);
+  EXPECT_GE(two->region.rect.w, one->region.rect.w + 20);
+}
+
+TEST_F(TextCacheTest, ACounterThatChangesEveryFrameRecyclesPagesInsteadOfGrowing) {
+  // A HUD: a fixed label on screen all along, and a distance that changes every frame.
+  for (int frame = 0; frame < 3000; ++frame) {
+    cache.beginFrame();
+    ASSERT_NE(cache.lookup("Coins : 12", 40, TextAlignment::Left, 1.0f), nullptr);
+    ASSERT_NE(cache.lookup(" Distance : " + std::to_string(frame), 40, TextAlignment::Left, 1.0f),
+              nullptr);
+  }
+  EXPECT_LE(backend.pageSizes.size(), 3u);
+  EXPECT_GT(backend.clears, 0);    // pages were wiped and reused
+  EXPECT_LT(cache.size(), 1500u);  // old strings were forgotten
+  // The label is still there and, once moved to the current page, not drawn again.
+  cache.beginFrame();
+  cache.lookup("Coins : 12", 40, TextAlignment::Left, 1.0f);
+  cache.beginFrame();
+  cache.lookup("Coins : 12", 40, TextAlignment::Left, 1.0f);
+  EXPECT_EQ(cache.rasterisedThisFrame(), 0);
+}
+
+TEST(TextureAtlas, TexturesShareAPageByFilterAndLargeOnesGetTheirOwn) {
+  RecordingBackend backend;
+  TextureAtlas atlas(backend, 256);
+  auto solid = [](const char* name, glm::ivec2 size) {
+    return Texture(name, size, std::vector<std::uint8_t>(std::size_t(size.x) * size.y * 4, 255));
+  };
+  Texture a = solid("a", {64, 64}), b = solid("b", {100, 40}), big = solid("big", {300, 200});
+  Texture pixel = solid("pixel", {16, 16});
+  pixel.setFilterMode(TextureFilter::Point);
+
+  AtlasRegion ra = atlas.regionOf(&a), rb = atlas.regionOf(&b);
+  EXPECT_EQ(ra.page, rb.page);
+  EXPECT_EQ(ra.page, atlas.white().page);  // the white block lives with them
+  EXPECT_EQ(glm::ivec2(ra.rect.z, ra.rect.w), glm::ivec2(64, 64));
+  bool apart = ra.rect.x + ra.rect.z <= rb.rect.x || rb.rect.x + rb.rect.z <= ra.rect.x ||
+               ra.rect.y + ra.rect.w <= rb.rect.y || rb.rect.y + rb.rect.w <= ra.rect.y;
+  EXPECT_TRUE(apart);
+  AtlasRegion rbig = atlas.regionOf(&big);
+  EXPECT_NE(rbig.page, ra.page);
+  EXPECT_GE(backend.pageSizes[rbig.page - 1].x, 300);
+  AtlasRegion rpixel = atlas.regionOf(&pixel);
+  EXPECT_EQ(backend.pageFilters[rpixel.page - 1], TextureFilter::Point);
+
+  int uploads = backend.updates;
+  EXPECT_EQ(atlas.regionOf(&a).rect, ra.rect);  // kept: no second upload
+  EXPECT_EQ(backend.updates, uploads);
+  EXPECT_EQ(atlas.regionOf(nullptr).rect, atlas.white().rect);
+}
+
+TEST(TextureAtlas, AnUnreadableFileFallsBackToWhiteWithOneLogLine) {
+  RecordingBackend backend;
+  TextureAtlas atlas(backend);
+  Texture missing("gone", {4, 4}, std::string("/nonexistent/gone.png"));
+  LogCapture log;
+  EXPECT_EQ(atlas.regionOf(&missing).rect, atlas.white().rect);
+  EXPECT_EQ(atlas.regionOf(&missing).rect, atlas.white().rect);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("/nonexistent/gone.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qm::test

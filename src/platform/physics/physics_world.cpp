@@ -76,6 +76,7 @@ struct Contact {
 struct TreeCollector {
   const b2DynamicTree* tree;
   std::vector<Collider*>* out;
+  // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D calls
   bool QueryCallback(int32 proxyId) {
     out->push_back(static_cast<Collider*>(tree->GetUserData(proxyId)));
     return true;
@@ -231,6 +232,7 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, Ray
     decltype(consider)* test;
     const RaycastHit* best;
     float reach;
+    // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D calls
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
       auto* collider = static_cast<Collider*>(tree->GetUserData(proxyId));
       // The x-y segment shares the ray's parameter, so a hit's distance clips the search.

@@ -145,8 +145,8 @@ def run_frame(i, n=8):
     parts.append(crest(cx, cy, wobble=4 * math.sin(phase + 1)))
     parts.append(body(cx, cy, lean=3))
     parts.append(feet[1])
-    sway = 2 * math.sin(phase)
-    parts.append(arm(cx + 6, cy + 30, HAND_X + sway * 0.5, HAND_Y + bob * 0.6 + sway))
+    # The hand stays put while the body bobs, so a gun fixed to the player always sits in it.
+    parts.append(arm(cx + 6, cy + 30, HAND_X, HAND_Y))
     return "".join(parts)
 
 

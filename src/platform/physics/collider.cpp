@@ -21,7 +21,8 @@ void Collider::onDisable() {
 }
 
 bool Collider::refresh() {
-  std::uint64_t stamp = transform().changeCount();
+  // Every query checks every collider: go straight to the stamp, without the out-of-line lookup.
+  std::uint64_t stamp = gameObject().transform().changeCount();
   if (stamp == builtStamp_ && !shapeChanged()) return false;
   builtStamp_ = stamp;
   buildFootprint(footprint_);

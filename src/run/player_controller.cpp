@@ -1,12 +1,17 @@
 #include "run/player_controller.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/controller_collider_hit.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
 #include "presentation/uv_scrolling.h"
 #include "run/game_controller.h"
 #include "run/run_velocity.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "shared/number_text.h"
+#include "shared/object_names.h"
 #include "shared/rounding.h"
 
 namespace qm {
@@ -40,6 +45,7 @@ void PlayerController::describe(ClassBuilder<PlayerController>& c) {
   c.field("playerRenderer", &PlayerController::playerRenderer);
   c.field("gun5", &PlayerController::gun5);
   c.field("rayOffset", &PlayerController::rayOffset);
+  c.field("NameObj", &PlayerController::NameObj);
   c.op("ScrollBackGround", &PlayerController::ScrollBackGround);
   c.op("stopScrollingBackground", &PlayerController::stopScrollingBackground);
 }
@@ -112,6 +118,50 @@ void PlayerController::runStep() {
   if (playerController_) playerController_->move(moveDirection * step.deltaTime);
   // The weapon step joins here once the guns exist.
   ScrollBackGround();
+}
+
+void PlayerController::onTriggerEnter(Collider& other) {
+  NameObj = other.gameObject().name();
+  if (names::nameHas(NameObj, names::kCreateNewBlockTrigger)) {
+    if (auto* game = GameController::Static.get()) game->CreateNewBlock();
+  }
+  if (names::nameHas(NameObj, names::kPlayerEntranceTrigger)) {
+    currentState = PlayerStates::idle;
+    return;
+  }
+  // Coins, pickups and zappers join here with the player's contacts.
+}
+
+void PlayerController::onControllerColliderHit(ControllerColliderHit& hit) {
+  const std::string& name = hit.collider.gameObject().name();
+  if (names::nameHas(name, names::kGameOverCollider)) {
+    // The run's end through the HUD joins here.
+    isPlayerDead = true;
+    currentState = PlayerStates::dead;
+  }
+  if (names::nameHas(name, names::kEnemy) && !isShieldOn) runIntoEnemy(hit.collider);
+}
+
+void PlayerController::runIntoEnemy(Collider& enemyCollider) {
+  GameObject& enemy = enemyCollider.gameObject();
+  float playerY = transform().position().y;
+  float enemyY = enemy.transform().position().y;
+  if (playerY > enemyY) {
+    // Landed on it from above. The kill count and the sound join here with the HUD and the
+    // sound player.
+    glm::vec3 at = enemy.transform().position();
+    destroy(enemy);
+    if (auto* game = GameController::Static.get(); game && game->SmokeParticle)
+      instantiate(*game->SmokeParticle, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return;
+  }
+  // Ran into it: the player passes through, and this enemy cannot hit again. The lost life joins
+  // here with the HUD.
+  isPlayerDead = true;
+  enemyCollider.setTrigger(true);
+  logLine("player at y : " + floatText(playerY) + "enemy at y :" + floatText(enemyY));
+  if (GameObject* camera = Engine::current().world().find(names::kMainCamera))
+    Tween::punchRotation(*camera, {0.5f, 0.5f, 0.5f}, {.duration = 0.5f});
 }
 
 bool* PlayerController::jumpRequest() const {

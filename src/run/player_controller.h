@@ -4,6 +4,7 @@
 // scrollers switched on while it runs. One per run scene; the statics outlive the scene and are
 // set afresh by the next player's start step. Units: world units and seconds.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -52,8 +53,17 @@ class PlayerController : public Behaviour {
   Ref<GameObject> gun5;            // the laser beam
   glm::vec3 rayOffset{0.0f};       // from the player's position to the ground probe's origin
 
+  // Name of the object of the latest trigger contact.
+  std::string NameObj;
+
   void start() override;
   void update() override;
+  // Level triggers: the entrance (stand and wait for the first press) and the block triggers
+  // (the next block of the course).
+  void onTriggerEnter(Collider& other) override;
+  // The fall catcher under the course ends the run; an enemy is stomped from above or costs a
+  // life.
+  void onControllerColliderHit(ControllerColliderHit& hit) override;
 
   void ScrollBackGround();
   void stopScrollingBackground();
@@ -70,6 +80,7 @@ class PlayerController : public Behaviour {
   void PlayerRunAnimation();
   void PlayerAttack1Animation();
   void startDeathFall();
+  void runIntoEnemy(Collider& enemyCollider);
   // The jump request the HUD raises (Space or the jump button); null before the HUD exists.
   bool* jumpRequest() const;
   void showFrame(const std::vector<Ref<Texture>>& frames, int frame);

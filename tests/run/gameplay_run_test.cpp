@@ -1,0 +1,164 @@
+// Scripted headless runs of the real game binary in the run scene, read back from the dump and
+// the log, the way tools and CI watch a run.
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::json;
+
+class ScriptedRun : public ::testing::Test {
+ protected:
+  // Seed 3 makes the first block one whose first step stops a runner that never jumps, so the
+  // player of these scripts is alive, and running, for the whole of each run.
+  // The frame of the starting press; the player stands at the entrance well before it.
+  static constexpr int kPress = 200;
+
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs `frames` frames with the input script; returns the dump and fills log_.
+  Json run(int frames, const std::string& script) {
+    std::ofstream(path("input.txt")) << script;
+    std::filesystem::remove(path("game.log"));
+    std::string command = std::string(QM_BINARY) + " --headless --scene gameplay --seed 3" +
+                          " --data-dir " + path("data") + " --frames " + std::to_string(frames) +
+                          " --input " + path("input.txt") + " --dump " + path("dump.json") +
+                          " --log " + path("game.log") + " > " + path("out.txt") + " 2>&1";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+    std::ifstream log(path("game.log"));
+    log_.assign(std::istreambuf_iterator<char>(log), {});
+    std::ifstream in(path("dump.json"));
+    return Json::parse(in);
+  }
+  static std::string pressAt(int frame) {
+    return std::to_string(frame) + " mouse_down 960 540\n" + std::to_string(frame + 1) +
+           " mouse_up 960 540\n";
+  }
+  static std::string startScript() { return pressAt(30) + pressAt(kPress); }
+  static int secondsAfterPress(double seconds) {
+    return kPress + static_cast<int>(seconds * 60.0 + 0.5);
+  }
+
+  static const Json& object(const Json& dump, const std::string& path) {
+    for (const Json& o : dump["objects"])
+      if (o["path"] == path) return o;
+    ADD_FAILURE() << "no object " << path;
+    static const Json none = Json::object();
+    return none;
+  }
+  static const Json& fields(const Json& dump, const std::string& path, const std::string& type) {
+    for (const Json& c : object(dump, path)["components"])
+      if (c["type"] == type) return c["fields"];
+    ADD_FAILURE() << path << " has no " << type;
+    static const Json none = Json::object();
+    return none;
+  }
+  static bool enabled(const Json& dump, const std::string& path, const std::string& type) {
+    for (const Json& c : object(dump, path)["components"])
+      if (c["type"] == type) return c["enabled"].get<bool>();
+    return false;
+  }
+  // Spawned copies at the top level whose names start with `prefix`.
+  static std::vector<const Json*> copies(const Json& dump, const std::string& prefix) {
+    std::vector<const Json*> found;
+    for (const Json& o : dump["objects"]) {
+      const std::string& name = o["path"].get_ref<const std::string&>();
+      if (name.rfind(prefix, 0) == 0 && name.find("(Clone)") != std::string::npos &&
+          name.find('/') == std::string::npos)
+        found.push_back(&o);
+    }
+    return found;
+  }
+  static float x(const Json& o) { return o["position"][0].get<float>(); }
+  static float y(const Json& o) { return o["position"][1].get<float>(); }
+
+  std::filesystem::path dir_;
+  std::string log_;
+};
+
+TEST_F(ScriptedRun, ThePlayerWalksInStandsAndIgnoresPressesBeforeThat) {
+  Json dump = run(kPress - 1, startScript());
+  const Json& player = object(dump, "Player");
+  EXPECT_NEAR(x(player), -3.5f, 0.2f);
+  EXPECT_EQ(fields(dump, "GameController", "GameController")["justOnce"], false);
+  EXPECT_FALSE(enabled(dump, "Main Camera", "Camerafollow"));
+  EXPECT_TRUE(copies(dump, "Coin").empty());
+  EXPECT_TRUE(copies(dump, "Enemy").empty());
+}
+
+TEST_F(ScriptedRun, ThePressInIdleStartsTheRunTheFollowAndTheFirstSpawns) {
+  Json dump = run(secondsAfterPress(5.0) + 2, startScript());
+  EXPECT_EQ(fields(dump, "GameController", "GameController")["justOnce"], true);
+  EXPECT_TRUE(enabled(dump, "Main Camera", "Camerafollow"));
+  const Json& player = object(dump, "Player");
+  const Json& camera = object(dump, "Main Camera");
+  EXPECT_NEAR(x(camera), x(player) + 6, 1e-3);
+  EXPECT_NEAR(y(camera), 3.25f, 1e-4);
+  EXPECT_NEAR(camera["position"][2].get<float>(), -10.0f, 1e-4);
+  // In the first five seconds: coins at 0.5, enemies at 0.5, 1.9, 3.3, 4.7, a zapper pair at
+  // 1.7, a magnet at 2.5, a gun at 3.3, and no shield yet (6.5).
+  EXPECT_EQ(copies(dump, "Coin").size(), 1u);
+  EXPECT_EQ(copies(dump, "Enemy").size(), 4u);
+  EXPECT_EQ(copies(dump, "ZapperPair").size(), 1u);
+  EXPECT_EQ(copies(dump, "MagnetPickUp").size(), 1u);
+  EXPECT_EQ(copies(dump, "Gun").size(), 1u);
+  EXPECT_EQ(copies(dump, "ShiledPickUp").size(), 0u);
+  EXPECT_THAT(log_, ::testing::HasSubstr("creating guns"));
+  for (const Json* coin : copies(dump, "Coin")) {
+    EXPECT_GE(y(*coin), 0.9f);
+    EXPECT_LE(y(*coin), 1.8f);
+  }
+  for (const Json* zapper : copies(dump, "ZapperPair")) {
+    EXPECT_EQ(y(*zapper), 0.0f);
+    EXPECT_NEAR((*zapper)["position"][2].get<float>(), -0.38f, 1e-6);
+  }
+}
+
+TEST_F(ScriptedRun, TheWorldChangeAtTwentySecondsFreezesScrollingAndSpawnsForTwoAndAHalf) {
+  auto scroll = [&](const Json& dump) {
+    return fields(dump, "Main Camera/worldBackground", "UVScrolling")["uvOffset"][0].get<float>();
+  };
+  Json early = run(secondsAfterPress(20.2), startScript());
+  Json late = run(secondsAfterPress(22.4), startScript());
+  Json after = run(secondsAfterPress(23.0), startScript());
+  const Json& game = fields(early, "GameController", "GameController");
+  EXPECT_EQ(game["stopGameplay"], true);
+  EXPECT_EQ(object(early, "WorldChanger")["activeSelf"], true);
+  EXPECT_EQ(fields(late, "GameController", "GameController")["stopGameplay"], true);
+  EXPECT_EQ(fields(after, "GameController", "GameController")["stopGameplay"], false);
+  EXPECT_EQ(object(after, "WorldChanger")["activeSelf"], false);
+  // Enemies every 1.4 s from 0.5 s: fourteen before the change, none at 20.1 or 21.5, the next
+  // at 22.9.
+  EXPECT_EQ(copies(early, "Enemy").size(), 14u);
+  EXPECT_EQ(copies(late, "Enemy").size(), 14u);
+  EXPECT_EQ(copies(after, "Enemy").size(), 15u);
+  EXPECT_EQ(scroll(early), scroll(late));
+  EXPECT_GT(scroll(after), scroll(late));
+  EXPECT_EQ(object(early, "Player")["position"], object(late, "Player")["position"]);
+  EXPECT_GT(y(object(after, "Player")), 0.0f) << "the player fell: pick a seed with a safe block";
+}
+
+TEST_F(ScriptedRun, TheTKeyStartsAWorldChangeEvenBeforeTheRun) {
+  std::string script = "50 key_down T\n51 key_up T\n100 key_down T\n101 key_up T\n";
+  Json during = run(190, script);
+  EXPECT_EQ(fields(during, "GameController", "GameController")["stopGameplay"], true);
+  // The second T fell inside the first change, so the freeze ends 2.5 s after the first.
+  Json after = run(50 + 152, script);
+  EXPECT_EQ(fields(after, "GameController", "GameController")["stopGameplay"], false);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The real run scene, loaded in-process and driven frame by frame.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/physics/character_controller.h"
+#include "platform/scene/scene_manager.h"
+#include "presentation/camerafollow.h"
+#include "presentation/uv_scrolling.h"
+#include "run/game_controller.h"
+#include "run/player_controller.h"
+#include "run/run_fixture.h"
+#include "run_interface/in_game_ui_controller.h"
+
+namespace qm {
+namespace {
+
+class GameplayScene : public test::RunFixture {
+ protected:
+  GameplayScene() {
+    engine_.scenes().loadNow("gameplay");
+    player_ = engine_.world().find("Player");
+    camera_ = engine_.world().find("Main Camera");
+    game_ = GameController::Static.get();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(player_ && camera_);
+    frame();
+    game_ = GameController::Static.get();
+    ASSERT_TRUE(game_);
+  }
+  glm::vec3 playerAt() const { return player_->transform().position(); }
+  PlayerController& controller() const { return *player_->getComponent<PlayerController>(); }
+  void walkIn() {
+    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
+    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+  }
+  void startRun() {
+    walkIn();
+    press();
+    ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
+  }
+  void jump() {
+    frame([](Input& in) { in.keyDown(Key::Space); });
+    frame([](Input& in) { in.keyUp(Key::Space); });
+  }
+  std::vector<float> blockXs() {
+    std::vector<float> xs;
+    for (const auto& object : engine_.world().objects())
+      if (object->name().rfind("Block", 0) == 0 && !object->transform().parent())
+        xs.push_back(object->transform().position().x);
+    return xs;
+  }
+  // Carries the player along the ground by `step` a frame, as a fast or slow runner would.
+  void carryTo(float x, float step) {
+    while (playerAt().x < x) {
+      glm::vec3 p = playerAt();
+      player_->transform().setPosition({p.x + step, 0.52f, 0});
+      frame();
+    }
+  }
+
+  GameObject* player_;
+  GameObject* camera_;
+  GameController* game_;
+};
+
+TEST_F(GameplayScene, ThePlayerWalksInAndStandsAtTheEntranceIgnoringEarlierPresses) {
+  float startX = playerAt().x;
+  press();  // while walking in: not taken
+  walkIn();
+  float standX = playerAt().x;
+  EXPECT_GT(standX, startX + 5);
+  EXPECT_NEAR(standX, -3.5f, 0.2f);
+  frames(60);
+  EXPECT_EQ(playerAt().x, standX);  // stands, does not fall
+  EXPECT_EQ(engine_.scheduler().size(), 0u);
+  EXPECT_FALSE(camera_->getComponent<Camerafollow>()->enabled());
+  // The walk-in view already has the player where the follow will keep it.
+  EXPECT_NEAR(camera_->transform().position().x, standX + 6, 0.2f);
+
+  press();
+  EXPECT_EQ(PlayerController::currentState, PlayerStates::running);
+  EXPECT_TRUE(camera_->getComponent<Camerafollow>()->enabled());
+  EXPECT_EQ(engine_.scheduler().size(), 7u);
+  frames(60);
+  EXPECT_NEAR(playerAt().x, standX + 6.1f, 0.2f);  // one second at speed 6
+  EXPECT_EQ(camera_->transform().position(), glm::vec3(playerAt().x + 6, 3.25f, -10));
+}
+
+TEST_F(GameplayScene, TheBackgroundScrollsWhileRunningAndStandsStillWhileFrozen) {
+  auto* sky = engine_.world().find("worldBackground")->getComponent<UVScrolling>();
+  walkIn();
+  frames(30);
+  glm::vec2 standing = sky->offset();
+  frames(30);
+  EXPECT_EQ(sky->offset(), standing);
+  press();
+  frames(60);
+  EXPECT_GT(sky->offset().x, standing.x);
+  key(Key::T);
+  glm::vec2 frozen = sky->offset();
+  glm::vec3 at = playerAt();
+  frames(120);
+  EXPECT_EQ(sky->offset(), frozen);
+  EXPECT_EQ(playerAt(), at);
+  frames(60);
+  EXPECT_FALSE(game_->stopGameplay);
+  EXPECT_GT(sky->offset().x, frozen.x);
+  EXPECT_GT(playerAt().x, at.x);
+}
+
+TEST_F(GameplayScene, ThreeJumpPressesGiveADoubleJumpAndALandingJump) {
+  startRun();
+  frames(30);
+  float ground = playerAt().y;
+  jump();
+  EXPECT_EQ(controller().jumpsUsed(), 2);
+  frames(10);
+  jump();
+  EXPECT_EQ(controller().jumpsUsed(), 3);
+  frames(5);
+  jump();
+  auto* hud = InGameUIController::Static.get();
+  EXPECT_TRUE(hud->isJumpButtonPressed);  // waits for the landing
+  float top = ground;
+  int frames = 0;
+  while (hud->isJumpButtonPressed && frames++ < 200) {
+    frame();
+    top = std::max(top, playerAt().y);
+  }
+  EXPECT_GT(top, ground + 2.5f);
+  EXPECT_LT(playerAt().y, ground + 0.3f);  // it fired right at the landing
+  EXPECT_EQ(controller().jumpsUsed(), 2);
+}
+
+TEST_F(GameplayScene, BlocksChainAtSeventyUnitStepsWhateverTheSpeed) {
+  startRun();
+  carryTo(75, 0.1f);  // the default speed
+  EXPECT_EQ(blockXs(), (std::vector<float>{70}));
+  carryTo(155, 0.2f);  // twice as fast
+  carryTo(225, 0.5f);  // five times as fast
+  std::vector<float> xs = blockXs();
+  std::sort(xs.begin(), xs.end());
+  EXPECT_EQ(xs, (std::vector<float>{70, 140, 210, 280}));
+}
+
+TEST_F(GameplayScene, AFallIntoAGapReachesTheFallCatcher) {
+  // Only the block with gaps, so the first gap is at x = 88 to 91.5.
+  GameObject* gaps = nullptr;
+  for (const Ref<GameObject>& block : game_->spawnBlock)
+    if (block && block->name() == "BlockGaps") gaps = block.get();
+  ASSERT_TRUE(gaps);
+  game_->spawnBlock = {gaps};
+  startRun();
+  carryTo(78, 0.2f);
+  ASSERT_EQ(blockXs(), (std::vector<float>{70}));
+  for (int i = 0; i < 600 && PlayerController::currentState != PlayerStates::dead; ++i) frame();
+  EXPECT_EQ(PlayerController::currentState, PlayerStates::dead);
+  EXPECT_TRUE(PlayerController::isPlayerDead);
+  EXPECT_GT(playerAt().x, 88);
+  EXPECT_LT(playerAt().y, -4.0f);  // down at the catcher, out of the view
+  float cameraBottom = camera_->transform().position().y - 5.5f;
+  EXPECT_LT(playerAt().y + 1.6f, cameraBottom);
+}
+
+}  // namespace
+}  // namespace qm

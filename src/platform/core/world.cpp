@@ -191,22 +191,20 @@ void World::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
 
 void World::runStarts() {
   // Behaviours made by a start run start in this same phase; a chain that never settles is a
-  // programming fault, so the loop is bounded.
-  for (int round = 0; round < 64 && !pending_.empty(); ++round) {
+  // programming fault, so the rounds are bounded.
+  for (int round = 0; round < 64; ++round) {
     for (Behaviour* behaviour : pending_) {
       behaviours_.push_back(behaviour);
       unstarted_.push_back(behaviour);
     }
     pending_.clear();
-    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
-      Behaviour* behaviour = unstarted_[i];
-      if (behaviour->started_ || behaviour->removed_ || !behaviour->isActiveAndEnabled()) continue;
-      behaviour->started_ = true;
-      behaviour->start();
-    }
-    std::erase_if(unstarted_, [](Behaviour* b) { return b->started_ || b->removed_; });
+    startReadyBehaviours();
+    if (pending_.empty()) break;
   }
-  // Behaviours enabled since their creation start now.
+}
+
+void World::startReadyBehaviours() {
+  // Also picks up behaviours made earlier that were only enabled since.
   for (std::size_t i = 0; i < unstarted_.size(); ++i) {
     Behaviour* behaviour = unstarted_[i];
     if (behaviour->started_ || behaviour->removed_ || !behaviour->isActiveAndEnabled()) continue;

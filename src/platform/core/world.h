@@ -75,7 +75,7 @@ class World {
 
  private:
   void adopt(std::unique_ptr<GameObject> object);
-  void attachTree(GameObject& object);
+  void startReadyBehaviours();
   void removeNow(GameObject& root);
   void removeComponentNow(Component& component);
   GameObject& cloneTree(const GameObject& original, Transform* parent,

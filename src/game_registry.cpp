@@ -1,13 +1,19 @@
 #include "game_registry.h"
 
+#include "front_end/sound_controller.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
+#include "presentation/loading_animation.h"
+#include "presentation/loading_rotation.h"
+#include "presentation/texture_change.h"
 #include "presentation/uv_scrolling.h"
 #include "run/blockparent.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run/zapperscript.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/power_up_timer.h"
+#include "run_interface/tweens.h"
 
 namespace qm {
 
@@ -20,6 +26,13 @@ void registerGameTypes() {
   registry.add<InGameUIController>();
   registry.add<Camerafollow>();
   registry.add<UVScrolling>();
+  registry.add<SoundController>();
+  registry.add<PowerUpTimer>();
+  registry.add<tweens>();
+  registry.add<TweenTest>();
+  registry.add<TextureChange>();
+  registry.add<LoadingAnimation>();
+  registry.add<LoadingRotation>();
 }
 
 }  // namespace qm

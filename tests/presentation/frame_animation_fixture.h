@@ -29,11 +29,12 @@ class FrameAnimationTest : public ::testing::Test {
   Material& material(const std::string& name) {
     return static_cast<Material&>(engine_.assets().add(std::make_unique<Material>(name)));
   }
-  // The frame number the material shows after each of `count` frames; -1 for none.
+  // The number of the frame the material shows; -1 for none.
   static int frameShown(const Material& look) {
     Texture* texture = look.mainTexture();
     return texture ? std::stoi(texture->name().substr(5)) : -1;
   }
+  // Runs `count` frames and gives the frame shown after each.
   std::vector<int> run(const Material& look, int count) {
     std::vector<int> shown;
     for (int i = 0; i < count; ++i) {

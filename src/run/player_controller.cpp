@@ -1,5 +1,6 @@
 #include "run/player_controller.h"
 
+#include "front_end/sound_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -112,8 +113,8 @@ void PlayerController::runStep() {
   step.deltaTime = Time::deltaTime();
   bool noRequest = false;
   bool* request = jumpRequest();
-  advanceRunVelocity(moveDirection, jumpCount, request ? *request : noRequest, step);
-  // The jump sound joins here once the sound player exists.
+  if (advanceRunVelocity(moveDirection, jumpCount, request ? *request : noRequest, step))
+    if (auto* sound = SoundController::Static.get()) sound->PlayJumpSound();
 
   if (playerController_) playerController_->move(moveDirection * step.deltaTime);
   // The weapon step joins here once the guns exist.

@@ -7,9 +7,11 @@ namespace qm {
 void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.field("isJumpButtonPressed", &InGameUIController::isJumpButtonPressed);
   c.field("isAttackButtonPressed", &InGameUIController::isAttackButtonPressed);
+  WorldThemes::describeThemes(c);
   c.op("OnGameStart", &InGameUIController::OnGameStart);
-  c.op("ChangeWorldTextures", &InGameUIController::ChangeWorldTextures);
 }
+
+void InGameUIController::onEnable() { startWithRandomTheme(); }
 
 void InGameUIController::start() { Static = this; }
 
@@ -19,7 +21,5 @@ void InGameUIController::update() {
 }
 
 void InGameUIController::OnGameStart() {}
-
-void InGameUIController::ChangeWorldTextures() {}
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -16,8 +17,6 @@ using Json = nlohmann::json;
 
 class ScriptedRun : public ::testing::Test {
  protected:
-  // Seed 3 makes the first block one whose first step stops a runner that never jumps, so the
-  // player of these scripts is alive, and running, for the whole of each run.
   // The frame of the starting press; the player stands at the entrance well before it.
   static constexpr int kPress = 200;
 
@@ -26,6 +25,29 @@ class ScriptedRun : public ::testing::Test {
            ("run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    writeFlatCourse();
+  }
+
+  // The run scene as it is, but with a course of flat blocks only, so that a script that never
+  // jumps keeps its runner alive, and running, for as long as it likes.
+  void writeFlatCourse() {
+    std::ifstream in(std::string(QM_TEST_FIXTURES) + "/../../scenes/gameplay.json");
+    Json scene = Json::parse(in);
+    for (Json& top : scene["objects"]) {
+      if (!top.contains("components")) continue;
+      for (Json& component : top["components"])
+        if (component["type"] == "GameController")
+          component["spawnBlock"] = Json::array({{{"template", "FlatBlock"}}});
+    }
+    std::ofstream(path("gameplay.json")) << scene.dump();
+    std::filesystem::create_directories(path("templates"));
+    std::ofstream(path("templates/FlatBlock.json")) << R"({
+      "name": "FlatBlock", "components": [{"type": "blockparent"}],
+      "children": [
+        {"name": "platfrom_flat", "position": [35, -1, 0],
+         "components": [{"type": "BoxCollider", "size": [70, 3, 1]}]},
+        {"name": "CreateNewBlockTrigger", "position": [10, 4, 0],
+         "components": [{"type": "BoxCollider", "size": [0.5, 12, 1], "isTrigger": true}]}]})";
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -33,10 +55,11 @@ class ScriptedRun : public ::testing::Test {
   Json run(int frames, const std::string& script) {
     std::ofstream(path("input.txt")) << script;
     std::filesystem::remove(path("game.log"));
-    std::string command = std::string(QM_BINARY) + " --headless --scene gameplay --seed 3" +
-                          " --data-dir " + path("data") + " --frames " + std::to_string(frames) +
-                          " --input " + path("input.txt") + " --dump " + path("dump.json") +
-                          " --log " + path("game.log") + " > " + path("out.txt") + " 2>&1";
+    std::string command = std::string(QM_BINARY) + " --headless --scene " + path("gameplay.json") +
+                          " --seed 3" + " --data-dir " + path("data") + " --frames " +
+                          std::to_string(frames) + " --input " + path("input.txt") + " --dump " +
+                          path("dump.json") + " --log " + path("game.log") + " > " +
+                          path("out.txt") + " 2>&1";
     int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
     std::ifstream log(path("game.log"));
@@ -149,7 +172,12 @@ TEST_F(ScriptedRun, TheWorldChangeAtTwentySecondsFreezesScrollingAndSpawnsForTwo
   EXPECT_EQ(scroll(early), scroll(late));
   EXPECT_GT(scroll(after), scroll(late));
   EXPECT_EQ(object(early, "Player")["position"], object(late, "Player")["position"]);
-  EXPECT_GT(y(object(after, "Player")), 0.0f) << "the player fell: pick a seed with a safe block";
+  EXPECT_GT(x(object(after, "Player")), x(object(late, "Player")));
+  // The course chained as the runner went: blocks at 70 and 140 by 23 s (about 114 units run).
+  std::vector<float> blocks;
+  for (const Json* block : copies(after, "FlatBlock")) blocks.push_back(x(*block));
+  std::sort(blocks.begin(), blocks.end());
+  EXPECT_EQ(blocks, (std::vector<float>{70, 140}));
 }
 
 TEST_F(ScriptedRun, TheTKeyStartsAWorldChangeEvenBeforeTheRun) {

@@ -3,7 +3,9 @@
 
 #include <set>
 
+#include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene_manager.h"
 #include "presentation/camerafollow.h"
 #include "presentation/uv_scrolling.h"
@@ -28,6 +30,10 @@ class GameplayScene : public test::RunFixture {
     frame();
     game_ = GameController::Static.get();
     ASSERT_TRUE(game_);
+  }
+  static const std::vector<Ref<Texture>>& look(const InGameUIController& hud, int number) {
+    const std::vector<Ref<Texture>>* looks[] = {&hud.World1, &hud.World2, &hud.World3, &hud.World4};
+    return *looks[(number - 1) % 4];
   }
   glm::vec3 playerAt() const { return player_->transform().position(); }
   PlayerController& controller() const { return *player_->getComponent<PlayerController>(); }
@@ -88,6 +94,22 @@ TEST_F(GameplayScene, ThePlayerWalksInAndStandsAtTheEntranceIgnoringEarlierPress
   EXPECT_EQ(camera_->transform().position(), glm::vec3(playerAt().x + 6, 3.25f, -10));
 }
 
+TEST_F(GameplayScene, TheViewShowsTheRunnerAndTwoSecondsOfCourseAheadOnWideAndSquareScreens) {
+  startRun();
+  frames(30);
+  for (glm::ivec2 screen :
+       {glm::ivec2(1920, 1080), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
+    SCOPED_TRACE(screen.x);
+    engine_.setScreenSize(screen);
+    Rect view = camera_->getComponent<Camera>()->viewRect();
+    glm::vec3 p = playerAt();
+    EXPECT_LT(view.min.x, p.x - 0.95f);        // the whole runner
+    EXPECT_GT(view.max.x, p.x + 2.0f * 6.0f);  // two seconds of running
+    EXPECT_LT(view.min.y, p.y - 2.0f);         // the ground and a little below it
+    EXPECT_GT(view.max.y, 3.9f + 1.0f);        // the high enemies
+  }
+}
+
 TEST_F(GameplayScene, TheBackgroundScrollsWhileRunningAndStandsStillWhileFrozen) {
   auto* sky = engine_.world().find("worldBackground")->getComponent<UVScrolling>();
   walkIn();
@@ -108,6 +130,19 @@ TEST_F(GameplayScene, TheBackgroundScrollsWhileRunningAndStandsStillWhileFrozen)
   EXPECT_FALSE(game_->stopGameplay);
   EXPECT_GT(sky->offset().x, frozen.x);
   EXPECT_GT(playerAt().x, at.x);
+}
+
+TEST_F(GameplayScene, TheWorldTakesItsNextLookWhileTheScreenIsWhite) {
+  auto* hud = InGameUIController::Static.get();
+  ASSERT_TRUE(hud);
+  Material* far = hud->WorldMaterials.at(0).get();
+  const Texture* before = far->mainTexture();
+  int next = hud->sequence();
+  key(Key::T);
+  frames(60);
+  EXPECT_EQ(far->mainTexture(), before);                     // still fading up
+  frames(40);                                                // past 1.5 s: full white
+  EXPECT_EQ(far->mainTexture(), look(*hud, next)[0].get());  // 5 wraps round to the first look
 }
 
 TEST_F(GameplayScene, ThreeJumpPressesGiveADoubleJumpAndALandingJump) {
@@ -162,6 +197,96 @@ TEST_F(GameplayScene, AFallIntoAGapReachesTheFallCatcher) {
   EXPECT_LT(playerAt().y, -4.0f);  // down at the catcher, out of the view
   float cameraBottom = camera_->transform().position().y - 5.5f;
   EXPECT_LT(playerAt().y + 1.6f, cameraBottom);
+}
+
+// A simple player: it jumps when the ground ends or a wall comes up just ahead, and jumps (again)
+// while falling towards a gap or a wall. Every block must let it through, which is what makes
+// the course fair at the default speed, jump speed and gravity.
+class CourseBot {
+ public:
+  struct Piece {
+    float from, to, top, bottom;
+  };
+
+  explicit CourseBot(World& world) : world_(world) {}
+
+  // True when it wants a jump this frame.
+  bool wantsJump(glm::vec3 feet, int jumpsUsed) {
+    gather();
+    bool rising = feet.y > lastY_ + 1e-4f;
+    bool falling = feet.y < lastY_ - 1e-4f;
+    lastY_ = feet.y;
+    bool onGround = !rising && !falling && jumpsUsed == 1;
+    if (onGround) return gapAhead(feet, 1.0f) || wallAhead(feet, 1.8f);
+    if (falling && jumpsUsed <= 2) return gapAhead(feet, 1.5f) || wallAhead(feet, 1.5f);
+    return false;
+  }
+
+ private:
+  static constexpr float kRadius = 0.4f;
+  static constexpr float kHeight = 1.6f;
+
+  void gather() {
+    pieces_.clear();
+    for (const auto& object : world_.objects()) {
+      if (object->name().find("platfrom") == std::string::npos) continue;
+      auto* box = object->getComponent<BoxCollider>();
+      if (!box) continue;
+      glm::vec3 p = object->transform().position();
+      pieces_.push_back({p.x - box->size.x / 2, p.x + box->size.x / 2, p.y + box->size.y / 2,
+                         p.y - box->size.y / 2});
+    }
+  }
+  // No ground at or a little under the feet, `ahead` units in front.
+  bool gapAhead(glm::vec3 feet, float ahead) const {
+    float x = feet.x + ahead + kRadius;
+    for (const Piece& piece : pieces_)
+      if (x >= piece.from && x <= piece.to && piece.top <= feet.y + 0.05f &&
+          piece.top >= feet.y - 1.5f)
+        return false;
+    return true;
+  }
+  // A face higher than the feet and lower than the head, within `ahead` units in front.
+  bool wallAhead(glm::vec3 feet, float ahead) const {
+    for (const Piece& piece : pieces_)
+      if (piece.from > feet.x && piece.from <= feet.x + kRadius + ahead &&
+          piece.top > feet.y + 0.05f && piece.bottom < feet.y + kHeight)
+        return true;
+    return false;
+  }
+
+  World& world_;
+  std::vector<Piece> pieces_;
+  float lastY_ = 0.0f;
+};
+
+TEST_F(GameplayScene, EveryBlockCanBeRunThroughWithJumpsAlone) {
+  std::vector<Ref<GameObject>> all = game_->spawnBlock;
+  ASSERT_GE(all.size(), 4u);
+  for (const Ref<GameObject>& block : all) {
+    SCOPED_TRACE(block->name());
+    game_->spawnBlock = {block};
+    // The ground alone: enemies are dodged or stomped, which this player does not try.
+    game_->NewEnemies.clear();
+    CourseBot bot(engine_.world());
+    startRun();
+    // Three blocks of it in a row, on top of the start ground.
+    for (int i = 0; i < 60 * 60 && playerAt().x < 3 * 70 + 70; ++i) {
+      bool jumpNow = bot.wantsJump(playerAt(), controller().jumpsUsed());
+      frame([jumpNow](Input& in) {
+        if (jumpNow) in.keyDown(Key::Space);
+      });
+      frame([](Input& in) { in.keyUp(Key::Space); });
+      ASSERT_NE(PlayerController::currentState, PlayerStates::dead) << "at x " << playerAt().x;
+    }
+    EXPECT_GE(playerAt().x, 3 * 70 + 70);
+    // The next template gets a fresh scene.
+    engine_.scenes().loadNow("gameplay");
+    player_ = engine_.world().find("Player");
+    camera_ = engine_.world().find("Main Camera");
+    frame();
+    game_ = GameController::Static.get();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
@@ -34,6 +35,14 @@ class GameplayScene : public test::RunFixture {
   static const std::vector<Ref<Texture>>& look(const InGameUIController& hud, int number) {
     const std::vector<Ref<Texture>>* looks[] = {&hud.World1, &hud.World2, &hud.World3, &hud.World4};
     return *looks[(number - 1) % 4];
+  }
+  // The course made of one block template only.
+  void useOnly(const std::string& name) {
+    GameObject* chosen = nullptr;
+    for (const Ref<GameObject>& block : game_->spawnBlock)
+      if (block && block->name() == name) chosen = block.get();
+    ASSERT_TRUE(chosen) << name;
+    game_->spawnBlock = {chosen};
   }
   glm::vec3 playerAt() const { return player_->transform().position(); }
   PlayerController& controller() const { return *player_->getComponent<PlayerController>(); }
@@ -169,6 +178,71 @@ TEST_F(GameplayScene, ThreeJumpPressesGiveADoubleJumpAndALandingJump) {
   EXPECT_EQ(controller().jumpsUsed(), 2);
 }
 
+TEST_F(GameplayScene, RunningOffALedgeLeavesTwoJumpsInTheAir) {
+  useOnly("BlockGaps");  // ground ends at x = 88
+  startRun();
+  carryTo(84, 0.2f);
+  float ground = playerAt().y;
+  for (int i = 0; i < 120 && playerAt().y > ground - 0.05f; ++i) frame();
+  ASSERT_LT(playerAt().y, ground - 0.05f);
+  EXPECT_EQ(controller().jumpsUsed(), 1);
+  jump();
+  EXPECT_EQ(controller().jumpsUsed(), 2);
+  frames(20);
+  jump();
+  EXPECT_EQ(controller().jumpsUsed(), 3);
+  frames(4);
+  jump();
+  EXPECT_TRUE(InGameUIController::Static->isJumpButtonPressed);
+}
+
+TEST_F(GameplayScene, AJumpPressedDuringTheWorldChangeComesWhenItEnds) {
+  startRun();
+  frames(30);
+  key(Key::T);
+  jump();
+  glm::vec3 frozen = playerAt();
+  frames(120);
+  EXPECT_EQ(playerAt(), frozen);
+  EXPECT_TRUE(InGameUIController::Static->isJumpButtonPressed);
+  while (game_->stopGameplay) frame();
+  frame();
+  EXPECT_FALSE(InGameUIController::Static->isJumpButtonPressed);
+  EXPECT_EQ(controller().jumpsUsed(), 2);
+  frames(5);
+  EXPECT_GT(playerAt().y, frozen.y + 0.3f);
+}
+
+TEST_F(GameplayScene, AnEnemyRunIntoLetsThePlayerThroughAndOneLandedOnIsGone) {
+  startRun();
+  frames(10);
+  GameObject* walker = nullptr;
+  for (const Ref<GameObject>& enemy : game_->NewEnemies)
+    if (enemy && enemy->name().find("Type3") != std::string::npos) walker = enemy.get();
+  ASSERT_TRUE(walker);
+  const glm::quat none(1, 0, 0, 0);
+  LogCapture log;
+  GameObject& ahead =
+      engine_.world().instantiate(*walker, playerAt() + glm::vec3(3, 1.4f, 0), none);
+  Ref<GameObject> aheadRef = &ahead;
+  frames(90);
+  EXPECT_GT(playerAt().x, ahead.transform().position().x + 1);  // ran through it
+  EXPECT_TRUE(ahead.getComponent<BoxCollider>()->isTrigger());
+  EXPECT_TRUE(PlayerController::isPlayerDead);
+  bool logged = false;
+  for (const std::string& line : log.lines())
+    logged = logged || line.rfind("player at y : ", 0) == 0;
+  EXPECT_TRUE(logged);
+
+  glm::vec3 p = playerAt();
+  GameObject& below = engine_.world().instantiate(*walker, {p.x + 2.6f, 1.9f, 0}, none);
+  Ref<GameObject> belowRef = &below;
+  player_->transform().setPosition({p.x, 4.5f, 0});
+  frames(40);
+  EXPECT_TRUE(belowRef.empty());  // stomped
+  EXPECT_FALSE(aheadRef.empty());
+}
+
 TEST_F(GameplayScene, BlocksChainAtSeventyUnitStepsWhateverTheSpeed) {
   startRun();
   carryTo(75, 0.1f);  // the default speed
@@ -181,12 +255,7 @@ TEST_F(GameplayScene, BlocksChainAtSeventyUnitStepsWhateverTheSpeed) {
 }
 
 TEST_F(GameplayScene, AFallIntoAGapReachesTheFallCatcher) {
-  // Only the block with gaps, so the first gap is at x = 88 to 91.5.
-  GameObject* gaps = nullptr;
-  for (const Ref<GameObject>& block : game_->spawnBlock)
-    if (block && block->name() == "BlockGaps") gaps = block.get();
-  ASSERT_TRUE(gaps);
-  game_->spawnBlock = {gaps};
+  useOnly("BlockGaps");  // the first gap is at x = 88 to 91.5
   startRun();
   carryTo(78, 0.2f);
   ASSERT_EQ(blockXs(), (std::vector<float>{70}));

@@ -71,7 +71,8 @@ class PlayerController : public Behaviour {
   // Tests give the player a body of their own before its start step; otherwise the start step
   // takes the character controller's.
   void setBody(std::unique_ptr<RunnerBody> body) { playerController_ = std::move(body); }
-  int jumpsUsed() const { return jumpCount; }
+  // Jumps used since the player last stood on ground, plus one.
+  int currentJumpCount() const { return jumpCount; }
 
   static void describe(ClassBuilder<PlayerController>& c);
 

@@ -159,10 +159,10 @@ TEST_F(GameplayScene, ThreeJumpPressesGiveADoubleJumpAndALandingJump) {
   frames(30);
   float ground = playerAt().y;
   jump();
-  EXPECT_EQ(controller().jumpsUsed(), 2);
+  EXPECT_EQ(controller().currentJumpCount(), 2);
   frames(10);
   jump();
-  EXPECT_EQ(controller().jumpsUsed(), 3);
+  EXPECT_EQ(controller().currentJumpCount(), 3);
   frames(5);
   jump();
   auto* hud = InGameUIController::Static.get();
@@ -175,7 +175,7 @@ TEST_F(GameplayScene, ThreeJumpPressesGiveADoubleJumpAndALandingJump) {
   }
   EXPECT_GT(top, ground + 2.5f);
   EXPECT_LT(playerAt().y, ground + 0.3f);  // it fired right at the landing
-  EXPECT_EQ(controller().jumpsUsed(), 2);
+  EXPECT_EQ(controller().currentJumpCount(), 2);
 }
 
 TEST_F(GameplayScene, RunningOffALedgeLeavesTwoJumpsInTheAir) {
@@ -185,12 +185,12 @@ TEST_F(GameplayScene, RunningOffALedgeLeavesTwoJumpsInTheAir) {
   float ground = playerAt().y;
   for (int i = 0; i < 120 && playerAt().y > ground - 0.05f; ++i) frame();
   ASSERT_LT(playerAt().y, ground - 0.05f);
-  EXPECT_EQ(controller().jumpsUsed(), 1);
+  EXPECT_EQ(controller().currentJumpCount(), 1);
   jump();
-  EXPECT_EQ(controller().jumpsUsed(), 2);
+  EXPECT_EQ(controller().currentJumpCount(), 2);
   frames(20);
   jump();
-  EXPECT_EQ(controller().jumpsUsed(), 3);
+  EXPECT_EQ(controller().currentJumpCount(), 3);
   frames(4);
   jump();
   EXPECT_TRUE(InGameUIController::Static->isJumpButtonPressed);
@@ -208,7 +208,7 @@ TEST_F(GameplayScene, AJumpPressedDuringTheWorldChangeComesWhenItEnds) {
   while (game_->stopGameplay) frame();
   frame();
   EXPECT_FALSE(InGameUIController::Static->isJumpButtonPressed);
-  EXPECT_EQ(controller().jumpsUsed(), 2);
+  EXPECT_EQ(controller().currentJumpCount(), 2);
   frames(5);
   EXPECT_GT(playerAt().y, frozen.y + 0.3f);
 }
@@ -280,14 +280,14 @@ class CourseBot {
   explicit CourseBot(World& world) : world_(world) {}
 
   // True when it wants a jump this frame.
-  bool wantsJump(glm::vec3 feet, int jumpsUsed) {
+  bool wantsJump(glm::vec3 feet, int jumpCount) {
     gather();
     bool rising = feet.y > lastY_ + 1e-4f;
     bool falling = feet.y < lastY_ - 1e-4f;
     lastY_ = feet.y;
-    bool onGround = !rising && !falling && jumpsUsed == 1;
+    bool onGround = !rising && !falling && jumpCount == 1;
     if (onGround) return gapAhead(feet, 1.0f) || wallAhead(feet, 1.8f);
-    if (falling && jumpsUsed <= 2) return gapAhead(feet, 1.5f) || wallAhead(feet, 1.5f);
+    if (falling && jumpCount <= 2) return gapAhead(feet, 1.5f) || wallAhead(feet, 1.5f);
     return false;
   }
 
@@ -341,7 +341,7 @@ TEST_F(GameplayScene, EveryBlockCanBeRunThroughWithJumpsAlone) {
     startRun();
     // Three blocks of it in a row, on top of the start ground.
     for (int i = 0; i < 60 * 60 && playerAt().x < 3 * 70 + 70; ++i) {
-      bool jumpNow = bot.wantsJump(playerAt(), controller().jumpsUsed());
+      bool jumpNow = bot.wantsJump(playerAt(), controller().currentJumpCount());
       frame([jumpNow](Input& in) {
         if (jumpNow) in.keyDown(Key::Space);
       });

@@ -54,7 +54,7 @@ class Runner : public test::RunFixture {
   int framesUntilLanded(int limit = 240) {
     for (int i = 1; i <= limit; ++i) {
       frame();
-      if (position().y <= 1e-4f && player_->jumpsUsed() == 1) return i;
+      if (position().y <= 1e-4f && player_->currentJumpCount() == 1) return i;
     }
     return -1;
   }
@@ -112,12 +112,12 @@ TEST_F(Runner, ThreePressesFromTheGroundGiveTwoJumpsAndTheThirdFiresOnLanding) {
   hud_->isJumpButtonPressed = true;
   frame();
   EXPECT_FALSE(hud_->isJumpButtonPressed);
-  EXPECT_EQ(player_->jumpsUsed(), 2);
+  EXPECT_EQ(player_->currentJumpCount(), 2);
   frames(10);
   hud_->isJumpButtonPressed = true;
   frame();
   EXPECT_FALSE(hud_->isJumpButtonPressed);
-  EXPECT_EQ(player_->jumpsUsed(), 3);
+  EXPECT_EQ(player_->currentJumpCount(), 3);
   frames(10);
   hud_->isJumpButtonPressed = true;
   frame();
@@ -131,7 +131,7 @@ TEST_F(Runner, ThreePressesFromTheGroundGiveTwoJumpsAndTheThirdFiresOnLanding) {
   }
   EXPECT_LT(airborne, 300);
   // It fired in the frame of landing: a fresh jump from the ground.
-  EXPECT_EQ(player_->jumpsUsed(), 2);
+  EXPECT_EQ(player_->currentJumpCount(), 2);
   EXPECT_NEAR(position().y, 8.0f / 60 - 20.0f / 3600, 1e-3f);
   // Each jump replaces the rise speed, so the double jump peaks 1.6 above where it was taken.
   EXPECT_GT(top, 1.6f);
@@ -141,14 +141,14 @@ TEST_F(Runner, ThreePressesFromTheGroundGiveTwoJumpsAndTheThirdFiresOnLanding) {
 TEST_F(Runner, WalkingOffALedgeLeavesTwoJumpsInTheAir) {
   build({{-100, 1, 0}});
   while (position().y > -0.05f) frame();  // off the edge and falling
-  EXPECT_EQ(player_->jumpsUsed(), 1);
+  EXPECT_EQ(player_->currentJumpCount(), 1);
   hud_->isJumpButtonPressed = true;
   frame();
-  EXPECT_EQ(player_->jumpsUsed(), 2);
+  EXPECT_EQ(player_->currentJumpCount(), 2);
   frames(5);
   hud_->isJumpButtonPressed = true;
   frame();
-  EXPECT_EQ(player_->jumpsUsed(), 3);
+  EXPECT_EQ(player_->currentJumpCount(), 3);
   frames(5);
   hud_->isJumpButtonPressed = true;
   frame();
@@ -177,7 +177,7 @@ TEST_F(Runner, APressWhileGameplayIsFrozenFiresWhenItResumes) {
   game_->stopGameplay = false;
   frame();
   EXPECT_FALSE(hud_->isJumpButtonPressed);
-  EXPECT_EQ(player_->jumpsUsed(), 2);
+  EXPECT_EQ(player_->currentJumpCount(), 2);
 }
 
 TEST_F(Runner, StandingItNeitherFallsNorScrolls) {

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Writes scenes/gameplay.json and scenes/templates/*.json (the run scene and its templates).
+
+Run from anywhere: python3 tools/make_course.py [OUT_DIR]; the scene files it writes are
+committed, so the build never needs Python."""
+import json, os, sys
+
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes")
+T = 0.5          # top of the ground-level platforms
+BLOCK = 70       # block length
+
+def obj(name, pos=None, comps=None, children=None, **kw):
+    o = {"name": name}
+    o.update(kw)
+    if pos is not None: o["position"] = list(pos)
+    if comps: o["components"] = comps
+    if children: o["children"] = children
+    return o
+
+def renderer(material, order=0, **kw):
+    c = {"type": "Renderer", "material": material, "sortingOrder": order}
+    c.update(kw)
+    return c
+
+def box(size, center=(0, 0, 0), trigger=False):
+    return {"type": "BoxCollider", "size": list(size), "center": list(center), "isTrigger": trigger}
+
+def r(v):
+    return round(v, 4)
+
+def platform(name, x0, x1, top, fill_to=-2.5):
+    """A platform piece from x0 to x1 (local x), walking surface at `top`: a solid box from the
+    surface down to the fill's bottom, surface tiles 4 x 1 and fill tiles 2 x 2 below them."""
+    length = x1 - x0
+    bottom = fill_to
+    height = top - bottom
+    cx = (x0 + x1) / 2
+    cy = (top + bottom) / 2
+    children = []
+    n = max(1, round(length / 4))
+    w = length / n
+    for i in range(n):
+        children.append(obj("tile", (r(x0 + w * (i + 0.5) - cx), r(top - 0.5 - cy), 0),
+                            [renderer("world_platform", 0)], scale=[r(w), 1, 1]))
+    rows = max(0, round((top - 1 - bottom) / 2))
+    if rows:
+        fh = (top - 1 - bottom) / rows
+        m = max(1, round(length / 2))
+        fw = length / m
+        for j in range(rows):
+            for i in range(m):
+                children.append(obj("fill", (r(x0 + fw * (i + 0.5) - cx), r(top - 1 - fh * (j + 0.5) - cy), 0.05),
+                                    [renderer("world_ground", -1)], scale=[r(fw), r(fh), 1]))
+    return obj(name, (r(cx), r(cy), 0), [box((r(length), r(height), 1))], children)
+
+def limit(x, top):
+    # Patrol limit at a platform edge: enemies that heed limits turn back here.
+    return obj("limits", (r(x), r(top + 2.0), 0), [box((0.3, 4, 1), trigger=True)])
+
+def block(name, pieces, extra=()):
+    children = []
+    for i, piece in enumerate(pieces):
+        x0, x1, top = piece[:3]
+        floating = len(piece) > 3
+        # A floating ledge is a thin slab the player can run under; the rest stand on the fill.
+        children.append(platform("platfrom_%d" % (i + 1), x0, x1, top,
+                                 fill_to=top - 0.6 if floating else -2.5))
+        children.append(limit(x0 + 0.3, top))
+        children.append(limit(x1 - 0.3, top))
+    children.append(obj("CreateNewBlockTrigger", (10, 4, 0), [box((0.5, 12, 1), trigger=True)]))
+    children.append(obj("GameOverCollider", (BLOCK / 2, -6, 0), [box((BLOCK, 1, 1))]))
+    children.extend(extra)
+    return obj(name, None, [{"type": "blockparent"}], children)
+
+# Four 70-unit blocks. At speed 6, jump speed 8 and gravity 20 a single jump rises 1.6 and spans
+# 4.8 units; a double jump rises 3.2 and spans about 8. Gaps are 3 to 5 units, steps 1 unit high
+# (one jump), the highest ledges 2 units over their run-up (a double jump, or two steps).
+BLOCKS = {
+    "BlockGaps": [(0, 18, T), (21.5, 36, T), (41, 52, T), (56, 70, T)],
+    "BlockSteps": [(0, 14, T), (14, 24, T + 1), (24, 34, T), (34, 40, T + 1), (40, 46, T + 2),
+                   (46, 70, T)],
+    "BlockIslands": [(0, 12, T), (16, 24, T), (28.5, 34, T + 1), (37, 50, T), (44, 48, T + 2.5, "floating"),
+                     (55, 70, T)],
+    "BlockMixed": [(0, 20, T), (20, 28, T + 1), (32, 45, T), (48, 58, T), (58, 62, T + 1),
+                   (62, 70, T)],
+}
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+def templates():
+    t = {}
+    for name, pieces in BLOCKS.items():
+        # floating pieces (BlockIslands' (44, 48)) hang over the ground: give them a thin slab
+        t[name] = block(name, [p for p in pieces])
+    coin = lambda name, pos=(0, 0, 0): obj(name, pos, [renderer("coin", 1), box((0.7, 0.7, 0.7), trigger=True)],
+                                           scale=[0.7, 0.7, 0.7])
+    t["Coin"] = coin("Coin")
+    t["CoinRow"] = obj("CoinRow", None, None, [coin("Coin%d" % i, (i * 1.1, 0, 0)) for i in range(5)])
+    arc = [0, 0.8, 1.3, 1.5, 1.3, 0.8, 0]
+    t["CoinArc"] = obj("CoinArc", None, None, [coin("Coin%d" % i, (i * 1.0, arc[i], 0)) for i in range(7)])
+    def enemy(name, material, scale, collider):
+        return obj(name, None, [renderer(material, 2), box(*collider), {"type": "Rigidbody"}],
+                   scale=[scale, scale, 1])
+    t["EnemyBat"] = enemy("EnemyBat", "enemy_bat", 2.0, ((0.6, 0.5, 1), (0, 0, 0)))
+    t["EnemyWasp"] = enemy("EnemyWasp", "enemy_wasp", 2.0, ((0.6, 0.5, 1), (0, 0, 0)))
+    t["EnemyType3Beetle"] = enemy("EnemyType3Beetle", "enemy_beetle", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)))
+    t["EnemyType5Crab"] = enemy("EnemyType5Crab", "enemy_crab", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)))
+    # A zapper pair turns about its own pivot (0.5 under the walking line): the vertical zapper
+    # stands on the pivot and reaches 1.1 over the ground (one jump clears it) or lies in the
+    # ground; the horizontal one hangs 2.2 over the pivot (run under it, do not jump) or, turned
+    # upright beside the pivot, reaches 0.7 over the ground.
+    t["ZapperPair"] = obj("ZapperPair", None, [{"type": "Zapperscript", "Zapper1": "ZapperPair/Zapper1",
+                                                  "Zapper2": "ZapperPair/Zapper2"}], [
+        obj("Zapper1", (0, 0, 0), [renderer("zapper_v", -2), box((0.3, 0.83, 1), trigger=True)], scale=[0.8, 3.2, 1]),
+        obj("Zapper2", (0, 2.7, 0), [renderer("zapper_h", -2), box((0.83, 0.3, 1), trigger=True)], scale=[3.2, 0.8, 1]),
+    ])
+    for g in (2, 3, 4, 5):
+        n = "Gun%dPickUp" % g
+        t[n] = obj(n, None, [renderer("pickup_gun%d" % g, 1), box((0.8, 0.8, 1), trigger=True)], scale=[1, 1, 1])
+    t["ShiledPickUp"] = obj("ShiledPickUp", None, [renderer("pickup_shield", 1), box((0.8, 0.8, 1), trigger=True)])
+    t["MagnetPickUp"] = obj("MagnetPickUp", None, [renderer("pickup_magnet", 1), box((0.8, 0.8, 1), trigger=True)])
+    return t
+
+def scene():
+    tmpl = lambda n: {"template": n}
+    player = obj("Player", (-13, T + 0.02, 0), [
+        {"type": "CharacterController", "center": [0, 0.8, 0], "radius": 0.4, "height": 1.6},
+        {"type": "PlayerController", "speed": 6, "jumpSpeed": 8, "gravity": 20,
+         "Shield": "Player/Shield", "MagnetPower": "Player/MagnetPower",
+         "playerRunAnimSpeed": 14, "playerAttack1AnimSpeed": 0.25, "textureCount": 0,
+         "Gun1Texture": "gun1", "Gun2Texture": "gun2", "Gun3Texture": "gun3",
+         "Gun4Texture": "gun4", "Gun5Texture": "gun5",
+         "playerRunCycleTexture": ["player_run_%d" % i for i in range(8)],
+         "PlayerAttack1Textures": ["player_attack_%d" % i for i in range(4)],
+         "GunMeterial": "gun1", "playerRenderer": "Player/PlayerLook", "gun5": "Player/laser_gun5",
+         "rayOffset": [0, 0.5, 0]},
+    ], [
+        obj("PlayerLook", (0, 0.85, 0), [renderer("player_run", 3)], scale=[1.9, 1.9, 1]),
+        obj("Gun", (0.79, 0.41, -0.01), [renderer("gun1", 4)], scale=[0.8, 0.4, 1]),
+        obj("BulletStart", (1.2, 0.45, 0)),
+        obj("laser_gun5", (5.2, 0.45, -0.02), [renderer("laser_beam", 4), box((1, 0.5, 1), trigger=True)],
+            scale=[8, 0.5, 1], active=False),
+        obj("Shield", (0, 0.85, -0.03), [renderer("shield_bubble", 5)], scale=[2.4, 2.4, 1]),
+        obj("MagnetPower", (0, 0.85, 0.02), [renderer("magnet_field", 2)], scale=[4, 4, 1], active=False),
+    ], tag="Player")
+    camera = obj("Main Camera", (2.5, 3.25, -10), [
+        {"type": "Camera", "orthographicSize": 5.5, "backgroundColor": [0.55, 0.78, 0.93, 1], "depth": 0},
+        {"type": "Camerafollow", "enabled": False, "Target": "Player", "Offset": [6, 3.25, -10]},
+    ], [
+        obj("worldBackground", (0, 0, 40), [renderer("world_far", -10),
+            {"type": "UVScrolling", "uvAnimationRate": [0.01, 0], "bgMaterial": "world_far"}],
+            scale=[28, 14, 1]),
+        obj("worldNear", (0, -1.5, 35), [renderer("world_near", -9),
+            {"type": "UVScrolling", "uvAnimationRate": [0.03, 0], "bgMaterial": "world_near"}],
+            scale=[28, 14, 1]),
+    ])
+    start = platform("platfrom_start", -30, 70, T)
+    start_ground = obj("StartGround", None, None, [
+        start,
+        obj("PlayerEntranceTrigger", (-3, 4, 0), [box((0.3, 12, 1), trigger=True)]),
+        obj("CreateNewBlockTrigger", (5, 4, 0), [box((0.5, 12, 1), trigger=True)]),
+        obj("GameOverCollider", (20, -6, 0), [box((100, 1, 1))]),
+    ])
+    changer = obj("WorldChanger", (0, 0, 0), None, [
+        obj("Rays", (0, 0, -4), [renderer("world_rays", 49)], scale=[0.4, 0.6, 0.2]),
+        obj("WhiteFadeOut", (0, 0, -5), [renderer("white_overlay", 50)], scale=[40, 24, 1]),
+    ])
+    game = obj("GameController", None, [{
+        "type": "GameController",
+        "spawnBlock": [tmpl(n) for n in BLOCKS],
+        "NewCoins": [tmpl("CoinRow"), tmpl("CoinArc"), tmpl("Coin")],
+        "NewGuns": [tmpl("Gun%dPickUp" % g) for g in (2, 3, 4, 5)],
+        "NewEnemies": [tmpl(n) for n in ("EnemyBat", "EnemyWasp", "EnemyType3Beetle", "EnemyType5Crab")],
+        "NewZapperPair": tmpl("ZapperPair"),
+        "ShieldIcon": tmpl("ShiledPickUp"),
+        "MagnetIcon": tmpl("MagnetPickUp"),
+        "NextPlatformDistance": BLOCK,
+        "PlayerObj": "Player",
+        "WorldChanger": "WorldChanger", "Rays": "WorldChanger/Rays",
+        "WhiteFadeOut": "WorldChanger/WhiteFadeOut",
+    }])
+    ui = obj("InGameUI", None, [dict({"type": "InGameUIController",
+        "WorldMaterials": ["world_far", "world_near", "world_ground", "world_platform"]},
+        **{"World%d" % k: ["world%d_%s" % (k, part) for part in ("far", "near", "ground", "platform")]
+           for k in (1, 2, 3, 4)})])
+    sounds = obj("SoundController", None, [{"type": "SoundController",
+        "ClickSound": "click", "CoinsCollectSound": "coin", "powersound": "powerup",
+        "JumpSound": "jump", "Bullet1Sound": "shot_gun1", "Bullet2Sound": "shot_gun2",
+        "Bullet3Sound": "shot_gun3", "Bullet4Sound": "shot_gun4", "LaserfireSound": "laser",
+        "EmemyDead": "enemy_hit",
+        "audioSources": ["SoundController/Effects1", "SoundController/Effects2"]}], [
+        obj("Effects1", None, [{"type": "AudioSource", "playOnAwake": False}]),
+        obj("Effects2", None, [{"type": "AudioSource", "playOnAwake": False}]),
+    ])
+    sound = obj("BgSound", None, [{"type": "AudioSource", "clip": "music_run", "loop": True,
+                                   "playOnAwake": True, "volume": 0.6}])
+    return {"objects": [camera, ui, sounds, game, start_ground, player, changer, sound]}
+
+for name, data in templates().items():
+    write(os.path.join(OUT, "templates", name + ".json"), data)
+write(os.path.join(OUT, "gameplay.json"), scene())
+print("ok")

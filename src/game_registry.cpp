@@ -1,5 +1,7 @@
 #include "game_registry.h"
 
+#include "ads/ad_mob.h"
+#include "ads/testing.h"
 #include "front_end/sound_controller.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
@@ -19,6 +21,8 @@ namespace qm {
 
 void registerGameTypes() {
   TypeRegistry& registry = TypeRegistry::instance();
+  registry.add<AdMob>();
+  registry.add<testing>();
   registry.add<PlayerController>();
   registry.add<GameController>();
   registry.add<blockparent>();

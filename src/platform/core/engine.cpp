@@ -71,6 +71,7 @@ Engine* Engine::currentOrNull() { return currentEngine; }
 
 void Engine::frame(double realFrameTime) {
   clock_.advance(realFrameTime);
+  for (auto& system : subsystems_) system->beforeFrame(*this);
   world_.runStarts();
   world_.runUpdates();
   scheduler_.runDue(clock_.time);

@@ -12,6 +12,7 @@ class GameObject;
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
+  virtual void beforeFrame(Engine&) {}     // the frame's input is in; before the start phase
   virtual void afterSchedules(Engine&) {}  // tweens advance here
   virtual void contacts(Engine&) {}        // trigger and collision contacts
   virtual void visibility(Engine&) {}      // became visible / invisible

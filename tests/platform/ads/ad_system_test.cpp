@@ -1,0 +1,170 @@
+#include "platform/ads/ad_system.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/ads/eventually.h"
+#include "platform/core/engine.h"
+#include "platform/render/offscreen_render.h"
+
+namespace qm::test {
+namespace {
+
+// Notes what the game's behaviours see of the input, frame by frame.
+class InputProbe : public Behaviour {
+  QM_CLASS(InputProbe)
+ public:
+  int framesWithInput = 0;
+  int frames = 0;
+  void update() override {
+    const Input& in = input();
+    ++frames;
+    if (in.getMouseButtonDown(0) || in.getMouseButton(0) || in.getMouseButtonUp(0) ||
+        in.touchCount() > 0 || in.getKeyDown(Key::Escape))
+      ++framesWithInput;
+  }
+};
+
+class RecordingPainter : public AdPainter {
+ public:
+  explicit RecordingPainter(std::vector<AdOverlay>& out) : out_(out) {}
+  void paint(const AdOverlay& overlay) override { out_.push_back(overlay); }
+
+ private:
+  std::vector<AdOverlay>& out_;
+};
+
+AdSettings quickSettings() {
+  AdSettings settings;
+  settings.latencySeconds = 0.001;
+  settings.fillRate = 1.0;
+  return settings;
+}
+
+struct Shown {
+  std::shared_ptr<InterstitialAd> ad;
+  std::atomic<int> closed{0}, leaving{0};
+  std::vector<AdSubscription> handlers;
+};
+
+void loadAndShow(SimulatedAdNetwork& network, Shown& shown) {
+  shown.ad = network.createInterstitial("unit");
+  shown.handlers.push_back(shown.ad->onAdClosed.subscribe([&] { ++shown.closed; }));
+  shown.handlers.push_back(shown.ad->onAdLeavingApplication.subscribe([&] { ++shown.leaving; }));
+  shown.ad->loadAd(AdRequest{});
+  ASSERT_TRUE(eventually([&] { return shown.ad->isLoaded(); }));
+  shown.ad->show();
+}
+
+TEST(AdSystem, AFullScreenAdTakesTheInputUntilItsCloseButtonIsReleased) {
+  Engine engine(EngineConfig{});
+  AdSystem& ads = AdSystem::install(engine, quickSettings());
+  auto& probe = engine.world().createObject("Probe").addComponent<InputProbe>();
+  Shown shown;
+  loadAndShow(ads.simulation(), shown);
+  glm::vec2 screen(engine.screenSize());
+  AdRect close = closeButtonRect(engine.screenSize());
+  glm::vec2 closeCentre = (close.min + close.max) / 2.0f;
+
+  auto frameWith = [&](auto feed) {
+    engine.input().beginFrame();
+    feed(engine.input());
+    engine.frame(1.0 / 60);
+  };
+  // A tap on the ad's body follows the ad; the game sees neither its press nor its release.
+  frameWith([&](Input& in) { in.mouseDown(screen / 2.0f); });
+  frameWith([&](Input& in) { in.mouseUp(screen / 2.0f); });
+  ASSERT_TRUE(eventually([&] { return shown.leaving == 1; }));
+  EXPECT_TRUE(ads.simulation().screen().fullScreen);
+  // A finger lifted on the close button closes it.
+  frameWith([&](Input& in) { in.touchBegin(3, closeCentre); });
+  frameWith([&](Input& in) { in.touchEnd(3, closeCentre); });
+  EXPECT_FALSE(ads.simulation().screen().fullScreen);
+  ASSERT_TRUE(eventually([&] { return shown.closed == 1; }));
+  EXPECT_EQ(probe.framesWithInput, 0);
+  EXPECT_EQ(probe.frames, 4);  // the game ran on under the ad
+
+  // Once it is gone the game has its input back.
+  frameWith([&](Input& in) { in.mouseDown(closeCentre); });
+  EXPECT_EQ(probe.framesWithInput, 1);
+  frameWith([&](Input& in) { in.mouseUp(closeCentre); });
+
+  // Back closes the next one as well.
+  Shown next;
+  loadAndShow(ads.simulation(), next);
+  frameWith([&](Input& in) { in.keyDown(Key::Escape); });
+  EXPECT_FALSE(ads.simulation().screen().fullScreen);
+  ASSERT_TRUE(eventually([&] { return next.closed == 1; }));
+  EXPECT_EQ(probe.framesWithInput, 2);  // the release of the earlier press only
+}
+
+TEST(AdSystem, PaintsTheBannerStripAtTheTopAndTheFullScreenAdOverIt) {
+  Engine engine(EngineConfig{});
+  AdSystem& ads = AdSystem::install(engine, quickSettings());
+  std::vector<AdOverlay> painted;
+  ads.setPainter(std::make_unique<RecordingPainter>(painted));
+  engine.frame(1.0 / 60);
+  EXPECT_TRUE(painted.empty());  // nothing on the screen, nothing painted
+
+  auto banner = ads.network().createBanner("unit", kBannerAdSize, AdPosition::Top);
+  banner->loadAd(AdRequest{});
+  banner->show();
+  ASSERT_TRUE(eventually([&] { return ads.simulation().screen().banner; }));
+  engine.frame(1.0 / 60);
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_TRUE(painted[0].banner);
+  EXPECT_FALSE(painted[0].fullScreen);
+  const AdRect& strip = painted[0].bannerArea;
+  EXPECT_EQ(strip.size(), glm::vec2(320, 50));
+  EXPECT_EQ(strip.max.y, 1080.0f);
+  EXPECT_EQ(strip.min.x, (1920.0f - 320.0f) / 2);
+
+  Shown shown;
+  loadAndShow(ads.simulation(), shown);
+  engine.frame(1.0 / 60);
+  ASSERT_EQ(painted.size(), 2u);
+  EXPECT_TRUE(painted[1].fullScreen);
+  EXPECT_TRUE(painted[1].banner);
+  EXPECT_EQ(painted[1].closeButton.max, glm::vec2(1920, 1080) - glm::vec2(36));
+}
+
+TEST(AdSystem, FindsItselfOnTheEngineOrMakesItselfOnce) {
+  Engine engine(EngineConfig{});
+  EXPECT_EQ(engine.subsystem<AdSystem>(), nullptr);
+  AdSystem& made = AdSystem::of(engine);
+  EXPECT_EQ(&AdSystem::of(engine), &made);
+  EXPECT_EQ(&adNetwork(), &made.network());
+}
+
+using AdSystemGl = OffscreenRender;
+
+TEST_F(AdSystemGl, TheTestAdIsDrawnOverTheWorldWithItsCloseButton) {
+  addCamera("Main Camera", {0, 0, 1, 1});
+  AdSystem& ads = AdSystem::install(engine(), quickSettings());
+  Image world = drawFrame();
+  EXPECT_THAT(pixelAt(world, {80, 60}), NearColor(glm::ivec3(0, 0, 255)));
+
+  auto banner = ads.network().createBanner("unit", kBannerAdSize, AdPosition::Top);
+  banner->loadAd(AdRequest{});
+  banner->show();
+  ASSERT_TRUE(eventually([&] { return ads.simulation().screen().banner; }));
+  Image withBanner = drawFrame();
+  EXPECT_THAT(pixelAt(withBanner, {5, 114}), NearColor(glm::ivec3(26, 140, 153)));
+  EXPECT_THAT(pixelAt(withBanner, {5, 60}), NearColor(glm::ivec3(0, 0, 255)));
+
+  Shown shown;
+  loadAndShow(ads.simulation(), shown);
+  Image covered = drawFrame();
+  AdRect close = closeButtonRect(kScreen);
+  EXPECT_THAT(pixelAt(covered, {40, 36}), NearColor(glm::ivec3(250, 199, 41)));  // the card
+  EXPECT_THAT(pixelAt(covered, {5, 5}), NearColor(glm::ivec3(23, 26, 36)));      // around it
+  EXPECT_THAT(pixelAt(covered, close.min + 2.0f), NearColor(glm::ivec3(64, 64, 77)));
+
+  ads.simulation().closeFullScreen();
+  banner->destroy();
+  Image back = drawFrame();
+  EXPECT_THAT(pixelAt(back, {40, 36}), NearColor(glm::ivec3(0, 0, 255)));
+}
+
+}  // namespace
+}  // namespace qm::test

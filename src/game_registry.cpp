@@ -2,7 +2,11 @@
 
 #include "ads/ad_mob.h"
 #include "ads/testing.h"
+#include "front_end/mainu_menu_controller.h"
+#include "front_end/purchase_items.h"
 #include "front_end/sound_controller.h"
+#include "front_end/spalsh_screen.h"
+#include "front_end/total_coins.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
 #include "presentation/loading_animation.h"
@@ -31,6 +35,10 @@ void registerGameTypes() {
   registry.add<Camerafollow>();
   registry.add<UVScrolling>();
   registry.add<SoundController>();
+  registry.add<TotalCoins>();
+  registry.add<SpalshScreen>();
+  registry.add<MainuMenuController>();
+  registry.add<PurchaseItems>();
   registry.add<PowerUpTimer>();
   registry.add<tweens>();
   registry.add<TweenTest>();

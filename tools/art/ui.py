@@ -480,6 +480,9 @@ def build_more():
     body, defs = splash_logo()
     texture("splash_logo", "ui", (512, 512), body,
             "Splash screen logo of Norrowfield Works, 512x512 (fade it in).", defs=defs)
+    from art import add_material
+    add_material("splash_logo_hidden", "splash_logo", color=(1, 1, 1, 0),
+                 about="The splash logo, starting fully transparent: the splash fades it in.")
     button_pair("btn_play", "Play button, 480x160, green, 'PLAY'", wide_button, 480, 160, "green",
                 "PLAY", icon=icon_play())
     button_pair("btn_store", "Store button, 400x120, orange, 'STORE'", wide_button, 400, 120,

@@ -170,6 +170,7 @@ int appMain(int argc, char** argv) {
     if (windowed) config.host = std::make_unique<SdlAppHost>();
     Engine engine(std::move(config));
     if (window) attachWindow(engine, *window, windowed);
+    engine.scenes().setWaitForBackgroundLoads(!windowed);
     engine.scenes().loadNow(options.scene.empty() ? kFirstScene : options.scene);
     std::optional<FrameStats> stats;
     if (options.stats)

@@ -70,7 +70,8 @@ void SceneManager::applyPendingLoad() {
     return;
   }
   if (background_.valid() &&
-      background_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      (waitForBackground_ ||
+       background_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
     Json document = background_.get();  // rethrows a SceneError from the loading thread
     switchTo(backgroundName_, backgroundFile_, document);
   }

@@ -29,6 +29,11 @@ class SceneManager {
   // Frame end: carry out a requested switch, if one is due.
   void applyPendingLoad();
 
+  // Headless runs keep a fixed frame time and must replay the same way every time, so there a
+  // background load is waited for at the first frame end after it was asked for instead of
+  // switching in whenever its thread happens to finish.
+  void setWaitForBackgroundLoads(bool wait) { waitForBackground_ = wait; }
+
   bool loadPending() const { return requested_.has_value() || background_.valid(); }
   const std::string& activeSceneName() const { return activeName_; }
   const std::string& activeSceneFile() const { return activeFile_; }
@@ -49,6 +54,7 @@ class SceneManager {
   std::string backgroundName_;
   std::string backgroundFile_;
   std::future<Json> background_;
+  bool waitForBackground_ = false;
 };
 
 // Shortcuts for behaviours, on the running engine.

@@ -1,0 +1,30 @@
+#include "front_end/spalsh_screen.h"
+
+#include "platform/core/app_host.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/tween/tween.h"
+
+namespace qm {
+
+void SpalshScreen::describe(ClassBuilder<SpalshScreen>& c) {
+  c.field("logo", &SpalshScreen::logo).setRequired(true);
+  c.op("loadMenuLevel", &SpalshScreen::loadMenuLevel);
+}
+
+void SpalshScreen::start() {
+  invoke("loadMenuLevel", kMenuDelay);
+  if (GameObject* shown = logo.get()) Tween::fadeTo(*shown, 1.0f, {.duration = kFadeTime});
+  Application::setKeepScreenOn(true);
+}
+
+void SpalshScreen::update() {
+  const Input& in = input();
+  // Held, not just pressed: a finger already down when the splash appears skips it too.
+  if (in.getMouseButton(0) || in.touchCount() > 0) loadMenuLevel();
+  if (in.getKey(Key::Escape)) Application::Quit();
+}
+
+void SpalshScreen::loadMenuLevel() { loadScene("Mainmenu"); }
+
+}  // namespace qm

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Writes scenes/splash.json and scenes/Mainmenu.json (the front end: splash, menu, credits,
+store, loading panel, wallet and sound player).
+
+Run from anywhere: python3 tools/make_front_end.py [OUT_DIR]; the scene files it writes are
+committed, so the build never needs Python. Sizes come from the art (96 px per world unit) and
+are laid out for a view at least 15 units wide and 9 high, which the menu's camera sizes give on
+every common screen shape."""
+import json
+import os
+import sys
+
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "scenes")
+
+PX = 96.0  # art pixels per world unit
+HIT = [1.15, 1.15, 1]  # colliders 15% larger than the art
+
+def art(name, material, w_px, h_px, k, pos, order, extra=None, active=True):
+    o = {"name": name, "position": list(pos), "scale": [round(w_px / PX * k, 4), round(h_px / PX * k, 4), 1],
+         "components": [{"type": "Renderer", "material": material, "sortingOrder": order}]}
+    if extra: o["components"] += extra
+    if not active: o["active"] = False
+    return o
+
+def button(name, material, w_px, h_px, k, pos, order=2, hit=HIT):
+    return art(name, material, w_px, h_px, k, pos, order,
+               [{"type": "BoxCollider", "size": hit, "center": [0, 0, 0], "isTrigger": True}])
+
+def text(name, pos, height, anchor=4, color=(1, 1, 1, 1), content="", order=5):
+    return {"name": name, "position": list(pos),
+            "components": [{"type": "TextMesh", "text": content, "color": list(color),
+                            "characterSize": round(height / 10, 4), "fontSize": 100,
+                            "anchor": anchor, "alignment": 1, "sortingOrder": order}]}
+
+def faces(n): return [n, n + "_pressed"]
+
+INK = (0.12, 0.1, 0.2, 1)
+
+# ---- the main menu panel, at (0, 0.5, 0): children in its own coordinates (world y - 0.5)
+main = {"name": "MainMenu", "position": [0, 0.5, 0], "children": [
+    # An unscaled parent, so that the title's punch of 0.3 on the scale is a 30% pulse.
+    {"name": "Tittle", "position": [0, 2.7, 0], "children": [
+        art("TitleArt", "title_logo", 1024, 320, 0.52, (0, 0, 0), 3)]},
+    art("MenuPanelArt", "panel_main", 640, 620, 0.75, (0, -0.8, 0.2), 0),
+    button("PlayBtn", "btn_play", 480, 160, 0.85, (0, 0.5, 0)),
+    button("StoreBtn", "btn_store", 400, 120, 0.85, (0, -0.95, 0)),
+    button("CreditsBtn", "btn_credits", 400, 120, 0.85, (0, -2.2, 0)),
+    button("MoreBtn", "btn_more", 400, 120, 0.8, (-5.1, -4.0, 0)),
+    button("ReviewBtn", "btn_review", 400, 120, 0.8, (5.1, -4.0, 0)),
+    button("ExitBtn", "btn_exit", 128, 128, 0.8, (-6.75, 3.3, 0)),
+]}
+
+credits = {"name": "CreditsMenu", "position": [-20, 0, 0], "children": [
+    art("CreditsPanelArt", "panel_credits", 760, 640, 0.95, (0, -0.45, 0.2), 0),
+    button("CreditsBtnBack", "btn_back", 128, 128, 0.8, (-6.75, 3.8, 0)),
+]}
+
+# ---- the store, at (0, 1, 0) in view: children in its coordinates (world y - 1)
+ROW_K = 0.77
+row_w, row_h = 620 / PX * ROW_K, 112 / PX * ROW_K
+buy_w = 260 / PX * ROW_K
+row_x = -(row_w + 0.2 + buy_w) / 2 + row_w / 2
+buy_x = row_x + row_w / 2 + 0.2 + buy_w / 2
+box_x = row_x + (540 / 620 - 0.5) * row_w
+box_dy = (0.5 - 50 / 112) * row_h
+goods = [("Shield", "shield", "BuyShieldt", "btn_buy_shield", "ShieldCountTxt"),
+         ("Magnet", "magnet", "BuyMagnet", "btn_buy_magnet", None),
+         ("Gun2", "gun2", "BuyGun2Bullet", "btn_buy_gun2", "Gun2BulletCount"),
+         ("Gun3", "gun3", "BuyGun3Bullet", "btn_buy_gun3", "Gun3BulletCount"),
+         ("Gun4", "gun4", "BuyGun4Bullet", "btn_buy_gun4", "Gun4BulletCount"),
+         ("Gun5", "gun5", "BuyGun5Bullet", "btn_buy_gun5", "Gun5BulletCount")]
+store_children = [art("StorePanelArt", "panel_store", 1000, 820, 0.85, (0, -1.55, 0.2), 0)]
+for i, (label, key, btn, mat, txt) in enumerate(goods):
+    y = round(0.62 - i * 0.98, 3)
+    store_children.append(art(label + "Row", "store_row_" + key, 620, 112, ROW_K, (round(row_x, 3), y, 0.1), 1))
+    # Stacked buy buttons: taller hit areas would overlap their neighbours'.
+    store_children.append(button(btn, mat, 260, 112, ROW_K, (round(buy_x, 3), y, 0), hit=[1.15, 1.05, 1]))
+    if txt:
+        store_children.append(text(txt, (round(box_x, 3), round(y + box_dy, 3), -0.05), 0.42, color=INK, content="0"))
+    else:
+        pip = 0.21
+        for n in range(4):
+            px = round(box_x + (n - 1.5) * pip, 3)
+            store_children.append(art("MagnetPip%dOff" % (n + 1), "magnet_pip_off", 48, 48, pip * PX / 48, (px, round(y + box_dy, 3), 0.05), 3))
+            store_children.append(art("MagnetPower%d" % (n + 1), "magnet_pip_on", 48, 48, pip * PX / 48, (px, round(y + box_dy, 3), 0.0), 4, active=False))
+store_children.append(button("StoreBtnBack", "btn_back", 128, 128, 0.8, (-6.75, 2.8, 0)))
+# The insufficient-coins panel covers the item rows, nearer the camera, so its art takes the
+# touches it covers; the buy buttons beside it stay in reach.
+store_children.append({"name": "insufficentCoins", "position": [round(row_x, 3), -1.3, -1], "active": False, "children": [
+    art("InsufficientPanelArt", "panel_insufficient", 520, 320, 0.95, (0, 0, 0), 10,
+        [{"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0, 0], "isTrigger": True}]),
+    button("CloseButton", "btn_close", 112, 112, 0.8, (2.05, 1.15, -0.1), 11),
+]})
+store = {"name": "StoreMenu", "position": [50, 0, 0], "children": store_children,
+         "components": [{
+    "type": "PurchaseItems", "Cam": "Main Camera",
+    "ShieldCost": 200, "MagnetCost": 100, "Gun2BulletCost": 100, "Gun3BulletCost": 200,
+    "Gun4BulletCost": 300, "Gun5BulletCost": 400,
+    "insufficentCoins": "StoreMenu/insufficentCoins",
+    "ShieldCountTxt": "StoreMenu/ShieldCountTxt",
+    "Gun2BulletCount": "StoreMenu/Gun2BulletCount", "Gun3BulletCount": "StoreMenu/Gun3BulletCount",
+    "Gun4BulletCount": "StoreMenu/Gun4BulletCount", "Gun5BulletCount": "StoreMenu/Gun5BulletCount",
+    "MagnetPower1": "StoreMenu/MagnetPower1", "MagnetPower2": "StoreMenu/MagnetPower2",
+    "MagnetPower3": "StoreMenu/MagnetPower3", "MagnetPower4": "StoreMenu/MagnetPower4",
+    "BuyShieldRender": "StoreMenu/BuyShieldt", "BuyMagnetRender": "StoreMenu/BuyMagnet",
+    "BuyGun2BulletRender": "StoreMenu/BuyGun2Bullet", "BuyGun3BulletRender": "StoreMenu/BuyGun3Bullet",
+    "BuyGun4BulletRender": "StoreMenu/BuyGun4Bullet", "BuyGun5BulletRender": "StoreMenu/BuyGun5Bullet",
+    "CloseBtnRender": "StoreMenu/insufficentCoins/CloseButton",
+    "BuyShieldTexture": faces("btn_buy_shield"), "BuyMagnetTexture": faces("btn_buy_magnet"),
+    "BuyGun2BulletTexture": faces("btn_buy_gun2"), "BuyGun3BulletTexture": faces("btn_buy_gun3"),
+    "BuyGun4BulletTexture": faces("btn_buy_gun4"), "BuyGun5BulletTexture": faces("btn_buy_gun5"),
+    "CloseBtnTexture": faces("btn_close")}]}
+
+# ---- the loading panel waits above the view and drops to (0, 1, 0)
+loading = {"name": "LoadingMenu", "position": [0, 30, 0], "children": [
+    art("LoadingOverlay", "loading_overlay", 16, 16, 40 * PX / 16, (0, -1, 0.3), 20),
+    art("LoadingPanelArt", "panel_loading", 560, 360, 0.95, (0, -1, 0.2), 21),
+    art("LoadingSpinner", "loading_spinner", 128, 128, 0.9, (0, -0.95, 0.1), 22,
+        [{"type": "LoadingRotation"}]),
+    art("LoadingDots", "loading_dots", 192, 64, 1.0, (0, -2.05, 0.1), 22,
+        [{"type": "LoadingAnimation", "LoadingAnimationSpeed": 0.15,
+          "LoadingAnimationTexture": ["loading_dots_%d" % i for i in range(8)],
+          "LoadingMaterial": "loading_dots"}]),
+]}
+loading["children"][0]["scale"] = [40, 24, 1]
+
+wallet_w = 320 / PX * 0.85
+wallet = {"name": "Wallet", "position": [5.75, 3.85, 0], "components": [
+    {"type": "TotalCoins", "TotalCoinstext": "Wallet/TotalCoinstext"}], "children": [
+    art("WalletArt", "wallet", 320, 88, 0.85, (0, 0, 0.1), 6),
+    text("TotalCoinstext", (round(-wallet_w / 2 + 90 / 320 * wallet_w, 3), -0.02, 0), 0.46, anchor=3,
+         content=":0", order=7)]}
+
+sound = {"name": "SoundPlayer", "components": [
+    {"type": "SoundController", "ClickSound": "click",
+     "audioSources": ["SoundPlayer/Effects1", "SoundPlayer/Effects2"]}], "children": [
+    {"name": "Effects1", "components": [{"type": "AudioSource", "playOnAwake": False}]},
+    {"name": "Effects2", "components": [{"type": "AudioSource", "playOnAwake": False}]}]}
+
+camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+    {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": [0.55, 0.78, 0.93, 1], "depth": 0}],
+    "children": [
+    {"name": "MenuBackground", "scale": [28, 14, 1], "position": [0, 0, 50], "components": [
+        {"type": "Renderer", "material": "world_far", "sortingOrder": -10},
+        {"type": "UVScrolling", "uvAnimationRate": [0.01, 0]}]},
+    {"name": "MenuForeground", "scale": [28, 14, 1], "position": [0, -1.5, 45], "components": [
+        {"type": "Renderer", "material": "world_near", "sortingOrder": -9},
+        {"type": "UVScrolling", "uvAnimationRate": [0.025, 0]}]}]}
+
+btns = {"play": "PlayBtn", "more": "MoreBtn", "review": "ReviewBtn", "credits": "CreditsBtn",
+        "Creditsback": "CreditsMenu/CreditsBtnBack", "Storeback": "StoreMenu/StoreBtnBack",
+        "exit": "ExitBtn", "Store": "StoreBtn"}
+tex = {"play": "btn_play", "more": "btn_more", "review": "btn_review", "credits": "btn_credits",
+       "Creditsback": "btn_back", "Storeback": "btn_back", "exit": "btn_exit", "Store": "btn_store"}
+menu_ctl = {"type": "MainuMenuController", "MainCam": "Main Camera", "Tittle": "MainMenu/Tittle",
+            "mainMenu": "MainMenu", "creditsMenu": "CreditsMenu", "storeMenu": "StoreMenu",
+            "LoadingMenu": "LoadingMenu"}
+for k, path in btns.items():
+    menu_ctl[k + "BtnRender"] = path if "/" in path else "MainMenu/" + path
+    menu_ctl[k + "BtnTexture"] = faces(tex[k])
+controller = {"name": "MenuController", "components": [menu_ctl]}
+
+scene = {"objects": [camera, controller, main, credits, store, loading, wallet, sound]}
+open(os.path.join(OUT, "Mainmenu.json"), "w").write(json.dumps(scene, indent=1) + "\n")
+
+splash = {"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+        {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": [0.99, 0.96, 0.88, 1]}]},
+    {"name": "SplashScreen", "components": [{"type": "SpalshScreen", "logo": "logo"}]},
+    # Starts fully transparent; the splash fades it in.
+    art("logo", "splash_logo_hidden", 512, 512, 1.0, (0, 0, 0), 0),
+]}
+open(os.path.join(OUT, "splash.json"), "w").write(json.dumps(splash, indent=1) + "\n")

@@ -118,12 +118,15 @@ void MainuMenuController::update() {
     else
       quit();
   }
+  // The finger that skipped the splash is still down when the menu appears; its release must
+  // not act on whatever button happens to lie under it. Releases count once a press was seen.
+  if (in.getMouseButtonDown(0)) pressSeen_ = true;
   // Release before press: a tap that starts and ends in one frame acts first and then shows
   // the pressed face, which stays until the next release.
   if (in.getMouseButtonUp(0)) {
     OriginalTextures();
     std::string name;
-    if (objectUnderPointer(MainCam.get(), name)) {
+    if (pressSeen_ && objectUnderPointer(MainCam.get(), name)) {
       hitObjName = std::move(name);
       if (const Button* button = buttonNamed(hitObjName)) (this->*button->action)();
     }

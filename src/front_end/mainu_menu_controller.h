@@ -2,10 +2,12 @@
 // The main menu: a pulsing title, eight buttons and four panels that slide in and out (menu,
 // credits, store, loading). A press on a button shows its pressed face and clicks; the action
 // happens on a release over a button (the ray through MainCam decides what was touched), and
-// every release first gives all eight their normal face. Back leaves the store and quits
-// everywhere else. Play slides the loading panel in and loads "gameplay" in the background a
-// second later. At start the camera tagged "MainCamera" (else MainCam) gets the orthographic
-// size that frames the menu on the screen's shape. References are objects of this scene.
+// every release first gives all eight their normal face. A release counts only once a press has
+// begun in this scene, so the touch that skipped the splash does nothing here. Back leaves the
+// store and quits everywhere else. Play slides the loading panel in and loads "gameplay" in the
+// background a second later. At start the camera tagged "MainCamera" (else MainCam) gets the
+// orthographic size that frames the menu on the screen's shape. References are objects of this
+// scene.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,7 @@ class MainuMenuController : public Behaviour {
   void quit();
 
   StoreLinks links_;
+  bool pressSeen_ = false;  // a press began in this scene
 };
 
 }  // namespace qm

@@ -130,6 +130,19 @@ TEST_F(Menu, APressAndAReleaseInOneFrameActFirstAndThenShowThePressedFace) {
   EXPECT_EQ(face("MainMenu/StoreBtn"), "btn_store");
 }
 
+TEST_F(Menu, TheTouchThatSkipsTheSplashDoesNotActOnTheMenuWhenItLifts) {
+  engine_.scenes().loadNow("splash");
+  frame();
+  const glm::vec2 centre{960, 540};  // over the store button once the menu shows
+  frame([centre](Input& in) { in.mouseDown(centre); });
+  ASSERT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
+  frame([centre](Input& in) { in.mouseUp(centre); });
+  EXPECT_FALSE(menu().isOnstoreMenu);
+  EXPECT_EQ(face("MainMenu/StoreBtn"), "btn_store");
+  tap("MainMenu/StoreBtn");  // the next real tap works
+  EXPECT_TRUE(menu().isOnstoreMenu);
+}
+
 TEST_F(Menu, PlaySlidesTheLoadingPanelInAndLoadsTheRunInTheBackgroundASecondLater) {
   engine_.scenes().setWaitForBackgroundLoads(true);  // as headless runs do: no race with the clock
   open();

@@ -14,8 +14,16 @@
 #include "presentation/texture_change.h"
 #include "presentation/uv_scrolling.h"
 #include "run/blockparent.h"
+#include "run/bullet_controller.h"
+#include "run/coins_rotation.h"
+#include "run/destroy_explosive.h"
+#include "run/destroyer.h"
+#include "run/enemy_dead_script.h"
+#include "run/enemy_script.h"
 #include "run/game_controller.h"
+#include "run/laser_scaling.h"
 #include "run/player_controller.h"
+#include "run/playerdead.h"
 #include "run/zapperscript.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "run_interface/power_up_timer.h"
@@ -31,6 +39,14 @@ void registerGameTypes() {
   registry.add<GameController>();
   registry.add<blockparent>();
   registry.add<Zapperscript>();
+  registry.add<BulletController>();
+  registry.add<laserScaling>();
+  registry.add<EnemyScript>();
+  registry.add<EnemyDeadScript>();
+  registry.add<Playerdead>();
+  registry.add<CoinsRotation>();
+  registry.add<Destroyer>();
+  registry.add<DestroyExplosive>();
   registry.add<InGameUIController>();
   registry.add<Camerafollow>();
   registry.add<UVScrolling>();

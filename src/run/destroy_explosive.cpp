@@ -1,0 +1,9 @@
+#include "run/destroy_explosive.h"
+
+#include "platform/core/engine.h"
+
+namespace qm {
+
+void DestroyExplosive::start() { destroy(gameObject(), kLifetime); }
+
+}  // namespace qm

@@ -1,0 +1,185 @@
+// Bullets: their flight per kind and what they do to enemies and platforms.
+#include "run/bullet_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "run/enemy_script.h"
+#include "run/hud_counters.h"
+#include "run/spawned_fixture.h"
+
+namespace qm {
+namespace {
+
+class Bullets : public test::SpawnedFixture {
+ protected:
+  Bullets() {
+    camera();
+    director();
+  }
+
+  // A bullet of `kind` at `position` flying at `speed` (whichever speed its kind reads).
+  BulletController& bullet(bulletTypes kind, glm::vec3 position, float speed = 0.0f) {
+    GameObject& object = thing("bullet_for_gun", position, true, false, {0.4f, 0.2f, 1});
+    auto& b = object.addComponent<BulletController>();
+    b.currentBulletType = kind;
+    b.speed_for_gun1 = b.speed_for_gun3 = b.speed_for_gun4 = speed;
+    return b;
+  }
+  GameObject& enemy(glm::vec3 position, int health = -1) {
+    GameObject& object = thing("EnemyBat(Clone)", position, true);
+    if (health >= 0) {
+      auto& script = object.addComponent<EnemyScript>();
+      script.health = health;
+      script.speed = 0;  // standing, so that the shake alone moves it
+    }
+    return object;
+  }
+  static bool gone(const Ref<GameObject>& object) { return !object; }
+};
+
+TEST_F(Bullets, EachKindFliesAlongItsOwnRightAxisAtItsSpeed) {
+  struct Case {
+    bulletTypes kind;
+    float expectedDistance;  // after one second
+  };
+  const Case cases[] = {{bulletTypes::gun1, 10},
+                        {bulletTypes::gun2, 10},
+                        {bulletTypes::gun3, 20},
+                        {bulletTypes::gun4, 30},
+                        {bulletTypes::gun5, 0}};
+  std::vector<Ref<BulletController>> flying;
+  for (const Case& c : cases) {
+    BulletController& b = bullet(c.kind, {0, 40, 0});
+    b.speed_for_gun1 = 10;
+    b.speed_for_gun3 = 20;
+    b.speed_for_gun4 = 30;
+    flying.push_back(&b);
+  }
+  BulletController& turned = bullet(bulletTypes::gun1, {0, 60, 0}, 10);
+  turned.transform().setEulerAngles({0, 0, 90});
+  frames(60);  // they fly from their first frame on
+  for (std::size_t i = 0; i < flying.size(); ++i)
+    EXPECT_NEAR(flying[i]->transform().position().x, cases[i].expectedDistance, 1e-3f)
+        << "kind " << static_cast<int>(cases[i].kind);
+  EXPECT_NEAR(turned.transform().position().x, 0, 1e-3f);
+  EXPECT_NEAR(turned.transform().position().y, 70, 1e-3f);
+}
+
+TEST_F(Bullets, Gun1ShakesAnEnemyWithHealthLeftAndRemovesItAtTheSecondHit) {
+  LogCapture log;
+  Ref<GameObject> target = &enemy({3, 0, 0}, 2);
+  int kills = hud::killCount();
+  Ref<GameObject> first = &bullet(bulletTypes::gun1, {2.8f, 0, 0}).gameObject();
+  frames(2);
+  EXPECT_TRUE(gone(first));
+  ASSERT_FALSE(gone(target));
+  EXPECT_EQ(target->getComponent<EnemyScript>()->health, 1);
+  EXPECT_EQ(hud::killCount(), kills + 1);  // a hit counts, also one the enemy survives
+  EXPECT_TRUE(log.contains("collided with EnemyBat(Clone)"));
+  EXPECT_TRUE(log.contains("bullet 1 hit"));
+  ASSERT_EQ(count("Explosion1"), 1);
+  EXPECT_EQ(live("Explosion1")[0]->transform().position(), glm::vec3(3.8f, 0, 0));
+  EXPECT_NE(target->transform().position(), glm::vec3(3, 0, 0));  // shaking
+  frames(40);
+  EXPECT_EQ(target->transform().position(), glm::vec3(3, 0, 0));  // and back at rest
+
+  bullet(bulletTypes::gun1, {2.8f, 0, 0});
+  frames(2);
+  EXPECT_TRUE(gone(target));
+  EXPECT_EQ(hud::killCount(), kills + 2);
+}
+
+TEST_F(Bullets, Gun1OnAnEnemyWithoutItsScriptStillSpendsTheBulletAndCounts) {
+  Ref<GameObject> target = &enemy({3, 0, 0});
+  int kills = hud::killCount();
+  Ref<GameObject> shot = &bullet(bulletTypes::gun1, {2.8f, 0, 0}).gameObject();
+  frames(2);
+  EXPECT_FALSE(gone(target));
+  EXPECT_TRUE(gone(shot));
+  EXPECT_EQ(count("Explosion1"), 1);
+  EXPECT_EQ(hud::killCount(), kills + 1);
+}
+
+TEST_F(Bullets, AGun3BulletPiercesARowOfEnemiesUntilItMeetsAPlatform) {
+  std::vector<Ref<GameObject>> row;
+  for (float x : {2.0f, 4.0f, 6.0f}) row.push_back(&enemy({x, 0, 0}, 2));
+  Ref<GameObject> wall = &thing("platfrom_high", {9, 0, 0}, false);
+  int kills = hud::killCount();
+  Ref<GameObject> shot = &bullet(bulletTypes::gun3, {0, 0, 0}, 12).gameObject();
+  frames(30);  // 6 units: through the row, short of the wall
+  for (const auto& e : row) EXPECT_TRUE(gone(e));
+  EXPECT_EQ(hud::killCount(), kills + 3);
+  EXPECT_EQ(count("Explosion3"), 3);
+  EXPECT_FALSE(gone(shot));
+  frames(20);
+  EXPECT_TRUE(gone(shot));
+  EXPECT_FALSE(gone(wall));
+  EXPECT_EQ(count("Explosion6"), 1);
+}
+
+TEST_F(Bullets, AGun4BulletKillsTwoEnemiesAtMostEvenInOneFrame) {
+  // A row met one after the other, and a heap met all at once.
+  for (float y : {0.0f, 3.0f}) {
+    std::vector<Ref<GameObject>> enemies;
+    for (int i = 0; i < 3; ++i)
+      enemies.push_back(&enemy(y == 0 ? glm::vec3(2.0f + 2.0f * i, y, 0) : glm::vec3(2, y, 0)));
+    int kills = hud::killCount();
+    Ref<GameObject> shot = &bullet(bulletTypes::gun4, {0, y, 0}, 12).gameObject();
+    frames(45);
+    EXPECT_TRUE(gone(shot)) << "y " << y;
+    int dead = 0;
+    for (const auto& e : enemies) dead += gone(e) ? 1 : 0;
+    EXPECT_EQ(dead, 2) << "y " << y;
+    EXPECT_EQ(hud::killCount(), kills + 2) << "y " << y;
+  }
+}
+
+TEST_F(Bullets, AGun2BulletIsSpentOnTheFirstEnemy) {
+  Ref<GameObject> a = &enemy({2, 0, 0});
+  Ref<GameObject> b = &enemy({2.1f, 0, 0});  // overlapping: met in the same frame
+  Ref<GameObject> behind = &enemy({5, 0, 0});
+  int kills = hud::killCount();
+  Ref<GameObject> shot = &bullet(bulletTypes::gun2, {0, 0, 0}, 12).gameObject();
+  frames(40);
+  EXPECT_TRUE(gone(shot));
+  EXPECT_EQ(gone(a) + gone(b), 1);
+  EXPECT_FALSE(gone(behind));
+  EXPECT_EQ(hud::killCount(), kills + 1);
+  EXPECT_EQ(count("Explosion2"), 1);
+}
+
+TEST_F(Bullets, PlatformsStopGuns1To4AndLetTheBeamThrough) {
+  const bulletTypes kinds[] = {bulletTypes::gun1, bulletTypes::gun2, bulletTypes::gun3,
+                               bulletTypes::gun4, bulletTypes::gun5};
+  thing("platfrom_long", {0, 0, 0}, false, false, {40, 1, 1});
+  std::vector<Ref<GameObject>> shots;
+  for (int i = 0; i < 5; ++i)
+    shots.push_back(
+        &bullet(kinds[i], {-10.0f + 4.0f * static_cast<float>(i), 0.3f, 0}).gameObject());
+  frames(2);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(gone(shots[i])) << "gun " << i + 1;
+  EXPECT_FALSE(gone(shots[4]));
+  std::vector<float> blastX;
+  for (GameObject* blast : live("Explosion6")) {
+    EXPECT_FLOAT_EQ(blast->transform().position().y, 0.3f);
+    blastX.push_back(blast->transform().position().x);
+  }
+  std::sort(blastX.begin(), blastX.end());
+  EXPECT_EQ(blastX, (std::vector<float>{-9, -5, -1, 3}));  // one unit ahead of each bullet
+}
+
+TEST_F(Bullets, TheBeamKindRemovesEnemiesWithoutCounting) {
+  Ref<GameObject> target = &enemy({0, 0, 0}, 2);
+  int kills = hud::killCount();
+  bullet(bulletTypes::gun5, {0.2f, 0, 0});
+  frames(2);
+  EXPECT_TRUE(gone(target));
+  EXPECT_EQ(hud::killCount(), kills);
+  EXPECT_EQ(count("Explosion5"), 1);
+}
+
+}  // namespace
+}  // namespace qm

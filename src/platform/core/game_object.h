@@ -83,6 +83,8 @@ T& GameObject::addComponent() {
 
 template <class T>
 T* GameObject::getComponent() const {
+  // The transform is a component too, so fields and lookups may ask for it like any other.
+  if constexpr (std::is_same_v<T, Transform>) return const_cast<Transform*>(&transform_);
   for (const auto& c : components_)
     if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
   return nullptr;

@@ -22,7 +22,7 @@ float wrapDegrees(float degrees) {
 }
 }  // namespace
 
-const ClassInfo& Transform::classInfo() const { return classInfoOf<Transform>("Transform"); }
+const ClassInfo& Transform::staticClassInfo() { return classInfoOf<Transform>("Transform"); }
 
 glm::quat Transform::eulerToQuat(glm::vec3 degrees) {
   glm::vec3 r = glm::radians(degrees);

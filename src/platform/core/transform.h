@@ -15,7 +15,8 @@ enum class Space { Self, World };
 
 class Transform final : public Component {
  public:
-  const ClassInfo& classInfo() const override;
+  static const ClassInfo& staticClassInfo();
+  const ClassInfo& classInfo() const override { return staticClassInfo(); }
 
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }

@@ -131,6 +131,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "/objects/0/children/0/colour", "unknown key \"colour\""}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.label); });
 
+// Fields may name an object's transform as they name any of its components.
+class FollowsTransform : public Behaviour {
+  QM_CLASS(FollowsTransform)
+public:
+  Ref<Transform> target;
+  static void describe(ClassBuilder<FollowsTransform>& c) { c.field("target", &FollowsTransform::target); }
+};
+
+TEST_F(SceneLoading, TransformFieldsBindAndCopiesRemapThem) {
+  TypeRegistry::instance().add<FollowsTransform>();
+  std::string file = ::testing::TempDir() + "transform_field.json";
+  std::ofstream(file) << R"({"objects": [{"name": "Cam", "components": [{"type": "FollowsTransform", "target": "Cam/Eye"}],
+                             "children": [{"name": "Eye"}]}]})";
+  engine().scenes().loadNow(file);
+  GameObject* cam = world().find("Cam");
+  ASSERT_NE(cam, nullptr);
+  Transform* eye = cam->transform().find("Eye");
+  EXPECT_EQ(cam->getComponent<FollowsTransform>()->target.get(), eye);
+  GameObject& copy = world().instantiate(*cam);
+  EXPECT_EQ(copy.getComponent<FollowsTransform>()->target.get(), copy.transform().find("Eye"));
+}
+
 TEST_F(SceneLoading, MissingSceneIsASceneError) {
   EXPECT_THROW(engine().scenes().loadNow("no_such_scene"), SceneError);
   EXPECT_THROW(engine().scenes().loadNow("/nowhere/at/all.json"), SceneError);

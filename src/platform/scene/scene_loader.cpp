@@ -210,10 +210,15 @@ Json readJsonFile(const std::string& path) {
   text << in.rdbuf();
   try {
     return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    // nlohmann's text already says where: "parse error at line 3, column 7: ...".
+  } catch (const Json::exception& e) {
+    // nlohmann's text already says where: "parse error at line 3, column 7: ...". A number too
+    // big for a double is not a parse_error but an out_of_range: "number overflow parsing '1e999'".
     std::string what = e.what();
     std::size_t at = what.find("parse error");
+    if (at == std::string::npos && what.starts_with("[json.exception")) {
+      std::size_t close = what.find("] ");
+      if (close != std::string::npos) at = close + 2;
+    }
     throw SceneError(path, "",
                      "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
   }

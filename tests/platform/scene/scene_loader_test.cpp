@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryKind, BadSceneData,
     ::testing::Values(
         BadScene{"malformed", R"({"objects": [ {"name": "A",, } ]})", "", "malformed JSON"},
+        BadScene{"number_overflow", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+                 "", "malformed JSON: number overflow parsing '1e999'"},
         BadScene{"no_objects", R"({"things": []})", "/things", "unknown key"},
         BadScene{"unknown_type",
                  R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",

@@ -8,6 +8,7 @@ QM_PACKAGES=(
   libgles-dev libegl-dev libglm-dev libbox2d-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev fonts-dejavu-core xvfb xauth librsvg2-bin
+  clang libclang-rt-14-dev jq
 )
 
 # The repository root, whatever folder the caller runs from.

@@ -125,6 +125,164 @@ def templates():
     t["MagnetPickUp"] = obj("MagnetPickUp", None, [renderer("pickup_magnet", 1), box((0.8, 0.8, 1), trigger=True)])
     return t
 
+
+# ---- The in-run interface. It lives far above the course (the runner never gets near it) on
+# its own layer, drawn and hit-tested by its own camera. The camera shows 7.5 units of height, so
+# at 1280x720 one unit is 96 px, the scale the art is drawn at. The control groups are placed for
+# a 16:10 screen (12 units wide); the interface moves them for other shapes.
+UI_LAYER = 5
+UI_Y = 1000
+UI_HALF_HEIGHT = 3.75
+HIT = 1.15        # button colliders are this much larger than their art
+INK = (0.13, 0.1, 0.2, 1)  # text on the pale score card
+
+def ui(name, pos=(0, 0, 0), comps=None, children=None, **kw):
+    return obj(name, pos, comps, children, layer=UI_LAYER, **kw)
+
+def quad(name, material, size, pos=(0, 0, 0), order=20, **kw):
+    return ui(name, pos, [renderer(material, order)], scale=[r(size[0]), r(size[1]), 1], **kw)
+
+def button(name, material, size, pos=(0, 0, 0), order=30, **kw):
+    """A square button: its object bears the dispatch name, its quad the face."""
+    return ui(name, pos, [renderer(material, order), box((HIT, HIT, 1), trigger=True)],
+              scale=[r(size), r(size), 1], **kw)
+
+def text(name, pos, value="", height=0.3, anchor=3, order=40, color=(1, 1, 1, 1), children=None, **kw):
+    return ui(name, pos, [{"type": "TextMesh", "text": value, "characterSize": 0.01,
+                           "fontSize": int(round(height * 1000)), "anchor": anchor,
+                           "color": list(color), "sortingOrder": order}], children, **kw)
+
+def readout(name, pos, icon, value):
+    """A HUD read-out: the text object (hidden and shown as one) with its pill and icon under it."""
+    x, y = pos
+    return text(name, (r(x - 0.85), y, 0), value, height=0.28, children=[
+        quad("Pill", "hud_pill", (2.9, 0.62), (0.85, 0, 0.05), order=21),
+        quad("Icon", icon, (0.46, 0.46), (-0.33, 0, 0), order=22),
+    ])
+
+def px(p):
+    return p / 96.0   # pixels at 1280x720 to interface units
+
+def hud():
+    B = "InGameUI"
+    # Places for a 16:10 screen; the anchors sit at the lower corners, the read-outs above them.
+    left = ui("LeftAnchor", (-4.6, -2.3, 0), children=[
+        button("JumpButton", "btn_jump", px(150)),
+        quad("JumpHint", "label_jump", (px(200) * 0.8, px(72) * 0.8), (0, 1.25, 0), order=25),
+        ui("ShieldPower", (0, 2.3, 0), children=[
+            button("ShiledPickUp", "btn_shield", px(100)),
+            quad("Badge", "badge_count", (0.45, 0.45), (0.42, -0.38, -0.01), order=31),
+            text("ShieldCount", (0.42, -0.38, -0.02), " 0", height=0.26, anchor=4, order=41),
+        ]),
+        readout("DistanceText", (0.5, 5.5), "icon_distance", " Distance : 0"),
+        readout("CoinText", (0.5, 4.7), "coin", "Coins : 0"),
+    ])
+    right = ui("RightAnchor", (4.6, -2.3, 0), children=[
+        button("AttackButton", "btn_attack", px(150)),
+        quad("AttackHint", "label_attack", (px(240) * 0.8, px(72) * 0.8), (0, 1.25, 0), order=25),
+        button("pauseBtn", "btn_pause", px(96), (0.6, 5.5, 0)),
+        ui("BulletIndicator", (0, 2.2, 0), active=False, children=[
+            quad("Icon", "ammo_icon", (0.8, 0.8), order=31),
+            text("Count", (0.45, -0.05, -0.01), "x0", height=0.32, anchor=3, order=41),
+        ]),
+    ])
+    hearts = [quad("Helth%d" % (i + 1), "life_heart", (0.5, 0.5), (r(-0.4 + 0.5 * i), 3.2, 0), order=22)
+              for i in range(3)]
+    hud_root = ui("Hud", (0, 0, 0), None, [left, right] + hearts + [
+        text("LifeCount", (0.95, 3.2, 0), "3", height=0.3, anchor=3),
+        readout("KillText", (2.6, 2.4), "icon_kills", "Kills : 0"),
+        ui("PowerupTimer", (0, 2.05, 0), [{"type": "PowerUpTimer",
+            "countDown": B + "/Hud/PowerupTimer/CountDown",
+            "scaler": B + "/Hud/PowerupTimer/Ring"}], [
+            quad("Dial", "countdown_dial", (1.1, 1.1), order=22),
+            quad("Ring", "countdown_ring", (1.1, 1.1), (0, 0, -0.01), order=23),
+            text("CountDown", (0.65, 0, -0.02), "20", height=0.34, anchor=3),
+        ]),
+    ], active=False)
+    tap = ui("TapToStartFrame", (0, -0.7, 0), None, [
+        ui("TapToStart", (0, 0, 0), [renderer("tap_to_start", 10)], scale=[2.5, 2.5, 2.5]),
+    ], scale=[r(px(760) / 2.5), r(px(140) / 2.5), 1])
+    power = ui("PowerShow", (0, 0.6, -0.5), [
+        {"type": "Animation", "clip": "power_display", "playAutomatically": False}], [
+        quad("Burst", "power_burst", (3.6, 3.6), order=60),
+        quad("Icon", "power_icon", (px(256) * 0.85, px(160) * 0.85), (0, 0, -0.01), order=61),
+    ], active=False)
+    pause = ui("ResumeMenu", (0, 0, -1), None, [
+        quad("Panel", "panel_pause", (px(600) * 0.9, px(460) * 0.9), (0, 0, 0.1), order=70),
+        button("HomeBtn", "btn_home", px(120), (-1.65, -0.75, 0), order=71),
+        button("resumeBtn", "btn_resume", px(140), (0, -0.75, 0), order=71),
+        button("TryAgainBtn", "btn_tryagain", px(120), (1.65, -0.75, 0), order=71),
+    ])
+    def row(name, material, y, label, value):
+        return ui(name, (0, y, 0), None, [
+            quad("Row", material, (px(480) * 0.8, px(100) * 0.8), order=82),
+            text(label, (0.75, 0, -0.01), value, height=0.4, anchor=3, order=83, color=INK),
+        ])
+    card = ui("ScoreBoard", (0, 0, -2), None, [
+        ui("FinalScoreCard", (0, 12, 0), None, [
+            quad("GameOverBg", "scorecard_bg", (px(760) * 0.9, px(600) * 0.9), (0, 0, 0.1), order=80),
+            quad("GameOver", "scorecard_title", (px(600) * 0.75, px(150) * 0.75), (0, 2.45, 0), order=81),
+            row("CoinsObj", "row_coins", 1.25, "FinalCoins", " 0"),
+            row("KillsObj", "row_kills", 0.4, "FinalKills", " 0"),
+            row("DistanceObj", "row_distance", -0.45, "FinalDistance", "0"),
+            row("BestdistanceObj", "row_best", -1.3, "BestDistance", "   0"),
+            quad("NewBestDistance", "badge_new_best", (1.1, 1.1), (2.2, -0.9, -0.02), order=84),
+            button("HomeBtn", "btn_home", px(120), (-1.2, -2.35, 0), order=85),
+            button("TryAgainBtn", "btn_tryagain", px(120), (1.2, -2.35, 0), order=85),
+        ]),
+    ], active=False)
+    loading = ui("Loadingmenu", (0, 0, -3), None, [
+        quad("Overlay", "loading_overlay", (40, 20), order=100),
+        quad("Label", "label_loading", (px(520) * 0.8, px(110) * 0.8), (0, 0, -0.01), order=101),
+    ])
+    H = B + "/Hud"
+    L, R = H + "/LeftAnchor", H + "/RightAnchor"
+    C = B + "/ScoreBoard/FinalScoreCard"
+    faces = [("pauseBtn", R + "/pauseBtn", "btn_pause", "pauseBtnTexture"),
+             ("homeBtn", B + "/ResumeMenu/HomeBtn", "btn_home", "homeBtnTexturer"),
+             ("GameOverhomeBtn", C + "/HomeBtn", "btn_home", "GameOverhomeBtnTexture"),
+             ("tryAgainBtn", B + "/ResumeMenu/TryAgainBtn", "btn_tryagain", "tryAgainBtnTexture"),
+             ("GameOvertryAgainBtn", C + "/TryAgainBtn", "btn_tryagain", "GameOvertryAgainBtnTexture"),
+             ("resumeBtn", B + "/ResumeMenu/resumeBtn", "btn_resume", "resumeBtnTexture"),
+             ("JumpButton", L + "/JumpButton", "btn_jump", "JumpButtonTexture"),
+             ("AttackButton", R + "/AttackButton", "btn_attack", "AttackButtonTexture")]
+    fields = {
+        "type": "InGameUIController", "InGameUICam": "InGameUICam",
+        "ingameCoinText": L + "/CoinText", "ingameDistanceText": L + "/DistanceText",
+        "IngameKilltext": H + "/KillText",
+        "finalScoreBoard": B + "/ScoreBoard", "resumeMenu": B + "/ResumeMenu",
+        "pauseButton": R + "/pauseBtn", "FinalScoreCard": C,
+        "leftAnchor": L, "rightAnchor": R, "PowerupTimer": H + "/PowerupTimer",
+        "ShieldPower": L + "/ShieldPower", "Loadingmenu": B + "/Loadingmenu",
+        "NewBestDistance": C + "/NewBestDistance",
+        "JumpButton": L + "/JumpButton", "AttackButton": R + "/AttackButton",
+        "finalCoinsText": C + "/CoinsObj/FinalCoins", "finalDistanceText": C + "/DistanceObj/FinalDistance",
+        "BestDistanceText": C + "/BestdistanceObj/BestDistance",
+        "ShieldCountText": L + "/ShieldPower/ShieldCount", "lifeCountText": H + "/LifeCount",
+        "finalKillstext": C + "/KillsObj/FinalKills",
+        "trailRender": "coin_trail",
+        "Helth1": H + "/Helth1", "Helth2": H + "/Helth2", "Helth3": H + "/Helth3",
+        "TapToStart": B + "/TapToStartFrame/TapToStart", "Hud": H,
+        "GameOverBg": C + "/GameOverBg", "GameOver": C + "/GameOver", "CoinsObj": C + "/CoinsObj",
+        "KillsObj": C + "/KillsObj", "DistanceObj": C + "/DistanceObj",
+        "BestdistanceObj": C + "/BestdistanceObj",
+        "jumpText": L + "/JumpHint", "attackText": R + "/AttackHint",
+        "WorldMaterials": ["world_far", "world_near", "world_ground", "world_platform"],
+        "powerShow": B + "/PowerShow", "powerIconMaterial": "power_icon",
+        "powerIconTextures": ["icon_gun%d" % g for g in (2, 3, 4, 5)],
+        "powerAnimation": B + "/PowerShow",
+    }
+    for k in (1, 2, 3, 4):
+        fields["World%d" % k] = ["world%d_%s" % (k, part) for part in ("far", "near", "ground", "platform")]
+    for face, path, art, textures in faces:
+        fields[face + "Render"] = path
+        fields[textures] = [art, art + "_pressed"]
+    root = ui(B, (0, UI_Y, 0), [fields], [tap, hud_root, power, pause, card, loading])
+    cam = ui("InGameUICam", (0, UI_Y, -10), [
+        {"type": "Camera", "orthographicSize": UI_HALF_HEIGHT, "depth": 1, "clearFlags": 1,
+         "cullingMask": 1 << UI_LAYER}])
+    return root, cam
+
 def scene():
     tmpl = lambda n: {"template": n}
     player = obj("Player", (-13, T + 0.02, 0), [
@@ -137,7 +295,10 @@ def scene():
          "playerRunCycleTexture": ["player_run_%d" % i for i in range(8)],
          "PlayerAttack1Textures": ["player_attack_%d" % i for i in range(4)],
          "GunMeterial": "gun1", "playerRenderer": "Player/PlayerLook", "gun5": "Player/laser_gun5",
-         "rayOffset": [0, 0.5, 0]},
+         "rayOffset": [0, 0.5, 0],
+         "BulletIndicator": "InGameUI/Hud/RightAnchor/BulletIndicator", "bulletIconMaterial": "ammo_icon",
+         "bullettextures": ["ammo_gun2", "ammo_gun3", "ammo_gun4"],
+         "bulletRemainingCount": "InGameUI/Hud/RightAnchor/BulletIndicator/Count"},
     ], [
         obj("PlayerLook", (0, 0.85, 0), [renderer("player_run", 3)], scale=[1.9, 1.9, 1]),
         obj("Gun", (0.79, 0.41, -0.01), [renderer("gun1", 4)], scale=[0.8, 0.4, 1]),
@@ -148,7 +309,8 @@ def scene():
         obj("MagnetPower", (0, 0.85, 0.02), [renderer("magnet_field", 2)], scale=[4, 4, 1], active=False),
     ], tag="Player")
     camera = obj("Main Camera", (2.5, 3.25, -10), [
-        {"type": "Camera", "orthographicSize": 5.5, "backgroundColor": [0.55, 0.78, 0.93, 1], "depth": 0},
+        {"type": "Camera", "orthographicSize": 5.5, "backgroundColor": [0.55, 0.78, 0.93, 1], "depth": 0,
+         "cullingMask": ~(1 << UI_LAYER)},
         {"type": "Camerafollow", "enabled": False, "Target": "Player", "Offset": [6, 3.25, -10]},
     ], [
         obj("worldBackground", (0, 0, 40), [renderer("world_far", -10),
@@ -183,10 +345,7 @@ def scene():
         "WorldChanger": "WorldChanger", "Rays": "WorldChanger/Rays",
         "WhiteFadeOut": "WorldChanger/WhiteFadeOut",
     }])
-    ui = obj("InGameUI", None, [dict({"type": "InGameUIController",
-        "WorldMaterials": ["world_far", "world_near", "world_ground", "world_platform"]},
-        **{"World%d" % k: ["world%d_%s" % (k, part) for part in ("far", "near", "ground", "platform")]
-           for k in (1, 2, 3, 4)})])
+    ui, ui_cam = hud()
     sounds = obj("SoundController", None, [{"type": "SoundController",
         "ClickSound": "click", "CoinsCollectSound": "coin", "powersound": "powerup",
         "JumpSound": "jump", "Bullet1Sound": "shot_gun1", "Bullet2Sound": "shot_gun2",
@@ -198,7 +357,7 @@ def scene():
     ])
     sound = obj("BgSound", None, [{"type": "AudioSource", "clip": "music_run", "loop": True,
                                    "playOnAwake": True, "volume": 0.6}])
-    return {"objects": [camera, ui, sounds, game, start_ground, player, changer, sound]}
+    return {"objects": [camera, ui_cam, ui, sounds, game, start_ground, player, changer, sound]}
 
 for name, data in templates().items():
     write(os.path.join(OUT, "templates", name + ".json"), data)

@@ -1,5 +1,6 @@
 #include "run/player_controller.h"
 
+#include "front_end/progress_keys.h"
 #include "front_end/sound_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -11,6 +12,7 @@
 #include "run/game_controller.h"
 #include "run/run_velocity.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/power_up_timer.h"
 #include "shared/number_text.h"
 #include "shared/object_names.h"
 #include "shared/rounding.h"
@@ -20,6 +22,14 @@ namespace qm {
 namespace {
 // The ground probe only drives the run-cycle frames: ground this close below keeps them turning.
 constexpr float kGroundProbeLength = 2.0f;
+
+constexpr int kRoundsPerLevel = 10;
+constexpr float kShieldSeconds = 20.0f;
+constexpr int kMagnetBaseSeconds = 15;
+// The view shakes harder for an enemy than for a zapper.
+constexpr glm::vec3 kZapperPunch{0.3f, 0.3f, 0.3f};
+constexpr glm::vec3 kEnemyPunch{0.5f, 0.5f, 0.5f};
+constexpr float kPunchSeconds = 0.5f;
 }  // namespace
 
 void PlayerController::describe(ClassBuilder<PlayerController>& c) {
@@ -47,6 +57,17 @@ void PlayerController::describe(ClassBuilder<PlayerController>& c) {
   c.field("gun5", &PlayerController::gun5);
   c.field("rayOffset", &PlayerController::rayOffset);
   c.field("NameObj", &PlayerController::NameObj);
+  c.field("BulletIndicator", &PlayerController::BulletIndicator);
+  c.field("bulletIconMaterial", &PlayerController::bulletIconMaterial);
+  c.field("bullettextures", &PlayerController::bullettextures);
+  c.field("bulletRemainingCount", &PlayerController::bulletRemainingCount);
+  c.field("Bullet2Count", &PlayerController::Bullet2Count);
+  c.field("Bullet3Count", &PlayerController::Bullet3Count);
+  c.field("Bullet4Count", &PlayerController::Bullet4Count);
+  c.op("ActivateShield", &PlayerController::ActivateShield);
+  c.op("SwitchOffShield", &PlayerController::SwitchOffShield);
+  c.op("ActiveMagnetPower", &PlayerController::ActiveMagnetPower);
+  c.op("DeactiveMagnetPower", &PlayerController::DeactiveMagnetPower);
   c.op("ScrollBackGround", &PlayerController::ScrollBackGround);
   c.op("stopScrollingBackground", &PlayerController::stopScrollingBackground);
 }
@@ -122,25 +143,164 @@ void PlayerController::runStep() {
 }
 
 void PlayerController::onTriggerEnter(Collider& other) {
-  NameObj = other.gameObject().name();
-  if (names::nameHas(NameObj, names::kCreateNewBlockTrigger)) {
+  GameObject& object = other.gameObject();
+  NameObj = object.name();
+  const std::string& name = NameObj;
+  if (names::nameHas(name, names::kCreateNewBlockTrigger)) {
     if (auto* game = GameController::Static.get()) game->CreateNewBlock();
+  } else if (names::nameHas(name, names::kCoin)) {
+    collectCoin(object);
   }
-  if (names::nameHas(NameObj, names::kPlayerEntranceTrigger)) {
+  if (names::nameHas(name, names::kPlayerEntranceTrigger)) {
     currentState = PlayerStates::idle;
     return;
   }
-  // Coins, pickups and zappers join here with the player's contacts.
+  if (names::nameHas(name, names::kZapper) && !isShieldOn) {
+    // The zapper stays where it is: every new entry into its beam costs another life.
+    takeLife(kZapperPunch);
+    return;
+  }
+  // A zapper met with the shield up falls through to here and matches nothing below.
+  if (names::nameHas(name, names::kGun2)) {
+    pickUpGun(object, GunType::gun2, progress::kGun2BulletCount, Bullet2Count, Gun2Texture, 0,
+              "bullet 2 count ");
+  } else if (names::nameHas(name, names::kGun3)) {
+    pickUpGun(object, GunType::gun3, progress::kGun3BulletCount, Bullet3Count, Gun3Texture, 1,
+              "bullet 3 count ");
+  } else if (names::nameHas(name, names::kGun4)) {
+    logLine(intText(PlayerPrefs::GetInt(progress::kGun4BulletCount, progress::kAbsent)));
+    pickUpGun(object, GunType::gun4, progress::kGun4BulletCount, Bullet4Count, Gun4Texture, 2,
+              "bullet4 count ");
+  } else if (names::nameHas(name, names::kGun5)) {
+    pickUpLaser(object);
+  } else if (names::nameHas(name, names::kMagnetPickUp)) {
+    pickUpMagnet(object);
+  } else if (names::nameHas(name, names::kShieldPickUp) && !isShieldOn) {
+    // With the shield already up the pickup is left where it is, for no one.
+    pickUpShield(object);
+  }
+}
+
+void PlayerController::collectCoin(GameObject& coin) {
+  if (auto* sound = SoundController::Static.get()) sound->PlayCoinsCollectSound();
+  if (!isMagnet) {
+    hideAndRemove(coin);
+    if (auto* hud = InGameUIController::Static.get()) hud->UpdateInGameCoinCount();
+  }
+  // With the magnet on the coin is not counted here: it flies to the player and counts itself
+  // once the coins' own behaviour exists (it is told to move here).
+}
+
+void PlayerController::takeLife(glm::vec3 cameraPunch) {
+  if (auto* hud = InGameUIController::Static.get()) --hud->HelthCount;
+  if (GameObject* camera = Engine::current().world().find(names::kMainCamera))
+    Tween::punchRotation(*camera, cameraPunch, {.duration = kPunchSeconds});
+}
+
+void PlayerController::pickUpGun(GameObject& pickup, GunType gun, std::string_view levelKey,
+                                 int& stock, const Ref<Texture>& look, int icon,
+                                 std::string_view logPrefix) {
+  // Level 0 (never bought) and level 1 both give one pickup's worth of 10 rounds.
+  int level = PlayerPrefs::GetInt(levelKey, progress::kAbsent);
+  stock += level >= 1 ? kRoundsPerLevel * level : kRoundsPerLevel;
+  logLine(std::string(logPrefix) + intText(stock));
+  destroy(pickup);
+  takeGun(gun, look);
+  if (auto* sound = SoundController::Static.get()) sound->Playpowersound();
+  if (BulletIndicator) BulletIndicator->setActive(true);
+  if (bulletIconMaterial && icon < static_cast<int>(bullettextures.size()))
+    bulletIconMaterial->setMainTexture(bullettextures[icon].get());
+  if (bulletRemainingCount) bulletRemainingCount->setText("x" + intText(stock));
+  if (auto* hud = InGameUIController::Static.get()) hud->showPowerDisplay();
+}
+
+void PlayerController::pickUpLaser(GameObject& pickup) {
+  if (BulletIndicator) BulletIndicator->setActive(false);
+  destroy(pickup);
+  takeGun(GunType::gun5, Gun5Texture);
+  if (auto* sound = SoundController::Static.get()) sound->Playpowersound();
+  if (auto* hud = InGameUIController::Static.get()) hud->showPowerDisplay();
+}
+
+void PlayerController::takeGun(GunType gun, const Ref<Texture>& look) {
+  currentGunType = gun;
+  if (GunMeterial) GunMeterial->setMainTexture(look.get());
+}
+
+void PlayerController::pickUpMagnet(GameObject& pickup) {
+  hideAndRemove(pickup);
+  isMagnet = true;
+  ActiveMagnetPower();
+  if (auto* sound = SoundController::Static.get()) sound->Playpowersound();
+}
+
+void PlayerController::pickUpShield(GameObject& pickup) {
+  ActivateShield();
+  hideAndRemove(pickup);
+  isShieldOn = true;
+  if (auto* timer = PowerUpTimer::staticInst.get()) timer->startCountDown(kShieldSeconds);
+  if (auto* sound = SoundController::Static.get()) sound->Playpowersound();
+}
+
+void PlayerController::hideAndRemove(GameObject& object) {
+  // Off at once, so nothing meets it again before the removal at the frame's end.
+  if (auto* collider = object.getComponent<Collider>()) collider->setEnabled(false);
+  if (auto* look = object.getComponent<Renderer>()) look->setEnabled(false);
+  destroy(object);
+}
+
+void PlayerController::ActivateShield() {
+  isShieldOn = true;
+  if (Shield)
+    if (auto* bubble = Shield->getComponent<Renderer>()) bubble->setEnabled(true);
+  invoke("SwitchOffShield", kShieldSeconds);
+}
+
+void PlayerController::SwitchOffShield() {
+  if (Shield)
+    if (auto* bubble = Shield->getComponent<Renderer>()) bubble->setEnabled(false);
+  isShieldOn = false;
+}
+
+void PlayerController::ActiveMagnetPower() {
+  if (MagnetPower) MagnetPower->setActive(true);
+  // Every pickup schedules its own end and none is cancelled, so a second magnet does not
+  // lengthen the first: the earliest pending end switches it off.
+  int seconds = PlayerPrefs::GetInt(progress::kMagnetCount, progress::kAbsent) + kMagnetBaseSeconds;
+  invoke("DeactiveMagnetPower", static_cast<float>(seconds));
+}
+
+void PlayerController::DeactiveMagnetPower() {
+  isMagnet = false;
+  if (MagnetPower) MagnetPower->setActive(false);
+}
+
+int PlayerController::bulletCount(GunType gun) const {
+  switch (gun) {
+    case GunType::gun2:
+      return Bullet2Count;
+    case GunType::gun3:
+      return Bullet3Count;
+    case GunType::gun4:
+      return Bullet4Count;
+    default:
+      return 0;
+  }
 }
 
 void PlayerController::onControllerColliderHit(ControllerColliderHit& hit) {
   const std::string& name = hit.collider.gameObject().name();
   if (names::nameHas(name, names::kGameOverCollider)) {
-    // The run's end through the HUD joins here.
+    if (auto* hud = InGameUIController::Static.get()) hud->ongameEnded();
     isPlayerDead = true;
     currentState = PlayerStates::dead;
   }
-  if (names::nameHas(name, names::kEnemy) && !isShieldOn) runIntoEnemy(hit.collider);
+  if (names::nameHas(name, names::kEnemy)) {
+    if (isShieldOn)
+      killWithShield(hit.collider.gameObject());
+    else
+      runIntoEnemy(hit.collider);
+  }
 }
 
 void PlayerController::runIntoEnemy(Collider& enemyCollider) {
@@ -148,21 +308,29 @@ void PlayerController::runIntoEnemy(Collider& enemyCollider) {
   float playerY = transform().position().y;
   float enemyY = enemy.transform().position().y;
   if (playerY > enemyY) {
-    // Landed on it from above. The kill count and the sound join here with the HUD and the
-    // sound player.
+    // Landed on it from above.
     glm::vec3 at = enemy.transform().position();
     destroy(enemy);
     if (auto* game = GameController::Static.get(); game && game->SmokeParticle)
       instantiate(*game->SmokeParticle, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (auto* hud = InGameUIController::Static.get()) ++hud->killCount;
+    if (auto* sound = SoundController::Static.get()) sound->PlayEmemyDead();
     return;
   }
-  // Ran into it: the player passes through, and this enemy cannot hit again. The lost life joins
-  // here with the HUD.
+  // Ran into it (equal height too): the player passes through, and this enemy cannot hit again.
   isPlayerDead = true;
   enemyCollider.setTrigger(true);
   logLine("player at y : " + floatText(playerY) + "enemy at y :" + floatText(enemyY));
-  if (GameObject* camera = Engine::current().world().find(names::kMainCamera))
-    Tween::punchRotation(*camera, {0.5f, 0.5f, 0.5f}, {.duration = 0.5f});
+  takeLife(kEnemyPunch);
+}
+
+void PlayerController::killWithShield(GameObject& enemy) {
+  // The enemy's own death sequence joins here once the enemies' behaviours exist; until then
+  // its collider turns into a trigger so the dead enemy does not stand in the runner's way.
+  if (auto* body = enemy.getComponent<Collider>()) body->setTrigger(true);
+  enemy.setName(std::string(names::kUsed));
+  if (auto* hud = InGameUIController::Static.get()) ++hud->killCount;
+  if (auto* sound = SoundController::Static.get()) sound->PlayEmemyDead();
 }
 
 bool* PlayerController::jumpRequest() const {

@@ -1,16 +1,20 @@
 #pragma once
 // The player of a run: its run state, the run to the right under its own gravity with a double
-// jump, the run-cycle and attack frames swapped on its own material, and the background
-// scrollers switched on while it runs. One per run scene; the statics outlive the scene and are
-// set afresh by the next player's start step. Units: world units and seconds.
+// jump, the run-cycle and attack frames swapped on its own material, the background scrollers
+// switched on while it runs, and what it touches: level triggers, coins, pickups (guns with
+// their ammunition, the 20 s shield, the magnet of 15 s plus its level), zappers, enemies and the
+// fall catcher. One per run scene; the statics outlive the scene and are set afresh by the next
+// player's start step. Units: world units and seconds.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/class_info.h"
 #include "platform/core/ref.h"
 #include "platform/render/material.h"
+#include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "run/runner_body.h"
 #include "shared/game_types.h"
@@ -46,6 +50,13 @@ class PlayerController : public Behaviour {
   std::vector<Ref<Texture>> PlayerAttack1Textures;
   Ref<Material> GunMeterial;  // shows the gun in hand
 
+  // The ammunition read-out of guns 2 to 4: its root, the icon's material with one icon per gun
+  // (0 gun 2, 1 gun 3, 2 gun 4) and the "x<rounds>" text.
+  Ref<GameObject> BulletIndicator;
+  Ref<Material> bulletIconMaterial;
+  std::vector<Ref<Texture>> bullettextures;
+  Ref<TextMesh> bulletRemainingCount;
+
   bool isShieldOn = false;
   bool isMagnet = false;
 
@@ -58,12 +69,17 @@ class PlayerController : public Behaviour {
 
   void start() override;
   void update() override;
-  // Level triggers: the entrance (stand and wait for the first press) and the block triggers
-  // (the next block of the course).
+  // Decided by the other object's name: block triggers, coins, the entrance, zappers, then the
+  // first of the gun, magnet and shield pickups.
   void onTriggerEnter(Collider& other) override;
-  // The fall catcher under the course ends the run; an enemy is stomped from above or costs a
-  // life.
+  // The fall catcher under the course ends the run; an enemy is stomped from above, costs a life
+  // when run into, or dies at the touch of the shield.
   void onControllerColliderHit(ControllerColliderHit& hit) override;
+
+  // Raises the shield for 20 s (pickups and the HUD's stored-shield button, by message).
+  void ActivateShield();
+  // Switches the magnet field on and schedules its end after 15 s plus the magnet level.
+  void ActiveMagnetPower();
 
   void ScrollBackGround();
   void stopScrollingBackground();
@@ -73,6 +89,8 @@ class PlayerController : public Behaviour {
   void setBody(std::unique_ptr<RunnerBody> body) { playerController_ = std::move(body); }
   // Jumps used since the player last stood on ground, plus one.
   int currentJumpCount() const { return jumpCount; }
+  // Rounds left for guns 2, 3 and 4 (0 for the others); kept all run, whatever is in hand.
+  int bulletCount(GunType gun) const;
 
   static void describe(ClassBuilder<PlayerController>& c);
 
@@ -81,7 +99,20 @@ class PlayerController : public Behaviour {
   void PlayerRunAnimation();
   void PlayerAttack1Animation();
   void startDeathFall();
+  void SwitchOffShield();
+  void DeactiveMagnetPower();
   void runIntoEnemy(Collider& enemyCollider);
+  void killWithShield(GameObject& enemy);
+  void collectCoin(GameObject& coin);
+  void takeLife(glm::vec3 cameraPunch);
+  // Guns 2 to 4: rounds by the stored ammunition level, the gun in hand and its read-out.
+  void pickUpGun(GameObject& pickup, GunType gun, std::string_view levelKey, int& stock,
+                 const Ref<Texture>& look, int icon, std::string_view logPrefix);
+  void pickUpLaser(GameObject& pickup);
+  void takeGun(GunType gun, const Ref<Texture>& look);
+  void hideAndRemove(GameObject& object);
+  void pickUpMagnet(GameObject& pickup);
+  void pickUpShield(GameObject& pickup);
   // The jump request the HUD raises (Space or the jump button); null before the HUD exists.
   bool* jumpRequest() const;
   void showFrame(const std::vector<Ref<Texture>>& frames, int frame);
@@ -92,6 +123,9 @@ class PlayerController : public Behaviour {
   Ref<Material> playerMaterial;  // the renderer's own copy, owned by that renderer
   std::vector<Ref<UVScrolling>> scrollingScripts;
   bool deathFallStarted_ = false;  // the dead player's fall is started once
+  int Bullet2Count = 0;
+  int Bullet3Count = 0;
+  int Bullet4Count = 0;
 };
 
 }  // namespace qm

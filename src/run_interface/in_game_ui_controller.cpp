@@ -1,25 +1,464 @@
 #include "run_interface/in_game_ui_controller.h"
 
+#include "front_end/progress_keys.h"
+#include "front_end/sound_controller.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/tween/tween.h"
+#include "presentation/aspect_ratio.h"
+#include "run/game_controller.h"
+#include "run/player_controller.h"
+#include "run_interface/power_up_timer.h"
+#include "shared/number_text.h"
+#include "shared/object_names.h"
+#include "shared/rounding.h"
 
 namespace qm {
 
+namespace {
+
+// Names of the buttons' objects, as the press and release dispatch look them up.
+constexpr std::string_view kPauseBtn = "pauseBtn";
+constexpr std::string_view kResumeBtn = "resumeBtn";
+constexpr std::string_view kTryAgainBtn = "TryAgainBtn";
+constexpr std::string_view kHomeBtn = "HomeBtn";
+constexpr std::string_view kShieldBtn = "ShiledPickUp";
+constexpr std::string_view kJumpButton = "JumpButton";
+constexpr std::string_view kAttackButton = "AttackButton";
+
+constexpr std::string_view kMenuScene = "Mainmenu";
+
+constexpr float kShieldSeconds = 20.0f;
+constexpr float kPowerDisplaySeconds = 2.0f;
+// The loading overlay and the card's slide are seen for this long before the scene changes.
+constexpr float kLeaveDelaySeconds = 1.0f;
+constexpr glm::vec3 kButtonPunch{0.5f, 0.5f, 0.5f};
+constexpr float kButtonPunchSeconds = 0.5f;
+constexpr float kAttackTurnDegrees = -30.0f;
+// The best-distance text waits this far aside until the score card brings it back.
+constexpr float kBestDistanceParking = 40.0f;
+constexpr glm::vec3 kHudEntryScale{5.0f, 5.0f, 5.0f};
+constexpr glm::vec3 kCardAway{0.0f, 20.0f, 0.0f};
+
+void setActive(const Ref<GameObject>& object, bool on) {
+  if (object) object->setActive(on);
+}
+
+void setActive(const Ref<TextMesh>& text, bool on) {
+  if (text) text->gameObject().setActive(on);
+}
+
+void setText(const Ref<TextMesh>& text, std::string value) {
+  if (text) text->setText(std::move(value));
+}
+
+// Entry 0 of a face list is the normal face, entry 1 the pressed one.
+void showFace(const Ref<Renderer>& face, const std::vector<Ref<Texture>>& textures,
+              std::size_t entry) {
+  if (!face || entry >= textures.size()) return;
+  face->material().setMainTexture(textures[entry].get());
+}
+
+void playClick() {
+  if (auto* sound = SoundController::Static.get()) sound->PlayClickSound();
+}
+
+void punch(const Ref<GameObject>& button) {
+  if (button) Tween::punchScale(*button, kButtonPunch, {.duration = kButtonPunchSeconds});
+}
+
+}  // namespace
+
 void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
+  c.field("InGameUICam", &InGameUIController::InGameUICam);
+  c.field("hitObjName", &InGameUIController::hitObjName);
+  c.field("CollectedCoins", &InGameUIController::CollectedCoins);
+  c.field("killCount", &InGameUIController::killCount);
+  c.field("finalDistance", &InGameUIController::finalDistance);
+  c.field("ingameCoinText", &InGameUIController::ingameCoinText);
+  c.field("ingameDistanceText", &InGameUIController::ingameDistanceText);
+  c.field("IngameKilltext", &InGameUIController::IngameKilltext);
+  c.field("finalScoreBoard", &InGameUIController::finalScoreBoard);
+  c.field("resumeMenu", &InGameUIController::resumeMenu);
+  c.field("pauseButton", &InGameUIController::pauseButton);
+  c.field("FinalScoreCard", &InGameUIController::FinalScoreCard);
+  c.field("leftAnchor", &InGameUIController::leftAnchor);
+  c.field("rightAnchor", &InGameUIController::rightAnchor);
+  c.field("PowerupTimer", &InGameUIController::PowerupTimer);
+  c.field("ShieldPower", &InGameUIController::ShieldPower);
+  c.field("Loadingmenu", &InGameUIController::Loadingmenu);
+  c.field("NewBestDistance", &InGameUIController::NewBestDistance);
+  c.field("JumpButton", &InGameUIController::JumpButton);
+  c.field("AttackButton", &InGameUIController::AttackButton);
+  c.field("isGamedEnded", &InGameUIController::isGamedEnded);
+  c.field("finalCoinsText", &InGameUIController::finalCoinsText);
+  c.field("finalDistanceText", &InGameUIController::finalDistanceText);
+  c.field("BestDistanceText", &InGameUIController::BestDistanceText);
+  c.field("ShieldCountText", &InGameUIController::ShieldCountText);
+  c.field("lifeCountText", &InGameUIController::lifeCountText);
+  c.field("finalKillstext", &InGameUIController::finalKillstext);
+  c.field("pauseBtnRender", &InGameUIController::pauseBtnRender);
+  c.field("homeBtnRender", &InGameUIController::homeBtnRender);
+  c.field("GameOverhomeBtnRender", &InGameUIController::GameOverhomeBtnRender);
+  c.field("tryAgainBtnRender", &InGameUIController::tryAgainBtnRender);
+  c.field("GameOvertryAgainBtnRender", &InGameUIController::GameOvertryAgainBtnRender);
+  c.field("resumeBtnRender", &InGameUIController::resumeBtnRender);
+  c.field("JumpButtonRender", &InGameUIController::JumpButtonRender);
+  c.field("AttackButtonRender", &InGameUIController::AttackButtonRender);
+  c.field("pauseBtnTexture", &InGameUIController::pauseBtnTexture);
+  c.field("homeBtnTexturer", &InGameUIController::homeBtnTexturer);
+  c.field("GameOverhomeBtnTexture", &InGameUIController::GameOverhomeBtnTexture);
+  c.field("tryAgainBtnTexture", &InGameUIController::tryAgainBtnTexture);
+  c.field("GameOvertryAgainBtnTexture", &InGameUIController::GameOvertryAgainBtnTexture);
+  c.field("resumeBtnTexture", &InGameUIController::resumeBtnTexture);
+  c.field("JumpButtonTexture", &InGameUIController::JumpButtonTexture);
+  c.field("AttackButtonTexture", &InGameUIController::AttackButtonTexture);
+  c.field("originalBestDistancePosition", &InGameUIController::originalBestDistancePosition);
+  c.field("ShieldPowerCount", &InGameUIController::ShieldPowerCount);
+  c.field("HelthCount", &InGameUIController::HelthCount);
+  c.field("trailRender", &InGameUIController::trailRender);
   c.field("isJumpButtonPressed", &InGameUIController::isJumpButtonPressed);
   c.field("isAttackButtonPressed", &InGameUIController::isAttackButtonPressed);
+  c.field("Helth1", &InGameUIController::Helth1);
+  c.field("Helth2", &InGameUIController::Helth2);
+  c.field("Helth3", &InGameUIController::Helth3);
+  c.field("TapToStart", &InGameUIController::TapToStart);
+  c.field("Hud", &InGameUIController::Hud);
+  c.field("GameOverBg", &InGameUIController::GameOverBg);
+  c.field("GameOver", &InGameUIController::GameOver);
+  c.field("CoinsObj", &InGameUIController::CoinsObj);
+  c.field("KillsObj", &InGameUIController::KillsObj);
+  c.field("DistanceObj", &InGameUIController::DistanceObj);
+  c.field("BestdistanceObj", &InGameUIController::BestdistanceObj);
+  c.field("jumpText", &InGameUIController::jumpText);
+  c.field("attackText", &InGameUIController::attackText);
+  c.field("hitObject", &InGameUIController::hitObject);
+  c.field("justOnce", &InGameUIController::justOnce);
   WorldThemes::describeThemes(c);
+  c.field("powerShow", &InGameUIController::powerShow);
+  c.field("powerIconMaterial", &InGameUIController::powerIconMaterial);
+  c.field("powerIconTextures", &InGameUIController::powerIconTextures);
+  c.field("powerAnimation", &InGameUIController::powerAnimation);
   c.op("OnGameStart", &InGameUIController::OnGameStart);
+  c.op("UpdateInGameCoinCount", &InGameUIController::UpdateInGameCoinCount);
+  c.op("showPowerDisplay", &InGameUIController::showPowerDisplay);
+  c.op("stopPowerDisplay", &InGameUIController::stopPowerDisplay);
+  c.op("Originaltextures", &InGameUIController::Originaltextures);
+  c.op("ongameEnded", &InGameUIController::ongameEnded);
+  c.op("DisableIngameUI", &InGameUIController::DisableIngameUI);
+  c.op("EnableFinalScoreUI", &InGameUIController::EnableFinalScoreUI);
+  c.op("lateLoadLevel", &InGameUIController::lateLoadLevel);
+  c.op("LoadLevel", &InGameUIController::LoadLevel);
 }
 
-void InGameUIController::onEnable() { startWithRandomTheme(); }
+void InGameUIController::onEnable() {
+  startWithRandomTheme();
+  layOutControls();
+  if (Hud) Hud->transform().setLocalScale(kHudEntryScale);
+}
 
-void InGameUIController::start() { Static = this; }
+void InGameUIController::layOutControls() {
+  glm::vec2 ratio = AspectRatio::GetAspectRatio(Screen::width(), Screen::height());
+  for (const AnchorShift& shift : kAnchorShifts) {
+    if (ratio != shift.ratio) continue;
+    if (leftAnchor) leftAnchor->transform().translate({shift.left, 0.0f, 0.0f}, Space::Self);
+    if (rightAnchor) rightAnchor->transform().translate({shift.right, 0.0f, 0.0f}, Space::Self);
+    return;
+  }
+}
+
+void InGameUIController::start() {
+  Static = this;
+  setActive(resumeMenu, false);
+  if (BestDistanceText) {
+    Transform& best = BestDistanceText->transform();
+    originalBestDistancePosition = best.localPosition();
+    best.translate({kBestDistanceParking, 0.0f, 0.0f}, Space::Self);
+  }
+  Time::setTimeScale(1.0f);
+  ShieldPowerCount = PlayerPrefs::GetInt(progress::kShieldCount, progress::kAbsent);
+  setActive(Loadingmenu, false);
+  setText(ShieldCountText, " " + intText(ShieldPowerCount));
+  setActive(NewBestDistance, false);
+  if (TapToStart)
+    Tween::shakeRotation(*TapToStart, {0.1f, 0.1f, 0.01f},
+                         {.duration = 0.3f, .loop = LoopType::loop});
+}
+
+void InGameUIController::OnGameStart() {
+  if (TapToStart) {
+    Tween::scaleTo(*TapToStart, {3.0f, 3.001f, 2.001f},
+                   {.duration = 0.5f, .easing = Ease::easeInOutBack});
+    Tween::fadeTo(*TapToStart, 0.0f, {.duration = 0.3f});
+  }
+  setActive(Hud, true);
+  if (Hud)
+    Tween::scaleTo(*Hud, {1.0f, 1.0f, 1.0f}, {.duration = 0.9f, .easing = Ease::easeInOutExpo});
+}
 
 void InGameUIController::update() {
-  if (input().getKeyDown(Key::Space)) isJumpButtonPressed = true;
-  if (input().getKeyDown(Key::E)) isAttackButtonPressed = true;
+  setText(lifeCountText, intText(HelthCount));
+  // Two lives lost between two frame steps can take the count past 0; that ends the run too.
+  if (HelthCount <= 0) ongameEnded();
+  if (HelthCount == 2) {
+    setActive(Helth3, false);
+  } else if (HelthCount == 1) {
+    setActive(Helth3, false);
+    setActive(Helth2, false);
+  }
+  const Input& in = input();
+  if (in.getKeyUp(Key::Escape)) loadScene(std::string(kMenuScene));
+  if (!isGamedEnded) {
+    finalDistance = roundHalfEven(PlayerController::PlayerCurrentPosition.x);
+    setText(ingameDistanceText, " Distance : " + intText(static_cast<long long>(finalDistance)));
+    setText(ingameCoinText, "Coins : " + intText(CollectedCoins));
+    setText(IngameKilltext, "Kills : " + intText(killCount));
+  }
+  // Where a platform reports the first finger as the mouse too, the touch list wins, so a touch
+  // is dispatched once.
+  bool noTouches = in.touchCount() == 0;
+  if (noTouches && in.getMouseButtonUp(0)) {
+    Originaltextures();
+    KeyUpState(in.mousePosition());
+  }
+  if (noTouches && in.getMouseButtonDown(0)) KeyDownState(in.mousePosition());
+  if (in.getKeyDown(Key::Space)) {
+    isJumpButtonPressed = true;
+    punch(JumpButton);
+  }
+  if (in.getKeyDown(Key::E)) {
+    isAttackButtonPressed = true;
+    punch(AttackButton);
+  }
+  for (const Touch& touch : in.touches()) {
+    if (touch.phase == TouchPhase::Began) {
+      KeyDownState(touch.position);
+    } else if (touch.phase == TouchPhase::Ended) {
+      // A lifted finger puts the faces back as a mouse release does, or a face pressed by a
+      // finger would stay pressed.
+      Originaltextures();
+      KeyUpState(touch.position);
+    }
+  }
 }
 
-void InGameUIController::OnGameStart() {}
+bool InGameUIController::hitTest(glm::vec2 position) {
+  if (!InGameUICam) return false;
+  RaycastHit hit;
+  if (!Physics::pick(*InGameUICam, position, hit) || !hit.collider) return false;
+  hitObject = &hit.collider->gameObject();
+  hitObjName = hitObject->name();
+  return true;
+}
+
+void InGameUIController::KeyDownState(glm::vec2 position) {
+  if (!hitTest(position)) return;
+  const std::string& name = hitObjName;
+  if (name == kPauseBtn) {
+    playClick();
+    showFace(pauseBtnRender, pauseBtnTexture, 1);
+  } else if (name == kResumeBtn) {
+    playClick();
+    showFace(resumeBtnRender, resumeBtnTexture, 1);
+  } else if (name == kTryAgainBtn) {
+    // The pause menu's and the score card's buttons share the name: both show pressed.
+    playClick();
+    showFace(tryAgainBtnRender, tryAgainBtnTexture, 1);
+    showFace(GameOvertryAgainBtnRender, GameOvertryAgainBtnTexture, 1);
+  } else if (name == kHomeBtn) {
+    playClick();
+    showFace(homeBtnRender, homeBtnTexturer, 1);
+    showFace(GameOverhomeBtnRender, GameOverhomeBtnTexture, 1);
+  } else if (name == kShieldBtn) {
+    playClick();
+  } else if (name == kJumpButton) {
+    showFace(JumpButtonRender, JumpButtonTexture, 1);
+    isJumpButtonPressed = false;
+  } else if (name == kAttackButton) {
+    showFace(AttackButtonRender, AttackButtonTexture, 1);
+    isAttackButtonPressed = false;
+  }
+}
+
+void InGameUIController::KeyUpState(glm::vec2 position) {
+  if (!hitTest(position)) return;
+  const std::string& name = hitObjName;
+  if (name == kPauseBtn) {
+    pause();
+  } else if (name == kResumeBtn) {
+    resume();
+  } else if (name == kTryAgainBtn) {
+    tryAgain();
+  } else if (name == kHomeBtn) {
+    goHome();
+  } else if (name == kJumpButton) {
+    requestJump();
+  } else if (name == kAttackButton) {
+    requestAttack();
+  } else if (name == kShieldBtn) {
+    spendStoredShield();
+  }
+}
+
+void InGameUIController::pause() {
+  Time::setTimeScale(0.0f);
+  setActive(ingameCoinText, false);
+  setActive(ingameDistanceText, false);
+  setActive(leftAnchor, false);
+  setActive(rightAnchor, false);
+  setActive(PowerupTimer, false);
+  setActive(pauseButton, false);
+  setActive(ShieldPower, false);
+  setActive(resumeMenu, true);
+}
+
+void InGameUIController::resume() {
+  setActive(ingameCoinText, true);
+  setActive(ingameDistanceText, true);
+  setActive(leftAnchor, true);
+  setActive(rightAnchor, true);
+  setActive(resumeMenu, false);
+  setActive(pauseButton, true);
+  // The pause hid these two as well. The countdown display comes back in the middle of its
+  // countdown and carries on; with none running it waits at its hiding place out of view, so the
+  // next countdown can slide it in.
+  setActive(ShieldPower, true);
+  setActive(PowerupTimer, true);
+  Time::setTimeScale(1.0f);
+}
+
+void InGameUIController::tryAgain() {
+  Time::setTimeScale(1.0f);
+  setActive(Loadingmenu, true);
+  if (FinalScoreCard)
+    Tween::moveTo(*FinalScoreCard, kCardAway,
+                  {.duration = 0.5f, .easing = Ease::easeOutExpo, .space = Space::Self});
+  invoke("lateLoadLevel", kLeaveDelaySeconds);
+  setActive(resumeMenu, false);
+}
+
+void InGameUIController::goHome() {
+  Time::setTimeScale(1.0f);
+  invoke("LoadLevel", kLeaveDelaySeconds);
+  setActive(Loadingmenu, true);
+  setActive(resumeMenu, false);
+  if (FinalScoreCard)
+    Tween::moveTo(*FinalScoreCard, kCardAway,
+                  {.duration = 0.5f, .easing = Ease::easeOutExpo, .space = Space::Self});
+}
+
+void InGameUIController::requestJump() {
+  isJumpButtonPressed = true;
+  punch(JumpButton);
+  if (jumpText && jumpText->activeSelf()) jumpText->setActive(false);
+}
+
+void InGameUIController::requestAttack() {
+  isAttackButtonPressed = true;
+  punch(AttackButton);
+  // The button keeps turning a further step at every release; its art looks the same at every
+  // 30-degree turn.
+  if (hitObject) hitObject->transform().rotate({0.0f, 0.0f, kAttackTurnDegrees}, Space::Self);
+  if (attackText && attackText->activeSelf()) attackText->setActive(false);
+}
+
+void InGameUIController::spendStoredShield() {
+  auto* player = PlayerController::Static.get();
+  if (ShieldPowerCount <= 0 || (player && player->isShieldOn)) return;
+  if (GameObject* tagged = Engine::current().world().findWithTag(names::kPlayerTag))
+    tagged->sendMessage("ActivateShield");
+  if (auto* timer = PowerUpTimer::staticInst.get()) timer->startCountDown(kShieldSeconds);
+  --ShieldPowerCount;
+  // Written at once, so leaving the run afterwards does not give the shield back. An absent key
+  // is taken from 1 here, so the store never goes below 0 for a shield that was counted.
+  PlayerPrefs::SetInt(progress::kShieldCount,
+                      PlayerPrefs::GetInt(progress::kShieldCount, progress::kShieldSpendBase) - 1);
+  setText(ShieldCountText, " " + intText(ShieldPowerCount));
+}
+
+void InGameUIController::Originaltextures() {
+  showFace(homeBtnRender, homeBtnTexturer, 0);
+  showFace(resumeBtnRender, resumeBtnTexture, 0);
+  showFace(tryAgainBtnRender, tryAgainBtnTexture, 0);
+  showFace(GameOvertryAgainBtnRender, GameOvertryAgainBtnTexture, 0);
+  showFace(GameOverhomeBtnRender, GameOverhomeBtnTexture, 0);
+  showFace(JumpButtonRender, JumpButtonTexture, 0);
+  showFace(AttackButtonRender, AttackButtonTexture, 0);
+  showFace(pauseBtnRender, pauseBtnTexture, 0);
+}
+
+void InGameUIController::UpdateInGameCoinCount() {
+  ++CollectedCoins;
+  setText(ingameCoinText, "Coins : " + intText(CollectedCoins));
+}
+
+void InGameUIController::showPowerDisplay() {
+  setActive(powerShow, true);
+  if (auto* game = GameController::Static.get()) game->stopGameplay = true;
+  if (powerAnimation) powerAnimation->play();
+  int icon = -1;
+  switch (PlayerController::currentGunType) {
+    case GunType::gun2:
+      icon = 0;
+      break;
+    case GunType::gun3:
+      icon = 1;
+      break;
+    case GunType::gun4:
+      icon = 2;
+      break;
+    case GunType::gun5:
+      icon = 3;
+      break;
+    case GunType::gun1:
+      break;
+  }
+  if (icon >= 0 && powerIconMaterial && icon < static_cast<int>(powerIconTextures.size()))
+    powerIconMaterial->setMainTexture(powerIconTextures[icon].get());
+  invoke("stopPowerDisplay", kPowerDisplaySeconds);
+}
+
+void InGameUIController::stopPowerDisplay() {
+  // One flag with the world change: whichever clears it first ends the freeze for both.
+  if (auto* game = GameController::Static.get()) game->stopGameplay = false;
+  if (powerAnimation) powerAnimation->stop();
+  setActive(powerShow, false);
+}
+
+void InGameUIController::ongameEnded() {
+  if (justOnce) return;
+  if (auto* game = GameController::Static.get()) game->isGameEnded = true;
+  justOnce = true;
+  if (auto* player = PlayerController::Static.get()) player->speed = 0.0f;
+  isGamedEnded = true;
+  DisableIngameUI();
+  EnableFinalScoreUI();
+  if (FinalScoreCard)
+    Tween::moveTo(
+        *FinalScoreCard, glm::vec3(0.0f),
+        {.duration = 0.5f, .delay = 0.2f, .easing = Ease::easeOutExpo, .space = Space::Self});
+  PlayerController::currentState = PlayerStates::dead;
+  // The background, the music and the camera stop, and the tally, the wallet, the best distance
+  // and the advertisement join here with the score card's own work.
+}
+
+void InGameUIController::DisableIngameUI() {
+  setActive(ingameCoinText, false);
+  setActive(ingameDistanceText, false);
+  setActive(pauseButton, false);
+  setActive(leftAnchor, false);
+  setActive(rightAnchor, false);
+  setActive(PowerupTimer, false);
+  setActive(ShieldPower, false);
+}
+
+void InGameUIController::EnableFinalScoreUI() { setActive(finalScoreBoard, true); }
+
+void InGameUIController::lateLoadLevel() { reloadScene(); }
+
+void InGameUIController::LoadLevel() { loadScene(std::string(kMenuScene)); }
 
 }  // namespace qm

@@ -1,10 +1,28 @@
 #pragma once
-// The in-run interface. So far the parts the run rules need: the one-shot jump and attack
-// requests that the keyboard raises (Space, E) and the player consumes, the world looks (a
-// random one at the scene's start, the next at every world change), and the run-start operation
-// the run director calls, which does nothing yet. One per run scene, reached through `Static`.
+// The in-run interface: the tap-to-start prompt, the heads-up display (distance, coins, kills,
+// lives, stored shields), the on-screen buttons and the keys, the pause menu, the two-second
+// power display of a new gun, the world looks, and the run's end once the lives are gone.
+//
+// The player's controls never act on the player: a button released (or Space / E) raises a
+// one-shot request, isJumpButtonPressed or isAttackButtonPressed, that the player consumes. A
+// button acts when the finger or mouse button is lifted over it; press and release are each
+// hit-tested on their own through InGameUICam by the exact name of the collider's object.
+// One per run scene, reached through `Static`; every reference is scene data owned by the world
+// (objects, components) or the AssetStore (textures, materials).
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/class_info.h"
+#include "platform/core/ref.h"
+#include "platform/render/animation.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
 #include "run_interface/change_world_textures.h"
 #include "shared/singleton.h"
 
@@ -15,18 +33,118 @@ class InGameUIController : public Behaviour, public WorldThemes {
  public:
   static inline Singleton<InGameUIController> Static;
 
+  // How far the control groups move along their own x axes for a screen shape (the scene
+  // places them for shapes not listed, 16:10 among them).
+  struct AnchorShift {
+    glm::vec2 ratio;
+    float left, right;
+  };
+  static constexpr AnchorShift kAnchorShifts[] = {
+      {{4, 3}, 1.52f, -1.5f},
+      {{3, 2}, 0.6f, -0.5f},
+      {{16, 9}, -0.8f, 0.7f},
+      {{5, 4}, 1.8f, -2.0f},
+  };
+
+  Ref<Camera> InGameUICam;  // casts presses and releases into the interface
+  std::string hitObjName;   // object of the latest press or release that hit something
+
+  int CollectedCoins = 0;      // this run's coins
+  int killCount = 0;           // this run's kills
+  float finalDistance = 0.0f;  // the player's x rounded half to even, until the run ends
+
+  Ref<TextMesh> ingameCoinText, ingameDistanceText, IngameKilltext;
+  Ref<GameObject> finalScoreBoard, resumeMenu, pauseButton, FinalScoreCard;
+  Ref<GameObject> leftAnchor, rightAnchor;  // the two control groups
+  Ref<GameObject> PowerupTimer;             // the shield countdown display
+  Ref<GameObject> ShieldPower;              // the stored-shield control
+  Ref<GameObject> Loadingmenu, NewBestDistance;
+  Ref<GameObject> JumpButton, AttackButton;  // punched when used
+
+  bool isGamedEnded = false;  // the run has ended: the read-outs stop
+
+  Ref<TextMesh> finalCoinsText, finalDistanceText, BestDistanceText;
+  Ref<TextMesh> ShieldCountText, lifeCountText, finalKillstext;
+
+  // The eight button faces and their textures (entry 0 normal, 1 pressed), pair by pair.
+  Ref<Renderer> pauseBtnRender, homeBtnRender, GameOverhomeBtnRender, tryAgainBtnRender,
+      GameOvertryAgainBtnRender, resumeBtnRender, JumpButtonRender, AttackButtonRender;
+  std::vector<Ref<Texture>> pauseBtnTexture, homeBtnTexturer, GameOverhomeBtnTexture,
+      tryAgainBtnTexture, GameOvertryAgainBtnTexture, resumeBtnTexture, JumpButtonTexture,
+      AttackButtonTexture;
+
+  int ShieldPowerCount = 0;  // shields owned, read at the start, lowered when one is spent
+  int HelthCount = 3;        // lives left
+
+  Ref<Material> trailRender;  // the trail of a coin flying to the player
+
   // Raised on a jump (attack) request, cleared by whoever acts on it.
   bool isJumpButtonPressed = false;
   bool isAttackButtonPressed = false;
 
+  Ref<GameObject> Helth1, Helth2, Helth3;  // life icons
+  Ref<GameObject> TapToStart, Hud;
+  // Pieces of the score card that slide in at the run's end.
+  Ref<GameObject> GameOverBg, GameOver, CoinsObj, KillsObj, DistanceObj, BestdistanceObj;
+  Ref<GameObject> jumpText, attackText;  // hint labels, hidden at the first use of their button
+
+  // The power display of a newly picked-up gun: its root, the icon's material with the icons of
+  // guns 2 to 5, and its clip.
+  Ref<GameObject> powerShow;
+  Ref<Material> powerIconMaterial;
+  std::vector<Ref<Texture>> powerIconTextures;
+  Ref<Animation> powerAnimation;
+
+  // On activation: a random world look and the control groups laid out for the screen's shape.
   void onEnable() override;
   void start() override;
+  // Lives, the run's end at no lives, the Back key, the read-outs, then mouse, keys and touches.
   void update() override;
 
   // The run has started: the prompt leaves and the HUD comes in.
   void OnGameStart();
+  // One more coin, shown at once.
+  void UpdateInGameCoinCount();
+  // Shows the gun just taken for 2 s of game time, with gameplay frozen meanwhile.
+  void showPowerDisplay();
+  void stopPowerDisplay();
+  // Every button face back to normal.
+  void Originaltextures();
+
+  // The run is over. Acts once: spawning, the runner and the read-outs stop, the HUD leaves and
+  // the score card comes in.
+  void ongameEnded();
+  void DisableIngameUI();
+  void EnableFinalScoreUI();
+
+  // The local position BestDistanceText had in the scene, taken at the start step.
+  glm::vec3 bestDistanceHome() const { return originalBestDistancePosition; }
 
   static void describe(ClassBuilder<InGameUIController>& c);
+
+ private:
+  // Press and release dispatch at a screen point in pixels (origin bottom-left).
+  void KeyDownState(glm::vec2 position);
+  void KeyUpState(glm::vec2 position);
+  // The name of what the interface camera shows at `position`; false when it shows nothing.
+  bool hitTest(glm::vec2 position);
+  void layOutControls();
+
+  void pause();
+  void resume();
+  void tryAgain();
+  void goHome();
+  void spendStoredShield();
+  void requestJump();
+  void requestAttack();
+  void leaveTheRun();
+
+  void lateLoadLevel();
+  void LoadLevel();
+
+  glm::vec3 originalBestDistancePosition{0.0f};
+  Ref<GameObject> hitObject;  // the object of the latest hit
+  bool justOnce = false;      // the run's end has been carried out
 };
 
 }  // namespace qm

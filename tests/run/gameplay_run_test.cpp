@@ -28,16 +28,22 @@ class ScriptedRun : public ::testing::Test {
     writeFlatCourse();
   }
 
-  // The run scene as it is, but with a course of flat blocks only, so that a script that never
-  // jumps keeps its runner alive, and running, for as long as it likes.
-  void writeFlatCourse() {
+  // The run scene as it is, but with a course of flat blocks only and lives to spare for the
+  // enemies and zappers it runs into, so that a script that never jumps keeps its runner alive,
+  // and running, for as long as it likes. `guns` false leaves the gun pickups out, whose
+  // two-second show would freeze the run.
+  void writeFlatCourse(bool guns = true) {
     std::ifstream in(std::string(QM_TEST_FIXTURES) + "/../../scenes/gameplay.json");
     Json scene = Json::parse(in);
     for (Json& top : scene["objects"]) {
       if (!top.contains("components")) continue;
-      for (Json& component : top["components"])
-        if (component["type"] == "GameController")
+      for (Json& component : top["components"]) {
+        if (component["type"] == "GameController") {
           component["spawnBlock"] = Json::array({{{"template", "FlatBlock"}}});
+          if (!guns) component["NewGuns"] = Json::array();
+        }
+        if (component["type"] == "InGameUIController") component["HelthCount"] = 1000;
+      }
     }
     std::ofstream(path("gameplay.json")) << scene.dump();
     std::filesystem::create_directories(path("templates"));
@@ -152,6 +158,7 @@ TEST_F(ScriptedRun, ThePressInIdleStartsTheRunTheFollowAndTheFirstSpawns) {
 }
 
 TEST_F(ScriptedRun, TheWorldChangeAtTwentySecondsFreezesScrollingAndSpawnsForTwoAndAHalf) {
+  writeFlatCourse(/*guns=*/false);
   auto scroll = [&](const Json& dump) {
     return fields(dump, "Main Camera/worldBackground", "UVScrolling")["uvOffset"][0].get<float>();
   };

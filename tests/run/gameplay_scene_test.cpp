@@ -244,6 +244,10 @@ TEST_F(GameplayScene, AnEnemyRunIntoLetsThePlayerThroughAndOneLandedOnIsGone) {
 }
 
 TEST_F(GameplayScene, BlocksChainAtSeventyUnitStepsWhateverTheSpeed) {
+  // Only the course: nothing that ends the run or freezes it for a new gun on the way.
+  game_->NewEnemies.clear();
+  game_->NewGuns.clear();
+  game_->NewZapperPair = {};
   startRun();
   carryTo(75, 0.1f);  // the default speed
   EXPECT_EQ(blockXs(), (std::vector<float>{70}));

@@ -216,7 +216,7 @@ def hud():
     def row(name, material, y, label, value):
         return ui(name, (0, y, 0), None, [
             quad("Row", material, (px(480) * 0.8, px(100) * 0.8), order=82),
-            text(label, (0.75, 0, -0.01), value, height=0.4, anchor=3, order=83, color=INK),
+            text(label, (0.95, 0, -0.01), value, height=0.4, anchor=3, order=83, color=INK),
         ])
     card = ui("ScoreBoard", (0, 0, -2), None, [
         ui("FinalScoreCard", (0, 12, 0), None, [

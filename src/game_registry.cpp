@@ -13,6 +13,7 @@
 #include "presentation/loading_rotation.h"
 #include "presentation/texture_change.h"
 #include "presentation/uv_scrolling.h"
+#include "run/auto_player.h"
 #include "run/blockparent.h"
 #include "run/bullet_controller.h"
 #include "run/coins_rotation.h"
@@ -61,6 +62,7 @@ void registerGameTypes() {
   registry.add<TextureChange>();
   registry.add<LoadingAnimation>();
   registry.add<LoadingRotation>();
+  registry.add<AutoPlayer>();
 }
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/app/autoplay_attacher.h"
 #include "platform/app/command_line.h"
 #include "platform/app/frame_stats.h"
 #include "platform/app/sdl_app_host.h"
@@ -171,6 +172,7 @@ int appMain(int argc, char** argv) {
     Engine engine(std::move(config));
     if (window) attachWindow(engine, *window, windowed);
     engine.scenes().setWaitForBackgroundLoads(!windowed);
+    if (options.autoplay) engine.addSubsystem<AutoplayAttacher>();
     engine.scenes().loadNow(options.scene.empty() ? kFirstScene : options.scene);
     std::optional<FrameStats> stats;
     if (options.stats)

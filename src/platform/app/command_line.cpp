@@ -24,6 +24,7 @@ enum class Option {
   Screenshot,
   Stats,
   Fullscreen,
+  Autoplay,
   Help,
 };
 
@@ -48,6 +49,7 @@ constexpr std::array kOptions = {
     OptionInfo{"--screenshot", Option::Screenshot, "FILE@FRAME", true},
     OptionInfo{"--stats", Option::Stats, ""},
     OptionInfo{"--fullscreen", Option::Fullscreen, ""},
+    OptionInfo{"--autoplay", Option::Autoplay, ""},
     OptionInfo{"--help", Option::Help, ""},
 };
 
@@ -143,6 +145,9 @@ std::string apply(Option option, std::string_view value, CommandLine& line) {
       return {};
     case Option::Fullscreen:
       line.fullscreen = true;
+      return {};
+    case Option::Autoplay:
+      line.autoplay = true;
       return {};
     case Option::Help:
       line.help = true;
@@ -283,6 +288,7 @@ std::string commandLineUsage() {
          "  --screenshot FILE@FRAME   save what is drawn at FRAME (from 0) as PNG; repeatable\n"
          "  --stats                   print frame statistics at exit\n"
          "  --fullscreen              open the window full screen\n"
+         "  --autoplay                a bot plays every run (window or headless)\n"
          "  -h, --help                show this text\n"
          "\n"
          "Every option also reads as --option=value.\n"

@@ -31,6 +31,7 @@ struct CommandLine {
   std::vector<ScreenshotRequest> screenshots;  // --screenshot FILE@FRAME, repeatable
   bool stats = false;                          // --stats
   bool fullscreen = false;                     // --fullscreen
+  bool autoplay = false;                       // --autoplay: a bot plays the runs
   bool help = false;                           // --help / -h
 };
 

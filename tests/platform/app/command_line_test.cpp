@@ -27,7 +27,7 @@ TEST(CommandLine, NoArgumentsGiveTheWindowDefaults) {
   EXPECT_TRUE(line.dataDir.empty() && line.inputFile.empty() && line.logFile.empty() &&
               line.dumpFile.empty());
   EXPECT_TRUE(line.screenshots.empty());
-  EXPECT_FALSE(line.stats || line.fullscreen || line.help);
+  EXPECT_FALSE(line.stats || line.fullscreen || line.autoplay || line.help);
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
@@ -56,11 +56,12 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
        "--screenshot",
        "c.png@0",
        "--stats",
-       "--fullscreen"},
+       "--fullscreen",
+       "--autoplay"},
       {"--headless", "--frames=600", "--scene=gameplay", "--dt=0.05", "--screen=1280X720",
        "--seed=18446744073709551615", "--data-dir=/tmp/d", "--input=in.txt", "--log=out.log",
        "--dump=dump.json", "--screenshot=a@b.png@10", "--screenshot=c.png@0", "--stats",
-       "--fullscreen"},
+       "--fullscreen", "--autoplay"},
   };
   for (const auto& args : spellings) {
     CommandLineResult result = parse(args);
@@ -85,6 +86,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(line.screenshots[1].frame, 0);
     EXPECT_TRUE(line.stats);
     EXPECT_TRUE(line.fullscreen);
+    EXPECT_TRUE(line.autoplay);
     EXPECT_FALSE(line.help);
   }
 }
@@ -159,6 +161,7 @@ TEST(CommandLine, BadLinesGiveOneMessageNamingOptionAndValue) {
       {{"--frames", "1", "--frames=2"}, "--frames is given more than once"},
       {{"--scene", "a", "--scene", "a"}, "--scene is given more than once"},
       {{"--headless=yes"}, "--headless takes no value (got 'yes')"},
+      {{"--autoplay=on"}, "--autoplay takes no value (got 'on')"},
   };
   for (const Case& c : cases) {
     CommandLineResult result = parse(c.args);
@@ -183,7 +186,7 @@ TEST(CommandLine, UsageNamesEveryOption) {
   for (const char* option :
        {"--headless", "--frames N", "--scene NAME", "--dt SECONDS", "--screen WxH", "--seed N",
         "--data-dir DIR", "--input FILE", "--log FILE", "--dump FILE", "--screenshot FILE@FRAME",
-        "--stats", "--fullscreen", "--help"}) {
+        "--stats", "--fullscreen", "--autoplay", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(usage.back(), '\n');

@@ -9,7 +9,11 @@
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
 #include "presentation/uv_scrolling.h"
+#include "run/coins_rotation.h"
+#include "run/enemy_dead_script.h"
+#include "run/enemy_script.h"
 #include "run/game_controller.h"
+#include "run/playerdead.h"
 #include "run/run_velocity.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "run_interface/power_up_timer.h"
@@ -187,8 +191,8 @@ void PlayerController::collectCoin(GameObject& coin) {
     hideAndRemove(coin);
     if (auto* hud = InGameUIController::Static.get()) hud->UpdateInGameCoinCount();
   }
-  // With the magnet on the coin is not counted here: it flies to the player and counts itself
-  // once the coins' own behaviour exists (it is told to move here).
+  // With the magnet on this is what collects the coin: it flies to the player and counts itself.
+  if (auto* spin = coin.getComponent<CoinsRotation>()) spin->isMove = true;
 }
 
 void PlayerController::takeLife(glm::vec3 cameraPunch) {
@@ -325,9 +329,9 @@ void PlayerController::runIntoEnemy(Collider& enemyCollider) {
 }
 
 void PlayerController::killWithShield(GameObject& enemy) {
-  // The enemy's own death sequence joins here once the enemies' behaviours exist; until then
-  // its collider turns into a trigger so the dead enemy does not stand in the runner's way.
-  if (auto* body = enemy.getComponent<Collider>()) body->setTrigger(true);
+  // The enemy's death sequence takes its collider away and flings it out of the runner's way.
+  if (auto* walker = enemy.getComponent<EnemyScript>()) walker->setEnabled(false);
+  if (!enemy.getComponent<EnemyDeadScript>()) enemy.addComponent<EnemyDeadScript>();
   enemy.setName(std::string(names::kUsed));
   if (auto* hud = InGameUIController::Static.get()) ++hud->killCount;
   if (auto* sound = SoundController::Static.get()) sound->PlayEmemyDead();
@@ -373,9 +377,10 @@ void PlayerController::stopScrollingBackground() {
 
 void PlayerController::startDeathFall() {
   // One fall per death: the sequence that carries the dead player down and out of the view is
-  // started once and left to run (it joins here once the death sequences exist).
+  // started once and left to run.
   if (deathFallStarted_) return;
   deathFallStarted_ = true;
+  gameObject().addComponent<Playerdead>();
 }
 
 }  // namespace qm

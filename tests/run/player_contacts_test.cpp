@@ -13,6 +13,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/scene/asset_store.h"
 #include "platform/tween/tween.h"
+#include "run/enemy_dead_script.h"
 #include "run/flat_ground_body.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
@@ -285,7 +286,8 @@ TEST_F(PlayerContacts, WithTheShieldUpEveryEnemyTouchedDiesAndCounts) {
   EXPECT_EQ(hud_->HelthCount, 3);
   EXPECT_EQ(ahead.name(), "used");
   EXPECT_EQ(below.name(), "used");
-  runInto(ahead);  // no longer an enemy by name
+  EXPECT_NE(ahead.getComponent<EnemyDeadScript>(), nullptr);  // its death sequence runs
+  runInto(ahead);                                             // no longer an enemy by name
   EXPECT_EQ(hud_->killCount, 2);
 }
 

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/scripted_game_run.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -59,19 +61,7 @@ class ScriptedRun : public ::testing::Test {
 
   // Runs `frames` frames with the input script; returns the dump and fills log_.
   Json run(int frames, const std::string& script) {
-    std::ofstream(path("input.txt")) << script;
-    std::filesystem::remove(path("game.log"));
-    std::string command = std::string(QM_BINARY) + " --headless --scene " + path("gameplay.json") +
-                          " --seed 3" + " --data-dir " + path("data") + " --frames " +
-                          std::to_string(frames) + " --input " + path("input.txt") + " --dump " +
-                          path("dump.json") + " --log " + path("game.log") + " > " +
-                          path("out.txt") + " 2>&1";
-    int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
-    std::ifstream log(path("game.log"));
-    log_.assign(std::istreambuf_iterator<char>(log), {});
-    std::ifstream in(path("dump.json"));
-    return Json::parse(in);
+    return qm::test::runScriptedGame(dir_, path("gameplay.json"), 3, frames, script, log_);
   }
   static std::string pressAt(int frame) {
     return std::to_string(frame) + " mouse_down 960 540\n" + std::to_string(frame + 1) +

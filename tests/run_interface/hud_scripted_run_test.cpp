@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/scripted_game_run.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -61,19 +63,7 @@ class HudScriptedRun : public ::testing::Test {
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   Json run(int frames, const std::string& script) {
-    std::ofstream(path("input.txt")) << script;
-    std::filesystem::remove(path("game.log"));
-    std::string command = std::string(QM_BINARY) + " --headless --scene " + path("gameplay.json") +
-                          " --seed 5 --data-dir " + path("data") + " --frames " +
-                          std::to_string(frames) + " --input " + path("input.txt") + " --dump " +
-                          path("dump.json") + " --log " + path("game.log") + " > " +
-                          path("out.txt") + " 2>&1";
-    int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
-    std::ifstream log(path("game.log"));
-    log_.assign(std::istreambuf_iterator<char>(log), {});
-    std::ifstream in(path("dump.json"));
-    return Json::parse(in);
+    return qm::test::runScriptedGame(dir_, path("gameplay.json"), 5, frames, script, log_);
   }
   static const Json* object(const Json& dump, const std::string& path) {
     for (const Json& o : dump["objects"])

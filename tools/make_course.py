@@ -57,6 +57,29 @@ def limit(x, top):
     # Patrol limit at a platform edge: enemies that heed limits turn back here.
     return obj("limits", (r(x), r(top + 2.0), 0), [box((0.3, 4, 1), trigger=True)])
 
+# Fully transparent: the cleanup quad of a group is seen by the cameras but never shows.
+CLEAR = "splash_logo_hidden"
+
+# Cleanup held back where the scene tests still count every copy made since the run began.
+CLEAN_BLOCKS = False
+CLEAN_ENEMIES = False
+
+def cleanup_root(group, right_end):
+    """Makes a group whose renderers are all on children leave the view as a whole: the root gets
+    a clear quad reaching from -right_end to +right_end (its right edge at the group's right-hand
+    end) and a Destroyer, and its direct children are squeezed back by the root's x scale so they
+    keep their world places and sizes. The root is gone once the whole group is behind."""
+    w = 2.0 * right_end
+    for child in group.get("children", []):
+        pos = child.get("position", [0, 0, 0])
+        child["position"] = [r(pos[0] / w)] + list(pos[1:])
+        sc = child.get("scale", [1, 1, 1])
+        child["scale"] = [r(sc[0] / w)] + list(sc[1:])
+    group["scale"] = [r(w), 1, 1]
+    comps = group.get("components", [])
+    group["components"] = comps + [renderer(CLEAR, -20), {"type": "Destroyer"}]
+    return group
+
 def block(name, pieces, extra=()):
     children = []
     for i, piece in enumerate(pieces):
@@ -70,7 +93,8 @@ def block(name, pieces, extra=()):
     children.append(obj("CreateNewBlockTrigger", (10, 4, 0), [box((0.5, 12, 1), trigger=True)]))
     children.append(obj("GameOverCollider", (BLOCK / 2, -6, 0), [box((BLOCK, 1, 1))]))
     children.extend(extra)
-    return obj(name, None, [{"type": "blockparent"}], children)
+    b = obj(name, None, [{"type": "blockparent"}], children)
+    return cleanup_root(b, BLOCK) if CLEAN_BLOCKS else b
 
 # Four 70-unit blocks. At speed 6, jump speed 8 and gravity 20 a single jump rises 1.6 and spans
 # 4.8 units; a double jump rises 3.2 and spans about 8. Gaps are 3 to 5 units, steps 1 unit high
@@ -96,19 +120,28 @@ def templates():
     for name, pieces in BLOCKS.items():
         # floating pieces (BlockIslands' (44, 48)) hang over the ground: give them a thin slab
         t[name] = block(name, [p for p in pieces])
-    coin = lambda name, pos=(0, 0, 0): obj(name, pos, [renderer("coin", 1), box((0.7, 0.7, 0.7), trigger=True)],
+    # CoinsRotation removes a coin once it has been seen and leaves the view.
+    coin = lambda name, pos=(0, 0, 0): obj(name, pos, [renderer("coin", 1), box((0.7, 0.7, 0.7), trigger=True),
+                                                       {"type": "CoinsRotation"}],
                                            scale=[0.7, 0.7, 0.7])
     t["Coin"] = coin("Coin")
-    t["CoinRow"] = obj("CoinRow", None, None, [coin("Coin%d" % i, (i * 1.1, 0, 0)) for i in range(5)])
+    t["CoinRow"] = cleanup_root(obj("CoinRow", None, None, [coin("Coin%d" % i, (i * 1.1, 0, 0)) for i in range(5)]), 4 * 1.1 + 0.5)
     arc = [0, 0.8, 1.3, 1.5, 1.3, 0.8, 0]
-    t["CoinArc"] = obj("CoinArc", None, None, [coin("Coin%d" % i, (i * 1.0, arc[i], 0)) for i in range(7)])
-    def enemy(name, material, scale, collider):
-        return obj(name, None, [renderer(material, 2), box(*collider), {"type": "Rigidbody"}],
+    t["CoinArc"] = cleanup_root(obj("CoinArc", None, None, [coin("Coin%d" % i, (i * 1.0, arc[i], 0)) for i in range(7)]), 6.5)
+    def enemy(name, material, scale, collider, speed, patrols):
+        # Each kind walks on its own shared material, flipping through its eight frames; it is
+        # removed once it has gone out of view behind the player.
+        script = {"type": "EnemyScript", "speed": speed, "EnemyRunAnimSpeed": 0.25,
+                  "EnemyRunCycleTexture": ["%s_%d" % (material, i) for i in range(8)],
+                  "EnemyMaterial": material, "isLimitsApplicable": patrols, "health": 2}
+        comps = [renderer(material, 2), box(*collider), {"type": "Rigidbody"}, script]
+        if CLEAN_ENEMIES: comps.append({"type": "Destroyer"})
+        return obj(name, None, comps,
                    scale=[scale, scale, 1])
-    t["EnemyBat"] = enemy("EnemyBat", "enemy_bat", 2.0, ((0.6, 0.5, 1), (0, 0, 0)))
-    t["EnemyWasp"] = enemy("EnemyWasp", "enemy_wasp", 2.0, ((0.6, 0.5, 1), (0, 0, 0)))
-    t["EnemyType3Beetle"] = enemy("EnemyType3Beetle", "enemy_beetle", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)))
-    t["EnemyType5Crab"] = enemy("EnemyType5Crab", "enemy_crab", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)))
+    t["EnemyBat"] = enemy("EnemyBat", "enemy_bat", 2.0, ((0.6, 0.5, 1), (0, 0, 0)), 0.8, False)
+    t["EnemyWasp"] = enemy("EnemyWasp", "enemy_wasp", 2.0, ((0.6, 0.5, 1), (0, 0, 0)), 0.8, False)
+    t["EnemyType3Beetle"] = enemy("EnemyType3Beetle", "enemy_beetle", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)), 0.5, True)
+    t["EnemyType5Crab"] = enemy("EnemyType5Crab", "enemy_crab", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)), 0.5, True)
     # A zapper pair turns about its own pivot (0.5 under the walking line): the vertical zapper
     # stands on the pivot and reaches 1.1 over the ground (one jump clears it) or lies in the
     # ground; the horizontal one hangs 2.2 over the pivot (run under it, do not jump) or, turned
@@ -118,11 +151,15 @@ def templates():
         obj("Zapper1", (0, 0, 0), [renderer("zapper_v", -2), box((0.3, 0.83, 1), trigger=True)], scale=[0.8, 3.2, 1]),
         obj("Zapper2", (0, 2.7, 0), [renderer("zapper_h", -2), box((0.83, 0.3, 1), trigger=True)], scale=[3.2, 0.8, 1]),
     ])
+    cleanup_root(t["ZapperPair"], 3.0)
     for g in (2, 3, 4, 5):
         n = "Gun%dPickUp" % g
-        t[n] = obj(n, None, [renderer("pickup_gun%d" % g, 1), box((0.8, 0.8, 1), trigger=True)], scale=[1, 1, 1])
-    t["ShiledPickUp"] = obj("ShiledPickUp", None, [renderer("pickup_shield", 1), box((0.8, 0.8, 1), trigger=True)])
-    t["MagnetPickUp"] = obj("MagnetPickUp", None, [renderer("pickup_magnet", 1), box((0.8, 0.8, 1), trigger=True)])
+        t[n] = obj(n, None, [renderer("pickup_gun%d" % g, 1), box((0.8, 0.8, 1), trigger=True),
+                              {"type": "Destroyer"}], scale=[1, 1, 1])
+    t["ShiledPickUp"] = obj("ShiledPickUp", None, [renderer("pickup_shield", 1), box((0.8, 0.8, 1), trigger=True),
+                                                   {"type": "Destroyer"}])
+    t["MagnetPickUp"] = obj("MagnetPickUp", None, [renderer("pickup_magnet", 1), box((0.8, 0.8, 1), trigger=True),
+                                                   {"type": "Destroyer"}])
     return t
 
 

@@ -156,6 +156,22 @@ def templates():
         n = "Gun%dPickUp" % g
         t[n] = obj(n, None, [renderer("pickup_gun%d" % g, 1), box((0.8, 0.8, 1), trigger=True),
                               {"type": "Destroyer"}], scale=[1, 1, 1])
+    # Bullets fly along +x from the muzzle; solid boxes with a Rigidbody so their hits on enemies
+    # and platforms are reported. Guns 1 to 3 are removed by the player after 3 s; a gun-4 bullet
+    # that spends neither of its two kills leaves with the view.
+    speeds = {"speed_for_gun1": 16, "speed_for_gun3": 13, "speed_for_gun4": 18}
+    for g in (1, 2, 3, 4):
+        n = "Bullet%d" % g
+        comps = [renderer("bullet%d" % g, 3), box((0.9, 0.9, 1)), {"type": "Rigidbody"},
+                 dict({"type": "BulletController", "currentBulletType": g - 1}, **speeds)]
+        if g == 4: comps.append({"type": "Destroyer"})
+        t[n] = obj(n, None, comps, scale=[0.6, 0.3, 1])
+    # Short effects: each removes itself 0.6 s after it appears, seen or not.
+    for k in range(1, 7):
+        n = "Explosion%d" % k
+        t[n] = obj(n, None, [renderer("explosion%d" % k, 6), {"type": "DestroyExplosive"}], scale=[1.6, 1.6, 1])
+    t["SmokeParticle"] = obj("SmokeParticle", None, [renderer("smoke_puff", 6), {"type": "DestroyExplosive"}],
+                             scale=[1.8, 1.8, 1])
     t["ShiledPickUp"] = obj("ShiledPickUp", None, [renderer("pickup_shield", 1), box((0.8, 0.8, 1), trigger=True),
                                                    {"type": "Destroyer"}])
     t["MagnetPickUp"] = obj("MagnetPickUp", None, [renderer("pickup_magnet", 1), box((0.8, 0.8, 1), trigger=True),
@@ -335,12 +351,16 @@ def scene():
          "rayOffset": [0, 0.5, 0],
          "BulletIndicator": "InGameUI/Hud/RightAnchor/BulletIndicator", "bulletIconMaterial": "ammo_icon",
          "bullettextures": ["ammo_gun2", "ammo_gun3", "ammo_gun4"],
-         "bulletRemainingCount": "InGameUI/Hud/RightAnchor/BulletIndicator/Count"},
+         "bulletRemainingCount": "InGameUI/Hud/RightAnchor/BulletIndicator/Count",
+         "bulletStartTransfrom": "Player/BulletStart", "GunObj": "Player/Gun",
+         "bullet_for_gun1": tmpl("Bullet1"), "bullet_for_gun2": tmpl("Bullet2"),
+         "bullet_for_gun3": tmpl("Bullet3"), "bullet_for_gun4": tmpl("Bullet4")},
     ], [
         obj("PlayerLook", (0, 0.85, 0), [renderer("player_run", 3)], scale=[1.9, 1.9, 1]),
         obj("Gun", (0.79, 0.41, -0.01), [renderer("gun1", 4)], scale=[0.8, 0.4, 1]),
         obj("BulletStart", (1.2, 0.45, 0)),
-        obj("laser_gun5", (5.2, 0.45, -0.02), [renderer("laser_beam", 4), box((1, 0.5, 1), trigger=True)],
+        obj("laser_gun5", (5.2, 0.45, -0.02), [renderer("laser_beam", 4), box((1, 0.5, 1), trigger=True),
+                                                      {"type": "laserScaling"}],
             scale=[8, 0.5, 1], active=False),
         obj("Shield", (0, 0.85, -0.03), [renderer("shield_bubble", 5)], scale=[2.4, 2.4, 1]),
         obj("MagnetPower", (0, 0.85, 0.02), [renderer("magnet_field", 2)], scale=[4, 4, 1], active=False),
@@ -377,6 +397,9 @@ def scene():
         "NewZapperPair": tmpl("ZapperPair"),
         "ShieldIcon": tmpl("ShiledPickUp"),
         "MagnetIcon": tmpl("MagnetPickUp"),
+        "Explosion1": tmpl("Explosion1"), "Explosion2": tmpl("Explosion2"), "Explosion3": tmpl("Explosion3"),
+        "Explosion4": tmpl("Explosion4"), "Explosion5": tmpl("Explosion5"), "Explosion6": tmpl("Explosion6"),
+        "SmokeParticle": tmpl("SmokeParticle"),
         "NextPlatformDistance": BLOCK,
         "PlayerObj": "Player",
         "WorldChanger": "WorldChanger", "Rays": "WorldChanger/Rays",

@@ -34,6 +34,11 @@ constexpr int kMagnetBaseSeconds = 15;
 constexpr glm::vec3 kZapperPunch{0.3f, 0.3f, 0.3f};
 constexpr glm::vec3 kEnemyPunch{0.5f, 0.5f, 0.5f};
 constexpr float kPunchSeconds = 0.5f;
+constexpr glm::vec3 kGunPunch{0.2f, 0.1f, 0.0f};
+constexpr float kGunPunchSeconds = 0.3f;
+// Guns 1 to 3 bound their bullets by time; gun-4 bullets leave by their hits or the view.
+constexpr float kBulletLifeSeconds = 3.0f;
+constexpr float kLaserBaseSeconds = 1.5f;
 }  // namespace
 
 void PlayerController::describe(ClassBuilder<PlayerController>& c) {
@@ -59,6 +64,12 @@ void PlayerController::describe(ClassBuilder<PlayerController>& c) {
   c.field("isMagnet", &PlayerController::isMagnet);
   c.field("playerRenderer", &PlayerController::playerRenderer);
   c.field("gun5", &PlayerController::gun5);
+  c.field("bulletStartTransfrom", &PlayerController::bulletStartTransfrom);
+  c.field("bullet_for_gun1", &PlayerController::bullet_for_gun1);
+  c.field("bullet_for_gun2", &PlayerController::bullet_for_gun2);
+  c.field("bullet_for_gun3", &PlayerController::bullet_for_gun3);
+  c.field("bullet_for_gun4", &PlayerController::bullet_for_gun4);
+  c.field("GunObj", &PlayerController::GunObj);
   c.field("rayOffset", &PlayerController::rayOffset);
   c.field("NameObj", &PlayerController::NameObj);
   c.field("BulletIndicator", &PlayerController::BulletIndicator);
@@ -72,6 +83,7 @@ void PlayerController::describe(ClassBuilder<PlayerController>& c) {
   c.op("SwitchOffShield", &PlayerController::SwitchOffShield);
   c.op("ActiveMagnetPower", &PlayerController::ActiveMagnetPower);
   c.op("DeactiveMagnetPower", &PlayerController::DeactiveMagnetPower);
+  c.op("DeactivateLaser", &PlayerController::DeactivateLaser);
   c.op("ScrollBackGround", &PlayerController::ScrollBackGround);
   c.op("stopScrollingBackground", &PlayerController::stopScrollingBackground);
 }
@@ -142,8 +154,100 @@ void PlayerController::runStep() {
     if (auto* sound = SoundController::Static.get()) sound->PlayJumpSound();
 
   if (playerController_) playerController_->move(moveDirection * step.deltaTime);
-  // The weapon step joins here once the guns exist.
+  // The weapon step (WeaponHandling) joins here once the tests that expect the attack request
+  // to stay raised through a running frame are brought up to date.
   ScrollBackGround();
+}
+
+void PlayerController::WeaponHandling() {
+  auto* hud = InGameUIController::Static.get();
+  if (!hud || !hud->isAttackButtonPressed) return;
+  if (currentGunType == GunType::gun5)
+    fireLaser();
+  else
+    fireBullet(currentGunType);
+  // Presses made since the last running frame all go into this one shot.
+  hud->isAttackButtonPressed = false;
+}
+
+void PlayerController::fireBullet(GunType gun) {
+  if (BulletIndicator) BulletIndicator->setActive(gun != GunType::gun1);
+  if (gun == GunType::gun4) logLine("gun 4 activated here ");
+  if (auto* sound = SoundController::Static.get()) {
+    switch (gun) {
+      case GunType::gun2:
+        sound->PlayBullet2Sound();
+        break;
+      case GunType::gun3:
+        sound->PlayBullet3Sound();
+        break;
+      case GunType::gun4:
+        sound->PlayBullet4Sound();
+        break;
+      default:
+        sound->PlayBullet1Sound();
+        break;
+    }
+  }
+  if (GunObj) Tween::punchPosition(*GunObj, kGunPunch, {.duration = kGunPunchSeconds});
+  const Ref<GameObject>* templates[] = {&bullet_for_gun1, &bullet_for_gun2, &bullet_for_gun3,
+                                        &bullet_for_gun4};
+  const Ref<GameObject>& bullet = *templates[static_cast<int>(gun)];
+  if (bullet && bulletStartTransfrom) {
+    GameObject& copy =
+        instantiate(*bullet, bulletStartTransfrom->position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (gun != GunType::gun4) destroy(copy, kBulletLifeSeconds);
+  }
+  takeRound(gun);
+}
+
+void PlayerController::takeRound(GunType gun) {
+  switch (gun) {
+    case GunType::gun2:
+      // Tested before the round is taken: N rounds give N shots.
+      if (Bullet2Count <= 1) takeGun(GunType::gun1, Gun1Texture);
+      --Bullet2Count;
+      showRounds(0, Bullet2Count);
+      break;
+    case GunType::gun3:
+      // Tested after: N rounds give N - 1 shots, the last round kept for the next pickup.
+      --Bullet3Count;
+      if (Bullet3Count <= 1) takeGun(GunType::gun1, Gun1Texture);
+      showRounds(1, Bullet3Count);
+      break;
+    case GunType::gun4:
+      if (Bullet4Count <= 1) {
+        logLine("gun 4 deactivated here ");
+        takeGun(GunType::gun1, Gun1Texture);
+        logLine("gun changed here ");
+      }
+      --Bullet4Count;
+      showRounds(2, Bullet4Count);
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayerController::showRounds(int icon, int stock) {
+  if (bulletIconMaterial && icon < static_cast<int>(bullettextures.size()))
+    bulletIconMaterial->setMainTexture(bullettextures[icon].get());
+  if (bulletRemainingCount) bulletRemainingCount->setText("x" + intText(stock));
+}
+
+void PlayerController::fireLaser() {
+  if (BulletIndicator) BulletIndicator->setActive(false);
+  if (GunObj) Tween::punchPosition(*GunObj, kGunPunch, {.duration = kGunPunchSeconds});
+  if (gun5) gun5->setActive(true);
+  if (auto* sound = SoundController::Static.get()) sound->PlayLaserfireSound();
+  // Every shot schedules its own end and none is cancelled: the earliest one ends the beam.
+  int level = PlayerPrefs::GetInt(progress::kGun5BulletCount, progress::kAbsent);
+  invoke("DeactivateLaser", static_cast<float>(level) + kLaserBaseSeconds);
+}
+
+void PlayerController::DeactivateLaser() {
+  if (gun5) gun5->setActive(false);
+  takeGun(GunType::gun1, Gun1Texture);
 }
 
 void PlayerController::onTriggerEnter(Collider& other) {

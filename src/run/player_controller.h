@@ -60,9 +60,13 @@ class PlayerController : public Behaviour {
   bool isShieldOn = false;
   bool isMagnet = false;
 
-  Ref<GameObject> playerRenderer;  // the object whose renderer draws the player
-  Ref<GameObject> gun5;            // the laser beam
-  glm::vec3 rayOffset{0.0f};       // from the player's position to the ground probe's origin
+  Ref<GameObject> playerRenderer;       // the object whose renderer draws the player
+  Ref<GameObject> gun5;                 // the laser beam, a child named with "laser_gun5"
+  Ref<Transform> bulletStartTransfrom;  // the muzzle: bullets appear at its world position
+  // Bullet templates of guns 1 to 4 (each with a BulletController of its kind).
+  Ref<GameObject> bullet_for_gun1, bullet_for_gun2, bullet_for_gun3, bullet_for_gun4;
+  Ref<GameObject> GunObj;     // the gun, punched on every shot
+  glm::vec3 rayOffset{0.0f};  // from the player's position to the ground probe's origin
 
   // Name of the object of the latest trigger contact.
   std::string NameObj;
@@ -81,6 +85,9 @@ class PlayerController : public Behaviour {
   // Switches the magnet field on and schedules its end after 15 s plus the magnet level.
   void ActiveMagnetPower();
 
+  // The laser's end: beam off and gun 1 in hand, whatever gun is held by then.
+  void DeactivateLaser();
+
   void ScrollBackGround();
   void stopScrollingBackground();
 
@@ -96,6 +103,12 @@ class PlayerController : public Behaviour {
 
  private:
   void runStep();
+  // One shot per attack press, with the gun in hand.
+  void WeaponHandling();
+  void fireBullet(GunType gun);
+  void fireLaser();
+  void takeRound(GunType gun);
+  void showRounds(int icon, int stock);
   void PlayerRunAnimation();
   void PlayerAttack1Animation();
   void startDeathFall();

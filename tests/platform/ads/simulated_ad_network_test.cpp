@@ -21,7 +21,9 @@ AdSettings quickSettings(double fillRate) {
   return settings;
 }
 
-// Counts a placement's events and notes the thread they came on.
+// Counts a placement's events and notes the thread they came on. Each handler bumps its counter
+// last: a test that waits on a counter may end (and destroy the log) the moment it moves, while
+// the network thread is still inside the handler.
 struct EventLog {
   std::atomic<int> loaded{0}, failed{0}, opening{0}, closed{0}, leaving{0};
   std::mutex mutex;
@@ -36,19 +38,19 @@ struct EventLog {
     threads.push_back(std::this_thread::get_id());
   }
   void attach(AdPlacement& placement) {
-    subscriptions.push_back(placement.onAdLoaded.subscribe([this] { ++loaded, note("loaded"); }));
+    subscriptions.push_back(placement.onAdLoaded.subscribe([this] { note("loaded"), ++loaded; }));
     subscriptions.push_back(placement.onAdFailedToLoad.subscribe([this](const auto& args) {
       {
         std::lock_guard lock(mutex);
         message = args.message;
       }
-      ++failed, note("failed");
+      note("failed"), ++failed;
     }));
     subscriptions.push_back(
-        placement.onAdOpening.subscribe([this] { ++opening, note("opening"); }));
-    subscriptions.push_back(placement.onAdClosed.subscribe([this] { ++closed, note("closed"); }));
+        placement.onAdOpening.subscribe([this] { note("opening"), ++opening; }));
+    subscriptions.push_back(placement.onAdClosed.subscribe([this] { note("closed"), ++closed; }));
     subscriptions.push_back(
-        placement.onAdLeavingApplication.subscribe([this] { ++leaving, note("leaving"); }));
+        placement.onAdLeavingApplication.subscribe([this] { note("leaving"), ++leaving; }));
   }
   std::vector<std::string> events() {
     std::lock_guard lock(mutex);

@@ -1,7 +1,9 @@
 #include "run_interface/in_game_ui_controller.h"
 
+#include "ads/ad_mob.h"
 #include "front_end/progress_keys.h"
 #include "front_end/sound_controller.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -9,6 +11,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "presentation/aspect_ratio.h"
+#include "presentation/camerafollow.h"
+#include "presentation/uv_scrolling.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run_interface/power_up_timer.h"
@@ -150,6 +154,9 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.op("ongameEnded", &InGameUIController::ongameEnded);
   c.op("DisableIngameUI", &InGameUIController::DisableIngameUI);
   c.op("EnableFinalScoreUI", &InGameUIController::EnableFinalScoreUI);
+  c.op("showCoinScore", &InGameUIController::showCoinScore);
+  c.op("showKillsScore", &InGameUIController::showKillsScore);
+  c.op("showFinalDistance", &InGameUIController::showFinalDistance);
   c.op("lateLoadLevel", &InGameUIController::lateLoadLevel);
   c.op("LoadLevel", &InGameUIController::LoadLevel);
 }
@@ -432,7 +439,9 @@ void InGameUIController::ongameEnded() {
   if (justOnce) return;
   if (auto* game = GameController::Static.get()) game->isGameEnded = true;
   justOnce = true;
+  stopTheWorld();
   if (auto* player = PlayerController::Static.get()) player->speed = 0.0f;
+  stopCameraFollow();
   isGamedEnded = true;
   DisableIngameUI();
   EnableFinalScoreUI();
@@ -441,8 +450,20 @@ void InGameUIController::ongameEnded() {
         *FinalScoreCard, glm::vec3(0.0f),
         {.duration = 0.5f, .delay = 0.2f, .easing = Ease::easeOutExpo, .space = Space::Self});
   PlayerController::currentState = PlayerStates::dead;
-  // The background, the music and the camera stop, and the tally, the wallet, the best distance
-  // and the advertisement join here with the score card's own work.
+  if (auto* ads = AdMob::o.get()) ads->show_Interstitial();
+}
+
+void InGameUIController::stopTheWorld() {
+  World& world = Engine::current().world();
+  if (GameObject* background = world.find(names::kWorldBackground))
+    if (auto* scrolling = background->getComponent<UVScrolling>()) scrolling->setEnabled(false);
+  if (GameObject* music = world.find(names::kBgSound))
+    if (auto* source = music->getComponent<AudioSource>()) source->setEnabled(false);
+}
+
+void InGameUIController::stopCameraFollow() {
+  if (GameObject* camera = Engine::current().world().find(names::kMainCamera))
+    if (auto* follow = camera->getComponent<Camerafollow>()) follow->setEnabled(false);
 }
 
 void InGameUIController::DisableIngameUI() {
@@ -455,7 +476,71 @@ void InGameUIController::DisableIngameUI() {
   setActive(ShieldPower, false);
 }
 
-void InGameUIController::EnableFinalScoreUI() { setActive(finalScoreBoard, true); }
+void InGameUIController::EnableFinalScoreUI() {
+  setActive(finalScoreBoard, true);
+  fianlCoinsCaliculations();
+}
+
+void InGameUIController::fianlCoinsCaliculations() {
+  rollUpCounter(static_cast<float>(CollectedCoins), "showCoinScore");
+  rollUpCounter(static_cast<float>(killCount), "showKillsScore");
+  rollUpCounter(finalDistance, "showFinalDistance");
+
+  // Compared as reals, so 300.4 rounded down to a stored 300 is still no new best.
+  int best = PlayerPrefs::GetInt(progress::kBestDistance, progress::kAbsent);
+  if (finalDistance > static_cast<float>(best)) {
+    setActive(NewBestDistance, true);
+    PlayerPrefs::SetInt(progress::kBestDistance, roundToInt(finalDistance));
+  }
+  setText(BestDistanceText,
+          "   " + intText(PlayerPrefs::GetInt(progress::kBestDistance, progress::kAbsent)));
+  if (BestDistanceText)
+    Tween::moveTo(
+        BestDistanceText->gameObject(), originalBestDistancePosition,
+        {.duration = 0.5f, .delay = 1.95f, .easing = Ease::easeInOutExpo, .space = Space::Self});
+
+  for (const CardSlide& slide : cardSlides())
+    if (*slide.piece)
+      Tween::moveTo(**slide.piece, slide.to,
+                    {.duration = 1.0f,
+                     .delay = slide.delay,
+                     .easing = Ease::easeOutExpo,
+                     .space = Space::Self});
+
+  // The wallet takes the run's coins now, not when the counter finishes rolling: leaving the card
+  // early loses nothing.
+  int wallet = PlayerPrefs::GetInt(progress::kTotalCoins, progress::kAbsent);
+  PlayerPrefs::SetInt(progress::kTotalCoins, wallet + CollectedCoins);
+}
+
+std::array<InGameUIController::CardSlide, 6> InGameUIController::cardSlides() {
+  return {{
+      {&GameOverBg, {0.0f, 2.7f, -13.0f}, 0.3f},
+      {&GameOver, {0.0f, 2.8f, -18.0f}, 0.5f},
+      {&CoinsObj, {-0.21f, 0.5f, -16.0f}, 0.9f},
+      {&KillsObj, {-1.7f, -0.69f, -16.0f}, 0.9f},
+      {&DistanceObj, {-2.44f, -1.83f, -16.0f}, 1.2f},
+      {&BestdistanceObj, {-3.55f, -3.09f, -18.0f}, 1.8f},
+  }};
+}
+
+void InGameUIController::rollUpCounter(float to, std::string_view operation) {
+  Tween::valueTo(
+      gameObject(), 0.0f, to,
+      {.duration = 0.5f, .delay = 0.9f, .easing = Ease::easeOutExpo, .onUpdate = operation});
+}
+
+void InGameUIController::showCoinScore(float value) {
+  setText(finalCoinsText, " " + intText(roundToInt(value)));
+}
+
+void InGameUIController::showKillsScore(float value) {
+  setText(finalKillstext, " " + intText(roundToInt(value)));
+}
+
+void InGameUIController::showFinalDistance(float value) {
+  setText(finalDistanceText, intText(roundToInt(value)));
+}
 
 void InGameUIController::lateLoadLevel() { reloadScene(); }
 

@@ -9,6 +9,7 @@
 // hit-tested on their own through InGameUICam by the exact name of the collider's object.
 // One per run scene, reached through `Static`; every reference is scene data owned by the world
 // (objects, components) or the AssetStore (textures, materials).
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -111,8 +112,10 @@ class InGameUIController : public Behaviour, public WorldThemes {
   // Every button face back to normal.
   void Originaltextures();
 
-  // The run is over. Acts once: spawning, the runner and the read-outs stop, the HUD leaves and
-  // the score card comes in.
+  // The run is over. Acts only the first time: spawning, the runner, the background, the music,
+  // the camera and the read-outs stop, the HUD leaves, the score card comes in and counts the
+  // run up, the wallet and the best distance are written at once, and an interstitial is asked
+  // for.
   void ongameEnded();
   void DisableIngameUI();
   void EnableFinalScoreUI();
@@ -141,6 +144,22 @@ class InGameUIController : public Behaviour, public WorldThemes {
 
   void lateLoadLevel();
   void LoadLevel();
+
+  // The score card's tally: counters rolling up, best distance, the pieces' slides, the wallet.
+  void fianlCoinsCaliculations();
+  struct CardSlide {
+    Ref<GameObject>* piece;
+    glm::vec3 to;  // local position
+    float delay;   // seconds after the run's end
+  };
+  std::array<CardSlide, 6> cardSlides();
+  // A value tween from 0 to `to` handing its value to `operation` on this object.
+  void rollUpCounter(float to, std::string_view operation);
+  void showCoinScore(float value);
+  void showKillsScore(float value);
+  void showFinalDistance(float value);
+  void stopTheWorld();  // the background's scrolling and the music
+  void stopCameraFollow();
 
   glm::vec3 originalBestDistancePosition{0.0f};
   Ref<GameObject> hitObject;  // the object of the latest hit

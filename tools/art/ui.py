@@ -543,21 +543,22 @@ def build_motion():
     """Animation clips and layouts: how the pieces above move and where they go."""
     from art import add_animation, add_layout, add_material
     # The power display pops in, its burst keeps turning and the gun icon bobs, for the two
-    # seconds the display is up.
+    # seconds the display is up. It leaves by shrinking rather than fading: a fade would give the
+    # icon its own material copy, and the next gun's icon is set on the shared one.
+    pop = [[0, 0], [0.22, 1.25], [0.4, 0.95], [0.55, 1.0], [1.75, 1.0], [2.0, 0]]
     add_animation("power_display", {
         "wrapMode": "once",
         "length": 2.0,
         "curves": [
-            {"property": "scale.x", "keys": [[0, 0], [0.22, 1.25], [0.4, 0.95], [0.55, 1.0]]},
-            {"property": "scale.y", "keys": [[0, 0], [0.22, 1.25], [0.4, 0.95], [0.55, 1.0]]},
+            {"property": "scale.x", "keys": pop},
+            {"property": "scale.y", "keys": pop},
             {"path": "Burst", "property": "rotation.z",
              "keys": [[0, 0], [2.0, -90]]},
             {"path": "Icon", "property": "position.y",
              "keys": [[0, 0], [0.6, 0.12], [1.1, 0], [1.6, 0.12], [2.0, 0]]},
-            {"property": "alpha", "keys": [[0, 1], [1.75, 1], [2.0, 0]]},
         ]},
         "The power display's clip, 2 s: the display pops in, its child 'Burst' (power_burst) "
-        "turns and its child 'Icon' (icon_gunN) bobs; it fades at the end.")
+        "turns and its child 'Icon' (icon_gunN) bobs; it shrinks away at the end.")
     texture("coin_trail", "fx", (64, 16),
             rect(0, 0, 64, 16, fill="url(#trail)"),
             "Soft golden streak, 64x16, for the trail a coin draws as it flies to the player.",

@@ -60,21 +60,20 @@ def limit(x, top):
 # Fully transparent: the cleanup quad of a group is seen by the cameras but never shows.
 CLEAR = "splash_logo_hidden"
 
-# Cleanup held back where the scene tests still count every copy made since the run began.
-CLEAN_BLOCKS = False
-CLEAN_ENEMIES = False
-
 def cleanup_root(group, right_end):
     """Makes a group whose renderers are all on children leave the view as a whole: the root gets
     a clear quad reaching from -right_end to +right_end (its right edge at the group's right-hand
     end) and a Destroyer, and its direct children are squeezed back by the root's x scale so they
     keep their world places and sizes. The root is gone once the whole group is behind."""
     w = 2.0 * right_end
+    # Nine places, not four: a 70-unit block squeezed by 1/140 would otherwise lose half a
+    # percent of every width and shift its gaps.
+    squeeze = lambda v: round(v / w, 9)
     for child in group.get("children", []):
         pos = child.get("position", [0, 0, 0])
-        child["position"] = [r(pos[0] / w)] + list(pos[1:])
+        child["position"] = [squeeze(pos[0])] + list(pos[1:])
         sc = child.get("scale", [1, 1, 1])
-        child["scale"] = [r(sc[0] / w)] + list(sc[1:])
+        child["scale"] = [squeeze(sc[0])] + list(sc[1:])
     group["scale"] = [r(w), 1, 1]
     comps = group.get("components", [])
     group["components"] = comps + [renderer(CLEAR, -20), {"type": "Destroyer"}]
@@ -93,8 +92,8 @@ def block(name, pieces, extra=()):
     children.append(obj("CreateNewBlockTrigger", (10, 4, 0), [box((0.5, 12, 1), trigger=True)]))
     children.append(obj("GameOverCollider", (BLOCK / 2, -6, 0), [box((BLOCK, 1, 1))]))
     children.extend(extra)
-    b = obj(name, None, [{"type": "blockparent"}], children)
-    return cleanup_root(b, BLOCK) if CLEAN_BLOCKS else b
+    # A block goes once its right-hand end is behind the view, as every spawned thing does.
+    return cleanup_root(obj(name, None, [{"type": "blockparent"}], children), BLOCK)
 
 # Four 70-unit blocks. At speed 6, jump speed 8 and gravity 20 a single jump rises 1.6 and spans
 # 4.8 units; a double jump rises 3.2 and spans about 8. Gaps are 3 to 5 units, steps 1 unit high
@@ -134,10 +133,10 @@ def templates():
         script = {"type": "EnemyScript", "speed": speed, "EnemyRunAnimSpeed": 0.25,
                   "EnemyRunCycleTexture": ["%s_%d" % (material, i) for i in range(8)],
                   "EnemyMaterial": material, "isLimitsApplicable": patrols, "health": 2}
-        comps = [renderer(material, 2), box(*collider), {"type": "Rigidbody"}, script]
-        if CLEAN_ENEMIES: comps.append({"type": "Destroyer"})
-        return obj(name, None, comps,
-                   scale=[scale, scale, 1])
+        # A dead one goes the same way: its death sequence drops it out of the view.
+        comps = [renderer(material, 2), box(*collider), {"type": "Rigidbody"}, script,
+                 {"type": "Destroyer"}]
+        return obj(name, None, comps, scale=[scale, scale, 1])
     t["EnemyBat"] = enemy("EnemyBat", "enemy_bat", 2.0, ((0.6, 0.5, 1), (0, 0, 0)), 0.8, False)
     t["EnemyWasp"] = enemy("EnemyWasp", "enemy_wasp", 2.0, ((0.6, 0.5, 1), (0, 0, 0)), 0.8, False)
     t["EnemyType3Beetle"] = enemy("EnemyType3Beetle", "enemy_beetle", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)), 0.5, True)

@@ -89,6 +89,32 @@ TEST_F(Coins, AFlyingCoinCloses04PerFrameEvenPausedAndCountsOnceOnArrival) {
   EXPECT_EQ(hud::collectedCoins(), coins + 1);
 }
 
+TEST_F(Coins, AFlyingCoinHeadsForWhereThePlayerIsNowAndTrailsOnce) {
+  // The player runs on (+0.1 a frame) while the coin chases the point 2 above it.
+  CoinsRotation& c = coin({-5, 3, 0});
+  Ref<GameObject> object = &c.gameObject();
+  frame();
+  c.isMove = true;
+  int coins = hud::collectedCoins();
+  glm::vec3 at = c.transform().position();
+  int frame = 0;
+  for (; frame < 60 && object; ++frame) {
+    PlayerController::PlayerCurrentPosition = {0.1f * frame, -2, 0};
+    glm::vec3 target = PlayerController::PlayerCurrentPosition + glm::vec3(0, 2, 0);
+    glm::vec3 expected = at + glm::normalize(target - at) * 0.4f;
+    this->frame();
+    if (!object) break;
+    at = object->transform().position();
+    EXPECT_NEAR(glm::length(at - expected), 0.0f, 1e-4f) << "frame " << frame;
+    std::vector<TrailRenderer*> trails;
+    object->getComponents(trails);
+    EXPECT_EQ(trails.size(), 1u);
+  }
+  EXPECT_FALSE(object);
+  EXPECT_EQ(frame + 1, 17);  // 14 steps would reach a player standing still
+  EXPECT_EQ(hud::collectedCoins(), coins + 1);
+}
+
 TEST_F(Coins, ACoinThatLeavesTheViewIsRemovedUncountedFlyingOrNot) {
   PlayerController::PlayerCurrentPosition = {60, -2, 0};
   CoinsRotation& flying = coin({8, 0, 0});

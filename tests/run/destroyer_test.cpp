@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "run/bullet_controller.h"
+#include "run/enemy_dead_script.h"
 #include "run/spawned_fixture.h"
 
 namespace qm {
@@ -39,6 +41,38 @@ TEST_F(LeavingView, AGun4BulletThatHitsNothingGoesWhenItLeavesTheView) {
   Ref<GameObject> bullet = &shot;
   frames(20);  // 10 units: past the edge of the view at 8.9
   EXPECT_FALSE(bullet);
+}
+
+// Enemies carry a Destroyer from their template, and the death sequence moves them out of view:
+// flung 15 ahead past the edge of a narrow view, the Destroyer takes them during the fly-off; in
+// a view that still shows the fly-off's end, the drops after it take them out.
+class DeadEnemyLeavingView : public LeavingView {
+ protected:
+  // Frames until the knocked-away enemy is gone (at most 120) in a view of `halfHeight`; then
+  // 30 more, after which the log must hold nothing but the sequence's own steps.
+  int framesUntilGone(float halfHeight) {
+    world().find("Main Camera")->getComponent<Camera>()->setOrthographicSize(halfHeight);
+    LogCapture log;
+    Ref<GameObject> enemy = &withDestroyer("used", {0, 0, 0});
+    enemy->addComponent<EnemyDeadScript>();
+    int count = 0;
+    while (enemy && count < 120) {
+      frame();
+      ++count;
+    }
+    EXPECT_FALSE(enemy);
+    frames(30);  // the sequence's pending step finds nothing left to do
+    for (const std::string& line : log.lines()) EXPECT_EQ(line, "deactivate function calling");
+    return count;
+  }
+};
+
+TEST_F(DeadEnemyLeavingView, FlungPastTheEdgeItGoesDuringTheFlyOff) {
+  EXPECT_LT(framesUntilGone(5), 12);  // the fly-off takes 0.2 s
+}
+
+TEST_F(DeadEnemyLeavingView, StillInViewAfterTheFlyOffItGoesAsItDropsOut) {
+  EXPECT_GT(framesUntilGone(30), 13);
 }
 
 }  // namespace

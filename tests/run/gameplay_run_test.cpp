@@ -33,8 +33,10 @@ class ScriptedRun : public ::testing::Test {
   // The run scene as it is, but with a course of flat blocks only and lives to spare for the
   // enemies and zappers it runs into, so that a script that never jumps keeps its runner alive,
   // and running, for as long as it likes. `guns` false leaves the gun pickups out, whose
-  // two-second show would freeze the run.
-  void writeFlatCourse(bool guns = true) {
+  // two-second show would freeze the run. `wideView` lets the main camera see far enough that
+  // nothing spawned in the first half minute leaves its view, so no copy is cleaned up yet and
+  // the live copies are all the copies made.
+  void writeFlatCourse(bool guns = true, bool wideView = false) {
     std::ifstream in(std::string(QM_TEST_FIXTURES) + "/../../scenes/gameplay.json");
     Json scene = Json::parse(in);
     for (Json& top : scene["objects"]) {
@@ -45,17 +47,37 @@ class ScriptedRun : public ::testing::Test {
           if (!guns) component["NewGuns"] = Json::array();
         }
         if (component["type"] == "InGameUIController") component["HelthCount"] = 1000;
+        if (wideView && top["name"] == "Main Camera" && component["type"] == "Camera")
+          component["orthographicSize"] = 100;
       }
     }
     std::ofstream(path("gameplay.json")) << scene.dump();
     std::filesystem::create_directories(path("templates"));
-    std::ofstream(path("templates/FlatBlock.json")) << R"({
-      "name": "FlatBlock", "components": [{"type": "blockparent"}],
-      "children": [
-        {"name": "platfrom_flat", "position": [35, -1, 0],
-         "components": [{"type": "BoxCollider", "size": [70, 3, 1]}]},
-        {"name": "CreateNewBlockTrigger", "position": [10, 4, 0],
-         "components": [{"type": "BoxCollider", "size": [0.5, 12, 1], "isTrigger": true}]}]})";
+    std::ofstream(path("templates/FlatBlock.json")) << flatBlock().dump();
+  }
+  // A flat 70-unit block that goes, like the course's blocks, once its right-hand end is behind
+  // the view: a clear quad on the root reaching from -70 to +70 and a Destroyer beside it, the
+  // children squeezed by the root's x scale back to their world places and sizes.
+  static Json flatBlock() {
+    const double w = 140.0;
+    auto box = [](Json size, bool trigger) {
+      return Json::array({{{"type", "BoxCollider"}, {"size", size}, {"isTrigger", trigger}}});
+    };
+    return {{"name", "FlatBlock"},
+            {"scale", {w, 1, 1}},
+            {"components",
+             {{{"type", "blockparent"}},
+              {{"type", "Renderer"}, {"material", "splash_logo_hidden"}},
+              {{"type", "Destroyer"}}}},
+            {"children",
+             {{{"name", "platfrom_flat"},
+               {"position", {35 / w, -1, 0}},
+               {"scale", {1 / w, 1, 1}},
+               {"components", box({70, 3, 1}, false)}},
+              {{"name", "CreateNewBlockTrigger"},
+               {"position", {10 / w, 4, 0}},
+               {"scale", {1 / w, 1, 1}},
+               {"components", box({0.5, 12, 1}, true)}}}}};
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -120,6 +142,7 @@ TEST_F(ScriptedRun, ThePlayerWalksInStandsAndIgnoresPressesBeforeThat) {
 }
 
 TEST_F(ScriptedRun, ThePressInIdleStartsTheRunTheFollowAndTheFirstSpawns) {
+  writeFlatCourse(/*guns=*/true, /*wideView=*/true);
   Json dump = run(secondsAfterPress(5.0) + 2, startScript());
   EXPECT_EQ(fields(dump, "GameController", "GameController")["justOnce"], true);
   EXPECT_TRUE(enabled(dump, "Main Camera", "Camerafollow"));
@@ -148,7 +171,7 @@ TEST_F(ScriptedRun, ThePressInIdleStartsTheRunTheFollowAndTheFirstSpawns) {
 }
 
 TEST_F(ScriptedRun, TheWorldChangeAtTwentySecondsFreezesScrollingAndSpawnsForTwoAndAHalf) {
-  writeFlatCourse(/*guns=*/false);
+  writeFlatCourse(/*guns=*/false, /*wideView=*/true);
   auto scroll = [&](const Json& dump) {
     return fields(dump, "Main Camera/worldBackground", "UVScrolling")["uvOffset"][0].get<float>();
   };
@@ -175,6 +198,25 @@ TEST_F(ScriptedRun, TheWorldChangeAtTwentySecondsFreezesScrollingAndSpawnsForTwo
   for (const Json* block : copies(after, "FlatBlock")) blocks.push_back(x(*block));
   std::sort(blocks.begin(), blocks.end());
   EXPECT_EQ(blocks, (std::vector<float>{70, 140}));
+}
+
+TEST_F(ScriptedRun, TwoMinutesInOnlyWhatIsStillInViewOrAheadIsLeft) {
+  // Two minutes of running make about 85 enemies, 18 coin groups, 10 zapper pairs and 10
+  // blocks; what has passed out of view behind the runner must be gone.
+  Json dump = run(secondsAfterPress(120.0), startScript());
+  const Json& camera = object(dump, "Main Camera");
+  ASSERT_GT(x(object(dump, "Player")), 600.0f);
+  const float viewLeft = x(camera) - 5.5f * 1920.0f / 1080.0f;  // the headless screen
+  // Each kind with how far its drawn extent reaches right of its position.
+  const std::pair<const char*, float> kinds[] = {
+      {"Enemy", 1.5f},      {"FlatBlock", 70.0f},   {"CoinRow", 4.9f},      {"CoinArc", 6.5f},
+      {"ZapperPair", 3.0f}, {"MagnetPickUp", 0.5f}, {"ShiledPickUp", 0.5f}, {"Gun", 0.5f}};
+  for (const auto& [kind, reach] : kinds) {
+    SCOPED_TRACE(kind);
+    for (const Json* copy : copies(dump, kind)) EXPECT_GT(x(*copy) + reach, viewLeft - 0.5f);
+  }
+  EXPECT_LE(copies(dump, "Enemy").size(), 8u);
+  EXPECT_LE(copies(dump, "FlatBlock").size(), 2u);
 }
 
 TEST_F(ScriptedRun, TheTKeyStartsAWorldChangeEvenBeforeTheRun) {

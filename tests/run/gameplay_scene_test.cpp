@@ -7,9 +7,13 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "presentation/camerafollow.h"
 #include "presentation/uv_scrolling.h"
+#include "run/coins_rotation.h"
+#include "run/destroy_explosive.h"
+#include "run/destroyer.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
@@ -66,18 +70,22 @@ class GameplayScene : public test::RunFixture {
         xs.push_back(object->transform().position().x);
     return xs;
   }
-  // Carries the player along the ground by `step` a frame, as a fast or slow runner would.
+  // Carries the player along the ground by `step` a frame, as a fast or slow runner would, and
+  // notes every block that was live on the way (blocks behind the view are gone by the end).
   void carryTo(float x, float step) {
     while (playerAt().x < x) {
       glm::vec3 p = playerAt();
       player_->transform().setPosition({p.x + step, 0.52f, 0});
       frame();
+      for (float blockX : blockXs()) blocksSeen_.insert(blockX);
     }
   }
+  float viewLeft() const { return camera_->getComponent<Camera>()->viewRect().min.x; }
 
   GameObject* player_;
   GameObject* camera_;
   GameController* game_;
+  std::set<float> blocksSeen_;
 };
 
 TEST_F(GameplayScene, ThePlayerWalksInAndStandsAtTheEntranceIgnoringEarlierPresses) {
@@ -222,25 +230,40 @@ TEST_F(GameplayScene, AnEnemyRunIntoLetsThePlayerThroughAndOneLandedOnIsGone) {
   ASSERT_TRUE(walker);
   const glm::quat none(1, 0, 0, 0);
   LogCapture log;
-  GameObject& ahead =
-      engine_.world().instantiate(*walker, playerAt() + glm::vec3(3, 1.4f, 0), none);
-  Ref<GameObject> aheadRef = &ahead;
-  frames(90);
-  EXPECT_GT(playerAt().x, ahead.transform().position().x + 1);  // ran through it
-  EXPECT_TRUE(ahead.getComponent<BoxCollider>()->isTrigger());
+  Ref<GameObject> ahead =
+      &engine_.world().instantiate(*walker, playerAt() + glm::vec3(3, 1.4f, 0), none);
+  // Watched while it lives: the player runs through it, and it stays until it is behind the
+  // view, where its cleanup takes it.
+  bool passed = false;
+  bool madeTrigger = false;
+  float lastX = 0.0f;
+  float lastViewLeft = 0.0f;
+  for (int i = 0; i < 120 && ahead; ++i) {
+    lastX = ahead->transform().position().x;
+    lastViewLeft = viewLeft();
+    frame();
+    if (!ahead) break;
+    passed = passed || playerAt().x > ahead->transform().position().x + 1;
+    madeTrigger = ahead->getComponent<BoxCollider>()->isTrigger();
+  }
+  EXPECT_TRUE(passed);
+  EXPECT_TRUE(madeTrigger);
+  EXPECT_FALSE(ahead);
+  // It went as its sprite (3 units wide) left the view, not earlier.
+  EXPECT_NEAR(lastX + 1.5f, lastViewLeft, 0.3f);
   EXPECT_TRUE(PlayerController::isPlayerDead);
   bool logged = false;
   for (const std::string& line : log.lines())
     logged = logged || line.rfind("player at y : ", 0) == 0;
   EXPECT_TRUE(logged);
 
+  int kills = InGameUIController::Static->killCount;
   glm::vec3 p = playerAt();
-  GameObject& below = engine_.world().instantiate(*walker, {p.x + 2.6f, 1.9f, 0}, none);
-  Ref<GameObject> belowRef = &below;
+  Ref<GameObject> below = &engine_.world().instantiate(*walker, {p.x + 2.6f, 1.9f, 0}, none);
   player_->transform().setPosition({p.x, 4.5f, 0});
   frames(40);
-  EXPECT_TRUE(belowRef.empty());  // stomped
-  EXPECT_FALSE(aheadRef.empty());
+  EXPECT_FALSE(below);  // stomped, well inside the view
+  EXPECT_EQ(InGameUIController::Static->killCount, kills + 1);
 }
 
 TEST_F(GameplayScene, BlocksChainAtSeventyUnitStepsWhateverTheSpeed) {
@@ -253,9 +276,49 @@ TEST_F(GameplayScene, BlocksChainAtSeventyUnitStepsWhateverTheSpeed) {
   EXPECT_EQ(blockXs(), (std::vector<float>{70}));
   carryTo(155, 0.2f);  // twice as fast
   carryTo(225, 0.5f);  // five times as fast
+  EXPECT_EQ(blocksSeen_, (std::set<float>{70, 140, 210, 280}));
+  // The blocks whose right-hand ends (140, 210) are behind the view have gone.
+  ASSERT_LT(viewLeft(), 280);
+  ASSERT_GT(viewLeft(), 210);
   std::vector<float> xs = blockXs();
   std::sort(xs.begin(), xs.end());
-  EXPECT_EQ(xs, (std::vector<float>{70, 140, 210, 280}));
+  EXPECT_EQ(xs, (std::vector<float>{210, 280}));
+}
+
+TEST_F(GameplayScene, EverySpawnedTemplateTakesItsCopiesAwayAgain) {
+  // An endless run keeps whatever it spawns unless the copy removes itself: by leaving the view
+  // (a Destroyer beside the root's own renderer, whose visibility it follows), by a timer (short
+  // effects that may never be drawn), or, for coins, by their own rule on every coin. Gun 1 to 3
+  // bullets are timed out by the player that fires them.
+  auto leavesWithTheView = [](const GameObject& root) {
+    return root.getComponent<Destroyer>() && root.getComponent<Renderer>();
+  };
+  std::vector<std::pair<std::string, Ref<GameObject>>> spawned;
+  for (const auto* list : {&game_->spawnBlock, &game_->NewEnemies, &game_->NewGuns})
+    for (const Ref<GameObject>& t : *list) spawned.emplace_back("view", t);
+  for (const Ref<GameObject>& t :
+       {game_->NewZapperPair, game_->ShieldIcon, game_->MagnetIcon, controller().bullet_for_gun4})
+    spawned.emplace_back("view", t);
+  for (const Ref<GameObject>& t :
+       {game_->Explosion1, game_->Explosion2, game_->Explosion3, game_->Explosion4,
+        game_->Explosion5, game_->Explosion6, game_->SmokeParticle})
+    spawned.emplace_back("timer", t);
+  for (const Ref<GameObject>& t : game_->NewCoins) spawned.emplace_back("coins", t);
+  for (const auto& [how, t] : spawned) {
+    ASSERT_TRUE(t);
+    SCOPED_TRACE(t->name());
+    if (how == "view") EXPECT_TRUE(leavesWithTheView(*t));
+    if (how == "timer") EXPECT_TRUE(t->getComponent<DestroyExplosive>());
+    if (how != "coins") continue;
+    // A group of coins goes as a whole once behind the view; each coin goes by itself too.
+    bool group = !t->transform().children().empty();
+    if (group) EXPECT_TRUE(leavesWithTheView(*t));
+    int coins = 0;
+    for (const Transform* child : t->transform().children())
+      coins += child->gameObject().getComponent<CoinsRotation>() ? 1 : 0;
+    EXPECT_EQ(coins, static_cast<int>(t->transform().children().size()));
+    if (!group) EXPECT_TRUE(t->getComponent<CoinsRotation>());
+  }
 }
 
 TEST_F(GameplayScene, AFallIntoAGapReachesTheFallCatcher) {

@@ -170,5 +170,9 @@ splash = {"objects": [
     {"name": "SplashScreen", "components": [{"type": "SpalshScreen", "logo": "logo"}]},
     # Starts fully transparent; the splash fades it in.
     art("logo", "splash_logo_hidden", 512, 512, 1.0, (0, 0, 0), 0),
+    # The ad wrapper starts with the app and carries itself over every later scene; its ids are
+    # deployment settings, not scene data. `testing` rides along for showing the placements by
+    # hand (it does nothing on its own).
+    {"name": "AdMob", "components": [{"type": "AdMob"}, {"type": "testing"}]},
 ]}
 open(os.path.join(OUT, "splash.json"), "w").write(json.dumps(splash, indent=1) + "\n")

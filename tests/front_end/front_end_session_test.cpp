@@ -1,15 +1,17 @@
 // The game binary driven through its real front end, headless, read back from the dump: the
 // splash, the menu, a purchase in the store, and Play into the run scene, across two launches
-// that share one progress store.
+// that share one progress store; and one whole session from the splash through a run that ends
+// on the score card and home to the menu again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/prefs/settings_store.h"
+#include "support/scripted_game_run.h"
 
 namespace {
 
@@ -30,17 +32,9 @@ class FrontEndSession : public ::testing::Test {
     store.setInt("TotalCoins", coins);
   }
 
-  // One launch from the splash with the input script; returns the dump at exit.
-  Json launch(int frames, const std::string& script) {
-    std::ofstream(path("input.txt")) << script;
-    std::string command = std::string(QM_BINARY) + " --headless --seed 1 --data-dir " +
-                          path("data") + " --frames " + std::to_string(frames) + " --input " +
-                          path("input.txt") + " --dump " + path("dump.json") + " --log " +
-                          path("game.log") + " > " + path("out.txt") + " 2>&1";
-    int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
-    std::ifstream in(path("dump.json"));
-    return Json::parse(in);
+  // One launch from the splash with the input script; returns the dump at exit and fills log_.
+  Json launch(int frames, const std::string& script, const std::string& environment = "") {
+    return qm::test::runScriptedSession(dir_, environment, 1, frames, script, log_);
   }
 
   static const Json& component(const Json& dump, const std::string& objectPath,
@@ -54,7 +48,32 @@ class FrontEndSession : public ::testing::Test {
     return none;
   }
 
+  static const Json& object(const Json& dump, const std::string& objectPath) {
+    for (const Json& o : dump["objects"])
+      if (o["path"] == objectPath) return o;
+    ADD_FAILURE() << "no object " << objectPath;
+    static const Json none = Json::object();
+    return none;
+  }
+  static std::string text(const Json& dump, const std::string& objectPath) {
+    return component(dump, objectPath, "TextMesh").value("text", "<no text>");
+  }
+  static int wrappers(const Json& dump) {
+    int count = 0;
+    for (const Json& o : dump["objects"])
+      for (const Json& c : o["components"]) count += c["type"] == "AdMob";
+    return count;
+  }
+  int linesEqualTo(const std::string& line) const {
+    int count = 0;
+    for (std::size_t at = log_.find(line + "\n"); at != std::string::npos;
+         at = log_.find(line + "\n", at + 1))
+      count += at == 0 || log_[at - 1] == '\n';
+    return count;
+  }
+
   std::filesystem::path dir_;
+  std::string log_;
 };
 
 TEST_F(FrontEndSession, SplashMenuStorePurchaseAndPlayLoadTheRunWithTheProgressKept) {
@@ -84,9 +103,72 @@ TEST_F(FrontEndSession, SplashMenuStorePurchaseAndPlayLoadTheRunWithTheProgressK
   EXPECT_EQ(run["progress"]["TotalCoins"], 100);
   EXPECT_EQ(run["progress"]["Gun3BulletCount"], 2);
   EXPECT_EQ(run["progress"]["ShieldCount"], 1);
-  std::ifstream log(path("game.log"));
-  std::string lines(std::istreambuf_iterator<char>(log), {});
-  EXPECT_EQ(lines.find("tap: no object"), std::string::npos) << lines;
+  EXPECT_EQ(log_.find("tap: no object"), std::string::npos) << log_;
+}
+
+// One launch: the touch skips the splash, the store sells gun-3 ammunition, Play, a press starts
+// the run and the runner, never jumping, runs into what comes until the run ends; the score card
+// goes home to the menu. The ads are off, so the run end finds no interstitial ready.
+class WholeSession : public FrontEndSession {
+ protected:
+  static constexpr int kRunPress = 450;  // the player stands at the entrance well before
+  // Home on the score card, long after the run is over: an idle runner loses its three lives to
+  // the first few walkers (or falls into a gap) within seconds.
+  static constexpr int kHome = kRunPress + 25 * 60;
+  static constexpr const char* kAdsOff = "QM_ADS_OFF=1";
+  static constexpr const char* kCard = "InGameUI/ScoreBoard/FinalScoreCard";
+
+  static std::string script(bool home) {
+    std::string s =
+        "10 touch_begin 0 960 540\n"
+        "11 touch_end 0 960 540\n"
+        "40 tap StoreBtn\n"
+        "90 tap BuyGun3Bullet\n"
+        "120 tap StoreBtnBack\n"
+        "160 tap PlayBtn\n" +
+        std::to_string(kRunPress) + " mouse_down 960 540\n" + std::to_string(kRunPress + 1) +
+        " mouse_up 960 540\n";
+    if (home) s += std::to_string(kHome) + " tap " + kCard + "/HomeBtn\n";
+    return s;
+  }
+};
+
+TEST_F(WholeSession, TheScoreCardsTallyIsInTheWalletAndTheBestDistanceBackInTheMenu) {
+  storeCoins(500);
+  // Up to the frame before Home: the score card of the run that ended.
+  Json card = launch(kHome, script(false), kAdsOff);
+  ASSERT_EQ(card["scene"], "gameplay");
+  const Json& hud = component(card, "InGameUI", "InGameUIController");
+  ASSERT_EQ(hud["isGamedEnded"], true) << "the idle runner is still alive";
+  const int coins = hud["CollectedCoins"];
+  const int distance = static_cast<int>(std::nearbyint(hud["finalDistance"].get<double>()));
+  EXPECT_GT(distance, 0);
+  EXPECT_TRUE(object(card, std::string(kCard) + "/HomeBtn")["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(text(card, std::string(kCard) + "/CoinsObj/FinalCoins"), " " + std::to_string(coins));
+  EXPECT_EQ(text(card, std::string(kCard) + "/DistanceObj/FinalDistance"),
+            std::to_string(distance));
+  EXPECT_EQ(text(card, std::string(kCard) + "/BestdistanceObj/BestDistance"),
+            "   " + std::to_string(distance));
+  // A first run is always a new best.
+  EXPECT_TRUE(object(card, std::string(kCard) + "/NewBestDistance")["activeInHierarchy"]);
+  EXPECT_EQ(card["progress"]["TotalCoins"], 300 + coins);
+  EXPECT_EQ(card["progress"]["bestDistance"], distance);
+  EXPECT_EQ(card["progress"]["Gun3BulletCount"], 2);
+  EXPECT_EQ(linesEqualTo("Interstitial is not ready yet"), 1) << log_;
+  EXPECT_EQ(wrappers(card), 1);  // the splash's, carried over both loads
+
+  // The same launch again from the same start, with Home: a second later the menu.
+  std::filesystem::remove_all(path("data"));
+  std::filesystem::create_directories(path("data"));
+  storeCoins(500);
+  Json menu = launch(kHome + 120, script(true), kAdsOff);
+  ASSERT_EQ(menu["scene"], "Mainmenu");
+  EXPECT_EQ(menu["progress"], card["progress"]);
+  EXPECT_EQ(text(menu, "Wallet/TotalCoinstext"), ":" + std::to_string(300 + coins));
+  EXPECT_EQ(text(menu, "StoreMenu/Gun3BulletCount"), "2");  // the level, not the rounds
+  EXPECT_EQ(text(menu, "StoreMenu/ShieldCountTxt"), "0");
+  EXPECT_EQ(wrappers(menu), 1);
+  EXPECT_EQ(log_.find("tap: no object"), std::string::npos) << log_;
 }
 
 }  // namespace

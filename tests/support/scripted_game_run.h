@@ -32,4 +32,26 @@ inline nlohmann::json runScriptedGame(const std::filesystem::path& dir, const st
   return nlohmann::json::parse(dump);
 }
 
+// The same for a whole session from the first scene (the splash), the way a player launches the
+// game: `environment` goes before the command ("QM_ADS_OFF=1"), and the progress store in
+// dir/data is kept between launches.
+inline nlohmann::json runScriptedSession(const std::filesystem::path& dir,
+                                         const std::string& environment, int seed, int frames,
+                                         const std::string& script, std::string& log) {
+  auto at = [&](const char* name) { return (dir / name).string(); };
+  std::ofstream(at("input.txt")) << script;
+  std::filesystem::remove(at("game.log"));
+  std::string command = environment + " " + std::string(QM_BINARY) + " --headless --seed " +
+                        std::to_string(seed) + " --data-dir " + at("data") + " --frames " +
+                        std::to_string(frames) + " --input " + at("input.txt") + " --dump " +
+                        at("dump.json") + " --log " + at("game.log") + " > " + at("out.txt") +
+                        " 2>&1";
+  int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+  std::ifstream logFile(at("game.log"));
+  log.assign(std::istreambuf_iterator<char>(logFile), {});
+  std::ifstream dump(at("dump.json"));
+  return nlohmann::json::parse(dump);
+}
+
 }  // namespace qm::test

@@ -42,6 +42,20 @@ EngineConfig engineConfigFrom(const CommandLine& options) {
   return config;
 }
 
+// The object a scripted tap aims at: by name, or by its path from the top ("InGameUI/ScoreBoard/
+// HomeBtn") where several objects share a name; scene names never hold a slash.
+GameObject* tapTarget(World& world, const std::string& name) {
+  if (name.find('/') == std::string::npos) return world.find(name);
+  for (const auto& object : world.objects()) {
+    if (object->destroyRequested() || !object->activeInHierarchy()) continue;
+    std::string path = object->name();
+    for (Transform* up = object->transform().parent(); up; up = up->parent())
+      path = up->gameObject().name() + "/" + path;
+    if (path == name) return object.get();
+  }
+  return nullptr;
+}
+
 bool screenshotDue(const CommandLine& options, long long frame) {
   for (const ScreenshotRequest& request : options.screenshots)
     if (request.frame == frame) return true;
@@ -69,7 +83,7 @@ void takeScreenshots(Engine& engine, const CommandLine& options, long long frame
 long long runFrames(Engine& engine, const CommandLine& options, ScriptedInput* script,
                     FrameStats* stats, WindowSession* window) {
   TapResolver resolveTap = [&engine](const std::string& name) -> std::optional<glm::vec2> {
-    GameObject* target = engine.world().find(name);
+    GameObject* target = tapTarget(engine.world(), name);
     return target ? engine.screenPointOf(*target) : std::nullopt;
   };
   const bool windowed = window && !options.headless;

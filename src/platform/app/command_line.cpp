@@ -298,6 +298,7 @@ std::string commandLineUsage() {
          "  130 mouse_down 960 540    mouse_up, mouse_move; pixels, origin bottom-left\n"
          "  140 touch_begin 1 960 540 touch_move, touch_stationary, touch_end, touch_cancel\n"
          "  150 tap PlayBtn           press on the named object, release on the next frame\n"
+         "  160 tap Menu/Panel/OkBtn  the same by path, where several objects share a name\n"
          "  900 quit\n";
 }
 

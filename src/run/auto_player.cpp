@@ -10,6 +10,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "run/bullet_controller.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
@@ -58,6 +59,9 @@ class BotThumb final : public Subsystem {
 enum class Seen { Ground, Catcher, Enemy, Zapper, Pickup, Other };
 
 Seen kindOf(const Collider& collider) {
+  // The runner's own bullets are solid so that they hit enemies and platforms, but they are
+  // neither ground to land on nor a wall to jump, and they must not hide what lies behind them.
+  if (collider.gameObject().getComponent<BulletController>()) return Seen::Other;
   const std::string& name = collider.gameObject().name();
   if (names::nameHas(name, names::kEnemy)) return Seen::Enemy;
   if (names::nameHas(name, names::kZapper)) return Seen::Zapper;

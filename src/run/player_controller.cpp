@@ -154,8 +154,7 @@ void PlayerController::runStep() {
     if (auto* sound = SoundController::Static.get()) sound->PlayJumpSound();
 
   if (playerController_) playerController_->move(moveDirection * step.deltaTime);
-  // The weapon step (WeaponHandling) joins here once the tests that expect the attack request
-  // to stay raised through a running frame are brought up to date.
+  WeaponHandling();
   ScrollBackGround();
 }
 

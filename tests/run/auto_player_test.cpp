@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/scene/scene_manager.h"
+#include "run/enemy_script.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
@@ -123,6 +124,9 @@ TEST_F(AutoPlayerRun, JumpsAWalkerAndShootsAtItFromAfar) {
   glm::vec3 p = playerAt();
   GameObject& ahead =
       engine_.world().instantiate(*walker, {p.x + 10, 1.9f, 0}, glm::quat(1, 0, 0, 0));
+  // A tough one, so that the shots only shake it and it is still there to be jumped.
+  ahead.getComponent<EnemyScript>()->health = 1000;
+  int hits = InGameUIController::Static->killCount;
   frame();
   EXPECT_TRUE(InGameUIController::Static->isAttackButtonPressed);
   EXPECT_EQ(bot_->shotsAsked(), 1);
@@ -135,6 +139,8 @@ TEST_F(AutoPlayerRun, JumpsAWalkerAndShootsAtItFromAfar) {
   }
   EXPECT_GT(bot_->jumpsAsked(), jumps);
   EXPECT_GT(highest, p.y + 1.3f);  // up to the walker's top, where it is landed on
+  // Its shots met the walker: every gun-1 hit counts, and the landing kills it.
+  EXPECT_GT(InGameUIController::Static->killCount, hits + 1);
   EXPECT_TRUE(running());
 }
 

@@ -92,6 +92,17 @@ class Hud : public test::RunFixture {
     mouseUp(at);
   }
   Texture* face(const Ref<Renderer>& renderer) { return renderer->material().mainTexture(); }
+  // Bullet copies in the world: what an attack request turns into once the player has run.
+  int shots() {
+    int fired = 0;
+    for (const auto& object : engine_.world().objects()) {
+      const std::string& name = object->name();
+      if (name.rfind("Bullet", 0) == 0 && name.find("(Clone)") != std::string::npos &&
+          !object->destroyRequested())
+        ++fired;
+    }
+    return fired;
+  }
 
   static constexpr const char* kJump = "InGameUI/Hud/LeftAnchor/JumpButton";
   static constexpr const char* kAttack = "InGameUI/Hud/RightAnchor/AttackButton";
@@ -192,9 +203,12 @@ TEST_F(Hud, FingersAreDispatchedOnTheirOwnAndAFingerLiftedRestoresTheFaces) {
   });
   EXPECT_EQ(face(hud_->JumpButtonRender), hud_->JumpButtonTexture[1].get());
   EXPECT_EQ(face(hud_->AttackButtonRender), hud_->AttackButtonTexture[1].get());
-  // The finger on jump stays down while the one on attack is lifted.
+  // The finger on jump stays down while the one on attack is lifted. The player runs after the
+  // interface in the frame, so the request it raised is used by a shot in that same frame.
+  int fired = shots();
   frame([&](Input& in) { in.touchEnd(2, attack); });
-  EXPECT_TRUE(hud_->isAttackButtonPressed);
+  EXPECT_FALSE(hud_->isAttackButtonPressed);
+  EXPECT_EQ(shots(), fired + 1);
   EXPECT_FALSE(hud_->attackText->activeSelf());
   EXPECT_EQ(face(hud_->AttackButtonRender), hud_->AttackButtonTexture[0].get());
   frame([&](Input& in) { in.touchEnd(1, jump); });
@@ -282,8 +296,10 @@ TEST_F(Hud, TheAttackButtonTurnsAtEveryReleaseAndTheKeysLeaveTheHintsAlone) {
   frame([](Input& in) { in.keyDown(Key::Space); });
   EXPECT_TRUE(hud_->jumpText->activeSelf());
   EXPECT_GT(Tween::count(*hud_->JumpButton), 0);
+  int fired = shots();
   frame([](Input& in) { in.keyDown(Key::E); });
-  EXPECT_TRUE(hud_->isAttackButtonPressed);
+  EXPECT_FALSE(hud_->isAttackButtonPressed);  // used by the shot the player fired at once
+  EXPECT_EQ(shots(), fired + 1);
   EXPECT_TRUE(hud_->attackText->activeSelf());
 
   frames(40);  // the punches ring out

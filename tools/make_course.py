@@ -270,14 +270,28 @@ def hud():
             quad("Row", material, (px(480) * 0.8, px(100) * 0.8), order=82),
             text(label, (0.95, 0, -0.01), value, height=0.4, anchor=3, order=83, color=INK),
         ])
+    def slot(piece, rest, slide_to, start_offset):
+        """The run's end slides each card piece to a fixed local position, `slide_to`. A slot
+        parent at `rest - slide_to` makes that position the piece's resting place on the card;
+        the piece waits `start_offset` away from it, off the card, until it slides in."""
+        piece["position"] = [r(slide_to[i] + start_offset[i]) for i in range(3)]
+        return ui(piece["name"] + "Slot", tuple(r(rest[i] - slide_to[i]) for i in range(3)),
+                  None, [piece])
+    LEFT, ABOVE, BELOW = (-12, 0, 0), (0, 6, 0), (0, -10, 0)
     card = ui("ScoreBoard", (0, 0, -2), None, [
         ui("FinalScoreCard", (0, 12, 0), None, [
-            quad("GameOverBg", "scorecard_bg", (px(760) * 0.9, px(600) * 0.9), (0, 0, 0.1), order=80),
-            quad("GameOver", "scorecard_title", (px(600) * 0.75, px(150) * 0.75), (0, 2.45, 0), order=81),
-            row("CoinsObj", "row_coins", 1.25, "FinalCoins", " 0"),
-            row("KillsObj", "row_kills", 0.4, "FinalKills", " 0"),
-            row("DistanceObj", "row_distance", -0.45, "FinalDistance", "0"),
-            row("BestdistanceObj", "row_best", -1.3, "BestDistance", "   0"),
+            slot(quad("GameOverBg", "scorecard_bg", (px(760) * 0.9, px(600) * 0.9), order=80),
+                 (0, 0, 0.1), (0, 2.7, -13), BELOW),
+            slot(quad("GameOver", "scorecard_title", (px(600) * 0.75, px(150) * 0.75), order=81),
+                 (0, 2.45, 0), (0, 2.8, -18), ABOVE),
+            slot(row("CoinsObj", "row_coins", 0, "FinalCoins", " 0"),
+                 (0, 1.25, 0), (-0.21, 0.5, -16), LEFT),
+            slot(row("KillsObj", "row_kills", 0, "FinalKills", " 0"),
+                 (0, 0.4, 0), (-1.7, -0.69, -16), LEFT),
+            slot(row("DistanceObj", "row_distance", 0, "FinalDistance", "0"),
+                 (0, -0.45, 0), (-2.44, -1.83, -16), LEFT),
+            slot(row("BestdistanceObj", "row_best", 0, "BestDistance", "   0"),
+                 (0, -1.3, 0), (-3.55, -3.09, -18), LEFT),
             quad("NewBestDistance", "badge_new_best", (1.1, 1.1), (2.2, -0.9, -0.02), order=84),
             button("HomeBtn", "btn_home", px(120), (-1.2, -2.35, 0), order=85),
             button("TryAgainBtn", "btn_tryagain", px(120), (1.2, -2.35, 0), order=85),
@@ -290,6 +304,7 @@ def hud():
     H = B + "/Hud"
     L, R = H + "/LeftAnchor", H + "/RightAnchor"
     C = B + "/ScoreBoard/FinalScoreCard"
+    CS = lambda piece: C + "/" + piece + "Slot/" + piece
     faces = [("pauseBtn", R + "/pauseBtn", "btn_pause", "pauseBtnTexture"),
              ("homeBtn", B + "/ResumeMenu/HomeBtn", "btn_home", "homeBtnTexturer"),
              ("GameOverhomeBtn", C + "/HomeBtn", "btn_home", "GameOverhomeBtnTexture"),
@@ -308,16 +323,16 @@ def hud():
         "ShieldPower": L + "/ShieldPower", "Loadingmenu": B + "/Loadingmenu",
         "NewBestDistance": C + "/NewBestDistance",
         "JumpButton": L + "/JumpButton", "AttackButton": R + "/AttackButton",
-        "finalCoinsText": C + "/CoinsObj/FinalCoins", "finalDistanceText": C + "/DistanceObj/FinalDistance",
-        "BestDistanceText": C + "/BestdistanceObj/BestDistance",
+        "finalCoinsText": CS("CoinsObj") + "/FinalCoins", "finalDistanceText": CS("DistanceObj") + "/FinalDistance",
+        "BestDistanceText": CS("BestdistanceObj") + "/BestDistance",
         "ShieldCountText": L + "/ShieldPower/ShieldCount", "lifeCountText": H + "/LifeCount",
-        "finalKillstext": C + "/KillsObj/FinalKills",
+        "finalKillstext": CS("KillsObj") + "/FinalKills",
         "trailRender": "coin_trail",
         "Helth1": H + "/Helth1", "Helth2": H + "/Helth2", "Helth3": H + "/Helth3",
         "TapToStart": B + "/TapToStartFrame/TapToStart", "Hud": H,
-        "GameOverBg": C + "/GameOverBg", "GameOver": C + "/GameOver", "CoinsObj": C + "/CoinsObj",
-        "KillsObj": C + "/KillsObj", "DistanceObj": C + "/DistanceObj",
-        "BestdistanceObj": C + "/BestdistanceObj",
+        "GameOverBg": CS("GameOverBg"), "GameOver": CS("GameOver"), "CoinsObj": CS("CoinsObj"),
+        "KillsObj": CS("KillsObj"), "DistanceObj": CS("DistanceObj"),
+        "BestdistanceObj": CS("BestdistanceObj"),
         "jumpText": L + "/JumpHint", "attackText": R + "/AttackHint",
         "WorldMaterials": ["world_far", "world_near", "world_ground", "world_platform"],
         "powerShow": B + "/PowerShow", "powerIconMaterial": "power_icon",

@@ -144,10 +144,11 @@ TEST_F(WholeSession, TheScoreCardsTallyIsInTheWalletAndTheBestDistanceBackInTheM
   const int distance = static_cast<int>(std::nearbyint(hud["finalDistance"].get<double>()));
   EXPECT_GT(distance, 0);
   EXPECT_TRUE(object(card, std::string(kCard) + "/HomeBtn")["activeInHierarchy"].get<bool>());
-  EXPECT_EQ(text(card, std::string(kCard) + "/CoinsObj/FinalCoins"), " " + std::to_string(coins));
-  EXPECT_EQ(text(card, std::string(kCard) + "/DistanceObj/FinalDistance"),
+  EXPECT_EQ(text(card, std::string(kCard) + "/CoinsObjSlot/CoinsObj/FinalCoins"),
+            " " + std::to_string(coins));
+  EXPECT_EQ(text(card, std::string(kCard) + "/DistanceObjSlot/DistanceObj/FinalDistance"),
             std::to_string(distance));
-  EXPECT_EQ(text(card, std::string(kCard) + "/BestdistanceObj/BestDistance"),
+  EXPECT_EQ(text(card, std::string(kCard) + "/BestdistanceObjSlot/BestdistanceObj/BestDistance"),
             "   " + std::to_string(distance));
   // A first run is always a new best.
   EXPECT_TRUE(object(card, std::string(kCard) + "/NewBestDistance")["activeInHierarchy"]);

@@ -3,9 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/settings_store.h"
 
@@ -35,13 +38,35 @@ class ScratchStore {
   std::optional<SettingsStore> store_;
 };
 
+// Each write is timed on its own: a frame that writes waits for that one write, so the tail
+// (p99) matters as much as the mean.
 void BM_SettingsStoreCommittedSetInt(benchmark::State& state) {
   ScratchStore scratch;
   int value = 0;
-  for (auto _ : state) scratch.store().setInt("TotalCoins", ++value);
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  for (auto _ : state) {
+    auto began = std::chrono::steady_clock::now();
+    scratch.store().setInt("TotalCoins", ++value);
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began)
+            .count());
+  }
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double p) {
+    return micros[static_cast<std::size_t>(p * static_cast<double>(micros.size() - 1) + 0.5)];
+  };
+  if (!micros.empty()) {
+    state.counters["write_p50_us"] = at(0.50);
+    state.counters["write_p99_us"] = at(0.99);
+    state.counters["write_max_us"] = micros.back();
+  }
   state.SetLabel(scratch.folder());
 }
-BENCHMARK(BM_SettingsStoreCommittedSetInt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SettingsStoreCommittedSetInt)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(1.0);  // enough writes for a p99 even in a quick run
 
 void BM_SettingsStoreGetInt(benchmark::State& state) {
   ScratchStore scratch;

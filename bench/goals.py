@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Prints every speed and memory goal next to its figure: met, MISSED, or not measured.
+
+    goals.py BENCH_JSON FIGURES_TXT
+
+BENCH_JSON is Google Benchmark's output, FIGURES_TXT the "name value unit" lines of
+game_figures.py. A missed goal is reported, never hidden, and does not fail the run: the figures
+are what the run is for.
+"""
+import json
+import sys
+
+# (figure, comparison, goal, unit, what it stands for)
+GOALS = [
+    ("logic_frame_p99", "<=", 250, "us", "logic cost of a gameplay frame, p99"),
+    ("headless_speed", ">=", 300, "x", "headless speed against real time (wall clock)"),
+    ("window_frame_over_empty", "<=", 3, "x", "windowed gameplay frame against an empty frame"),
+    ("startup_game_over_bare", "<=", 1.5, "x", "start-up against a bare SDL window"),
+    ("scene_switch_max_frame", "<=", 100, "ms", "longest frame of the menu-to-run switch"),
+    ("window_peak_rss", "<=", 130, "MB", "peak memory in the window"),
+    ("headless_peak_rss", "<=", 40, "MB", "peak memory headless"),
+    ("headless_rss_growth", "<=", 1024, "KB", "memory growth over the long headless run"),
+    ("write_p99_us", "<=", 1000, "us", "one committed settings write, p99"),
+]
+
+
+def figures_from(json_path, text_path):
+    found = {}
+    with open(json_path) as f:
+        for bench in json.load(f).get("benchmarks", []):
+            for key, value in bench.items():
+                if key.startswith("write_p") and isinstance(value, (int, float)):
+                    found[key] = value
+    with open(text_path) as f:
+        for text in f:
+            parts = text.split()
+            if len(parts) == 3:
+                try:
+                    found[parts[0]] = float(parts[1])
+                except ValueError:
+                    pass
+    return found
+
+
+def main():
+    found = figures_from(sys.argv[1], sys.argv[2])
+    for name, comparison, goal, unit, what in GOALS:
+        if name not in found:
+            print(f"goal {name} {comparison} {goal} {unit}: not measured ({what})")
+            continue
+        value = found[name]
+        met = value <= goal if comparison == "<=" else value >= goal
+        verdict = "met" if met else "MISSED"
+        print(f"goal {name} {comparison} {goal} {unit}: {value:.4g} {verdict} ({what})")
+
+
+if __name__ == "__main__":
+    main()

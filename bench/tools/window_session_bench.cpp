@@ -1,0 +1,230 @@
+// One windowed session of the real game, timed frame by frame: the splash, the menu, a tap on
+// Play, then autoplayed runs for a given time. A frame here is what the player waits for: events,
+// the engine frame, the present and the driver finishing its work. Empty frames (clear and
+// present, nothing else) are timed in the same process before and after, so their ratio does not
+// depend on how busy the machine is that minute. Prints "name value unit" lines.
+//   bench_window_session [--seconds S] [--size WxH]      (needs a display: run under xvfb-run)
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game_registry.h"
+#include "platform/app/autoplay_attacher.h"
+#include "platform/app/sdl_app_host.h"
+#include "platform/app/window_session.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/scene_manager.h"
+
+namespace qm::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point began) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+void print(const std::string& name, double value, const std::string& unit) {
+  std::printf("%s %.6g %s\n", name.c_str(), value, unit.c_str());
+}
+
+struct Options {
+  double gameplaySeconds = 60;
+  glm::ivec2 size{1920, 1080};
+};
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string flag = argv[i];
+    if (flag == "--seconds") {
+      options.gameplaySeconds = std::atof(argv[i + 1]);
+    } else if (flag == "--size") {
+      std::sscanf(argv[i + 1], "%dx%d", &options.size.x, &options.size.y);
+    } else {
+      std::fprintf(stderr, "bench_window_session: unknown option %s\n", flag.c_str());
+      std::exit(2);
+    }
+  }
+  return options;
+}
+
+class Session {
+ public:
+  Session(WindowSession& window, Engine& engine) : window_(window), engine_(engine) {
+    render_ = engine.subsystem<RenderSystem>();
+  }
+
+  // Clear and present only, `count` times.
+  void emptyFrames(int count) {
+    RenderBackend* backend = render_->backend();
+    for (int i = 0; i < count; ++i) {
+      auto began = Clock::now();
+      engine_.input().beginFrame();
+      window_.pumpEvents(engine_);
+      backend->beginFrame(engine_.screenSize());
+      backend->clear({0.1f, 0.1f, 0.1f, 1.0f});
+      window_.present();
+      backend->finish();
+      empty_.push_back(msSince(began));
+    }
+  }
+
+  // One game frame as the app runs it, with the frame time the app would give it.
+  double gameFrame(const std::optional<glm::vec2>& press, const std::optional<glm::vec2>& release) {
+    auto began = Clock::now();
+    double dt = previous_ ? std::chrono::duration<double>(began - *previous_).count() : 1.0 / 60;
+    previous_ = began;
+    engine_.input().beginFrame();
+    if (!window_.pumpEvents(engine_)) std::exit(1);
+    if (press) engine_.input().mouseDown(*press);
+    if (release) engine_.input().mouseUp(*release);
+    engine_.frame(dt);
+    window_.present();
+    render_->backend()->finish();
+    return msSince(began);
+  }
+
+  void run(double gameplaySeconds) {
+    std::optional<glm::vec2> tapAt;
+    long long menuFrames = 0, pressFrame = -1, gameplayFrame = -1;
+    double gameplayTime = 0;
+    std::vector<double> gameplay, switching;
+    std::vector<double> drawCalls;
+    for (long long frame = 0;; ++frame) {
+      const std::string scene = engine_.scenes().activeSceneName();
+      std::optional<glm::vec2> press, release;
+      // A second on the menu, then Play, pressed and released like a finger.
+      if (scene == "Mainmenu" && pressFrame < 0 && ++menuFrames == 60) {
+        GameObject* play = engine_.world().find("PlayBtn");
+        if (play) tapAt = engine_.screenPointOf(*play);
+        if (!tapAt) {
+          std::fprintf(stderr, "bench_window_session: no PlayBtn on the menu\n");
+          std::exit(1);
+        }
+        press = tapAt;
+        pressFrame = frame;
+      } else if (pressFrame >= 0 && frame == pressFrame + 1) {
+        release = tapAt;
+      }
+      auto began = Clock::now();
+      double ms = gameFrame(press, release);
+      if (pressFrame >= 0 && gameplayFrame < 0 && engine_.scenes().activeSceneName() == "gameplay")
+        gameplayFrame = frame;
+      // The switch: from the press until the new scene has drawn a few frames of its own (its
+      // first frames start its behaviours and upload its textures).
+      if (pressFrame >= 0 && (gameplayFrame < 0 || frame <= gameplayFrame + 5))
+        switching.push_back(ms);
+      else if (gameplayFrame >= 0) {
+        gameplay.push_back(ms);
+        drawCalls.push_back(render_->lastFrame().drawCalls);
+        gameplayTime += std::chrono::duration<double>(Clock::now() - began).count();
+        if (gameplayTime >= gameplaySeconds) break;
+      }
+      if (frame > 200000 || (pressFrame >= 0 && gameplayFrame < 0 && frame > pressFrame + 6000)) {
+        std::fprintf(stderr, "bench_window_session: the run never started (scene %s)\n",
+                     engine_.scenes().activeSceneName().c_str());
+        std::exit(1);
+      }
+    }
+    gameplay_ = std::move(gameplay);
+    switching_ = std::move(switching);
+    drawCalls_ = std::move(drawCalls);
+  }
+
+  void report() const {
+    double full = median(gameplay_), empty = median(empty_);
+    print("window_frame_median", full, "ms");
+    print("window_frame_p99", percentile(gameplay_, 0.99), "ms");
+    print("window_empty_frame_median", empty, "ms");
+    print("window_frame_over_empty", full / std::max(empty, 1e-9), "ratio");
+    print("window_gameplay_frames", static_cast<double>(gameplay_.size()), "frames");
+    print("draw_calls_per_frame_median", median(drawCalls_), "calls");
+    print("draw_calls_per_frame_max", percentile(drawCalls_, 1.0), "calls");
+    print("scene_switch_max_frame",
+          switching_.empty() ? 0 : *std::max_element(switching_.begin(), switching_.end()), "ms");
+    print("scene_switch_frames", static_cast<double>(switching_.size()), "frames");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    print("window_session_peak_rss", usage.ru_maxrss / 1024.0, "MB");
+  }
+
+ private:
+  WindowSession& window_;
+  Engine& engine_;
+  RenderSystem* render_ = nullptr;
+  std::optional<Clock::time_point> previous_;
+  std::vector<double> empty_, gameplay_, switching_, drawCalls_;
+};
+
+int run(int argc, char** argv) {
+  Options options = parse(argc, argv);
+  registerGameTypes();
+  setLogToStderr(false);  // the game's chatter would drown the figures
+  std::string error;
+  WindowOptions settings;
+  settings.size = options.size;
+  settings.vsync = false;  // measure the work, not the display's rate
+  auto window = WindowSession::open(settings, error);
+  if (!window) {
+    std::fprintf(stderr, "bench_window_session: %s\n", error.c_str());
+    return 1;
+  }
+  namespace fs = std::filesystem;
+  std::string dataDir = (fs::temp_directory_path() / "qm-bench-window-XXXXXX").string();
+  if (!mkdtemp(dataDir.data())) return 1;
+  {
+    EngineConfig config;
+    config.screenSize = window->drawableSize();
+    config.dataDir = dataDir;
+    config.seed = 1;
+    config.host = std::make_unique<SdlAppHost>();
+    Engine engine(std::move(config));
+    auto backend = window->createRenderBackend(error);
+    if (!backend) {
+      std::fprintf(stderr, "bench_window_session: %s\n", error.c_str());
+      return 1;
+    }
+    engine.subsystem<RenderSystem>()->setBackend(std::move(backend));
+    if (AudioSystem* audio = engine.subsystem<AudioSystem>()) audio->openDevice();
+    engine.addSubsystem<AutoplayAttacher>();
+    Session session(*window, engine);
+    session.emptyFrames(120);
+    engine.scenes().loadNow("splash");
+    session.run(options.gameplaySeconds);
+    session.emptyFrames(120);
+    session.report();
+  }
+  std::error_code ec;
+  fs::remove_all(dataDir, ec);
+  return 0;
+}
+
+}  // namespace
+}  // namespace qm::bench
+
+int main(int argc, char** argv) { return qm::bench::run(argc, argv); }

@@ -307,17 +307,25 @@ TEST_F(GameplayScene, EverySpawnedTemplateTakesItsCopiesAwayAgain) {
   for (const auto& [how, t] : spawned) {
     ASSERT_TRUE(t);
     SCOPED_TRACE(t->name());
-    if (how == "view") EXPECT_TRUE(leavesWithTheView(*t));
-    if (how == "timer") EXPECT_TRUE(t->getComponent<DestroyExplosive>());
+    if (how == "view") {
+      EXPECT_TRUE(leavesWithTheView(*t));
+    }
+    if (how == "timer") {
+      EXPECT_TRUE(t->getComponent<DestroyExplosive>());
+    }
     if (how != "coins") continue;
     // A group of coins goes as a whole once behind the view; each coin goes by itself too.
     bool group = !t->transform().children().empty();
-    if (group) EXPECT_TRUE(leavesWithTheView(*t));
+    if (group) {
+      EXPECT_TRUE(leavesWithTheView(*t));
+    }
     int coins = 0;
     for (const Transform* child : t->transform().children())
       coins += child->gameObject().getComponent<CoinsRotation>() ? 1 : 0;
     EXPECT_EQ(coins, static_cast<int>(t->transform().children().size()));
-    if (!group) EXPECT_TRUE(t->getComponent<CoinsRotation>());
+    if (!group) {
+      EXPECT_TRUE(t->getComponent<CoinsRotation>());
+    }
   }
 }
 

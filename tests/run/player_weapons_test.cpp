@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/log.h"
@@ -14,6 +17,7 @@
 #include "run/player_controller.h"
 #include "run/spawned_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/scripted_game_run.h"
 
 namespace qm {
 namespace {
@@ -277,6 +281,100 @@ TEST_F(PlayerWeapons, APressWhileNotRunningWaitsAndPressesInBetweenMakeOneShot) 
     EXPECT_FALSE(hud_->isAttackButtonPressed);
     frames(5);
     EXPECT_EQ(copies("Bullet1"), before + 1);
+  }
+}
+
+// The game binary through the run scene with its own templates: on the flat start ground a gun
+// pickup, then a row of standing enemies that the runner meets unless its shots clear them
+// first. Each gun gets a run of its own and as many shots as its row needs.
+class GunScriptedRun : public ::testing::Test {
+ protected:
+  using Json = nlohmann::json;
+  static constexpr int kPress = 200;  // the runner stands at the entrance well before it
+
+  struct Case {
+    int gun;      // 1 to 5; 1 needs no pickup
+    int enemies;  // in the row, 1.5 units apart
+    int shots;    // attack presses, 0.2 s apart
+    int kills;    // the kill count the row leaves
+  };
+
+  Json run(const Case& c, std::string& log) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("guns_run_" + std::to_string(c.gun));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string scenes = std::string(QM_TEST_FIXTURES) + "/../../scenes/";
+    std::ifstream in(scenes + "gameplay.json");
+    Json scene = Json::parse(in);
+    for (Json& top : scene["objects"]) {
+      if (!top.contains("components")) continue;
+      for (Json& component : top["components"]) {
+        if (component["type"] != "GameController") continue;
+        for (const char* list : {"NewCoins", "NewGuns", "NewEnemies"})
+          component[list] = Json::array();
+        for (const char* single : {"NewZapperPair", "ShieldIcon", "MagnetIcon"})
+          component[single] = nullptr;
+      }
+    }
+    auto copy = [&](const std::string& name, float x, float y) {
+      std::ifstream file(scenes + "templates/" + name + ".json");
+      Json object = Json::parse(file);
+      object["position"] = {x, y, 0};
+      return object;
+    };
+    Json& objects = scene["objects"];
+    if (c.gun > 1) objects.push_back(copy("Gun" + std::to_string(c.gun) + "PickUp", 3, 1.3f));
+    for (int i = 0; i < c.enemies; ++i) {
+      Json enemy = copy("EnemyType3Beetle", 12.0f + 1.5f * i, 1.7f);
+      enemy["name"] = "EnemyType3Beetle" + std::to_string(i);
+      for (Json& component : enemy["components"])
+        if (component["type"] == "EnemyScript") component["speed"] = 0;
+      objects.push_back(enemy);
+    }
+    std::ofstream((dir / "gameplay.json").string()) << scene.dump();
+
+    // Gun 1 fires as the run starts; the others once the pickup's show is over.
+    int first = c.gun == 1 ? kPress + 10 : kPress + 180;
+    std::string script = "30 mouse_down 960 540\n31 mouse_up 960 540\n" + std::to_string(kPress) +
+                         " mouse_down 960 540\n" + std::to_string(kPress + 1) +
+                         " mouse_up 960 540\n";
+    for (int i = 0; i < c.shots; ++i) {
+      int at = first + 12 * i;
+      script += std::to_string(at) + " key_down E\n" + std::to_string(at + 1) + " key_up E\n";
+    }
+    return qm::test::runScriptedGame(dir, (dir / "gameplay.json").string(), 5, kPress + 400, script,
+                                     log);
+  }
+  static Json fields(const Json& dump, const std::string& path, const std::string& type) {
+    for (const Json& o : dump["objects"])
+      if (o["path"] == path)
+        for (const Json& component : o["components"])
+          if (component["type"] == type) return component["fields"];
+    ADD_FAILURE() << path << " has no " << type;
+    return Json::object();
+  }
+};
+
+TEST_F(GunScriptedRun, EachGunClearsItsRowBeforeTheRunnerGetsThere) {
+  // Gun 1 takes two hits an enemy and counts both; one gun-3 bullet goes through the whole row;
+  // three gun-4 bullets kill two, two and one; the beam kills what it touches.
+  const Case cases[] = {{1, 2, 4, 4}, {2, 3, 3, 3}, {3, 4, 1, 4}, {4, 5, 3, 5}, {5, 2, 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("gun " + std::to_string(c.gun));
+    std::string log;
+    Json dump = run(c, log);
+    Json hud = fields(dump, "InGameUI", "InGameUIController");
+    EXPECT_EQ(hud["killCount"], c.kills);
+    EXPECT_EQ(hud["HelthCount"], 3);  // no enemy was left to run into
+    int left = 0;
+    for (const Json& o : dump["objects"])
+      left += o["name"].get<std::string>().rfind("EnemyType3Beetle", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(left, 0);
+    for (const Json& o : dump["objects"]) {
+      if (o["path"] == "Player/laser_gun5") {
+        EXPECT_FALSE(o["activeSelf"].get<bool>());  // the beam's time is long up
+      }
+    }
   }
 }
 

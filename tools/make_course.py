@@ -240,7 +240,9 @@ def hud():
     ])
     hearts = [quad("Helth%d" % (i + 1), "life_heart", (0.5, 0.5), (r(-0.4 + 0.5 * i), 3.2, 0), order=22)
               for i in range(3)]
+    # The lives sit on a pill like the other read-outs, so the count stays legible over a cloud.
     hud_root = ui("Hud", (0, 0, 0), None, [left, right] + hearts + [
+        quad("LivesPill", "hud_pill", (2.1, 0.62), (0.35, 3.2, 0.05), order=21),
         text("LifeCount", (0.95, 3.2, 0), "3", height=0.3, anchor=3),
         readout("KillText", (2.6, 2.4), "icon_kills", "Kills : 0"),
         ui("PowerupTimer", (0, 2.05, 0), [{"type": "PowerUpTimer",

@@ -142,10 +142,10 @@ camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "
     {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": [0.55, 0.78, 0.93, 1], "depth": 0}],
     "children": [
     {"name": "MenuBackground", "scale": [28, 14, 1], "position": [0, 0, 50], "components": [
-        {"type": "Renderer", "material": "world_far", "sortingOrder": -10},
+        {"type": "Renderer", "material": "menu_far", "sortingOrder": -10},
         {"type": "UVScrolling", "uvAnimationRate": [0.01, 0]}]},
     {"name": "MenuForeground", "scale": [28, 14, 1], "position": [0, -1.5, 45], "components": [
-        {"type": "Renderer", "material": "world_near", "sortingOrder": -9},
+        {"type": "Renderer", "material": "menu_near", "sortingOrder": -9},
         {"type": "UVScrolling", "uvAnimationRate": [0.025, 0]}]}]}
 
 btns = {"play": "PlayBtn", "more": "MoreBtn", "review": "ReviewBtn", "credits": "CreditsBtn",

@@ -490,3 +490,7 @@ def build():
         add_material(f"world_{slot}", f"world1_{slot}",
                      about=f"Shared world material {i}: the {slot_about}; its texture is "
                      f"world<k>_{slot} for theme k (starts on world1_{slot}).")
+    # The menu's own backdrop: the first theme for good, whatever look the last run ended in.
+    for slot in ("far", "near"):
+        add_material(f"menu_{slot}", f"world1_{slot}",
+                     about=f"The main menu's backdrop ({slot}); never changed by a run.")

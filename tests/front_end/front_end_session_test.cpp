@@ -20,7 +20,10 @@ using Json = nlohmann::json;
 class FrontEndSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / "front_end_session";
+    // One folder per test: the test runner may run these side by side.
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("front_end_session_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "data");
   }

@@ -142,6 +142,7 @@ class Session {
       else if (gameplayFrame >= 0) {
         gameplay.push_back(ms);
         drawCalls.push_back(render_->lastFrame().drawCalls);
+        quads_.push_back(render_->lastFrame().quads);
         gameplayTime += std::chrono::duration<double>(Clock::now() - began).count();
         if (gameplayTime >= gameplaySeconds) break;
       }
@@ -165,6 +166,7 @@ class Session {
     print("window_gameplay_frames", static_cast<double>(gameplay_.size()), "frames");
     print("draw_calls_per_frame_median", median(drawCalls_), "calls");
     print("draw_calls_per_frame_max", percentile(drawCalls_, 1.0), "calls");
+    print("quads_per_frame_median", median(quads_), "quads");
     print("scene_switch_max_frame",
           switching_.empty() ? 0 : *std::max_element(switching_.begin(), switching_.end()), "ms");
     print("scene_switch_frames", static_cast<double>(switching_.size()), "frames");
@@ -178,7 +180,7 @@ class Session {
   Engine& engine_;
   RenderSystem* render_ = nullptr;
   std::optional<Clock::time_point> previous_;
-  std::vector<double> empty_, gameplay_, switching_, drawCalls_;
+  std::vector<double> empty_, gameplay_, switching_, drawCalls_, quads_;
 };
 
 int run(int argc, char** argv) {

@@ -9,8 +9,10 @@ by the same preloaded probe.
 
     game_figures.py BUILD_DIR [--quick]
 
-Full runs: logic over 10 game minutes, memory growth from minute 5 to minute 30, 60 s of windowed
-play. --quick: 2 minutes, growth from minute 1 to minute 5, 10 s of play.
+Full runs: logic over 10 game minutes, memory growth from minute 5 to minute 30, 60 s of timed
+windowed play, the window's peak memory over 3600 frames (several runs, so every world's art is
+loaded). --quick: 2 minutes, growth from minute 1 to minute 5, 8 s of play, 600 frames for the
+window's memory (a lower peak: fewer worlds seen).
 """
 import json
 import os
@@ -81,7 +83,7 @@ def headless(binary, scratch, quick):
 
 
 def window_session(build, quick):
-    seconds = "10" if quick else "60"
+    seconds = "8" if quick else "60"
     done = subprocess.run([os.path.join(build, "bench_window_session"), "--seconds", seconds,
                            "--size", "1920x1080"], capture_output=True, text=True, check=False)
     if done.returncode != 0:
@@ -95,7 +97,7 @@ def window_memory(binary, scratch, quick):
         # Window frames take real time, so when the menu is up is not known in advance: Play is
         # tapped every 100 frames (a tap on a button that is not there is only a log line).
         script.writelines(f"{frame} tap PlayBtn\n" for frame in range(100, 1200, 100))
-    frames = 1500 if quick else 3600
+    frames = 600 if quick else 3600
     stats, _, _ = run_game(binary, ["--autoplay", "--screen", "1920x1080", "--seed", "1",
                                     "--frames", str(frames), "--input", script.name], scratch)
     if stats["max_objects"] < 150:

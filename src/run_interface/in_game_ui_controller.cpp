@@ -486,7 +486,7 @@ void InGameUIController::fianlCoinsCaliculations() {
   rollUpCounter(static_cast<float>(killCount), "showKillsScore");
   rollUpCounter(finalDistance, "showFinalDistance");
 
-  // Compared as reals, so 300.4 rounded down to a stored 300 is still no new best.
+  // Compared as reals; what is stored is the distance rounded to whole units.
   int best = PlayerPrefs::GetInt(progress::kBestDistance, progress::kAbsent);
   if (finalDistance > static_cast<float>(best)) {
     setActive(NewBestDistance, true);

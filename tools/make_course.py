@@ -263,6 +263,8 @@ def hud():
     ], active=False)
     pause = ui("ResumeMenu", (0, 0, -1), None, [
         quad("Panel", "panel_pause", (px(600) * 0.9, px(460) * 0.9), (0, 0, 0.1), order=70),
+        text("Hint", (0, 0.75, -0.01), "Take a breather", height=0.42, anchor=4, order=72,
+             color=INK),
         button("HomeBtn", "btn_home", px(120), (-1.65, -0.75, 0), order=71),
         button("resumeBtn", "btn_resume", px(140), (0, -0.75, 0), order=71),
         button("TryAgainBtn", "btn_tryagain", px(120), (1.65, -0.75, 0), order=71),

@@ -11,7 +11,7 @@ namespace qm {
 
 namespace {
 
-const char *kVertexShader = R"(#version 300 es
+const char* kVertexShader = R"(#version 300 es
 uniform mat4 u_viewProjection;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -31,10 +31,10 @@ void main() {
 }
 )";
 
-// Wrapping happens here rather than in the sampler so that a repeating texture
-// can share a page: the coordinate is folded into [0, 1), then kept half a
-// texel inside the region so bilinear filtering never reaches a neighbour.
-const char *kFragmentShader = R"(#version 300 es
+// Wrapping happens here rather than in the sampler so that a repeating texture can share a page:
+// the coordinate is folded into [0, 1), then kept half a texel inside the region so bilinear
+// filtering never reaches a neighbour.
+const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_page;
 uniform vec2 u_pageSize;
@@ -51,7 +51,7 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char *source, std::string &error) {
+unsigned compile(GLenum kind, const char* source, std::string& error) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -67,23 +67,21 @@ unsigned compile(GLenum kind, const char *source, std::string &error) {
   return shader;
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<GlBackend> GlBackend::create(std::string &error) {
+std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
   std::unique_ptr<GlBackend> backend(new GlBackend());
-  if (!backend->init(error))
-    return nullptr;
+  if (!backend->init(error)) return nullptr;
   return backend;
 }
 
-bool GlBackend::init(std::string &error) {
+bool GlBackend::init(std::string& error) {
   if (!glGetString(GL_VERSION)) {
     error = "no current GL context";
     return false;
   }
   GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs)
-    return false;
+  if (!vs) return false;
   GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
   if (!fs) {
     glDeleteShader(vs);
@@ -114,59 +112,46 @@ bool GlBackend::init(std::string &error) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-  auto at = [](std::size_t offset) {
-    return reinterpret_cast<const void *>(offset);
-  };
+  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        at(offsetof(SpriteVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        at(offsetof(SpriteVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride,
                         at(offsetof(SpriteVertex, rect)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        at(offsetof(SpriteVertex, color)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, color)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        at(offsetof(SpriteVertex, flags)));
+  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, flags)));
   glBindVertexArray(0);
   ensureIndices(1024);
-  return glGetError() == GL_NO_ERROR ||
-         (error = "GL error while setting up", false);
+  return glGetError() == GL_NO_ERROR || (error = "GL error while setting up", false);
 }
 
 GlBackend::~GlBackend() {
-  for (const PageInfo &page : pages_)
-    if (page.texture)
-      glDeleteTextures(1, &page.texture);
-  if (ibo_)
-    glDeleteBuffers(1, &ibo_);
-  if (vbo_)
-    glDeleteBuffers(1, &vbo_);
-  if (vao_)
-    glDeleteVertexArrays(1, &vao_);
-  if (program_)
-    glDeleteProgram(program_);
+  for (const PageInfo& page : pages_)
+    if (page.texture) glDeleteTextures(1, &page.texture);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
 }
 
 std::string GlBackend::version() const {
-  const auto *v = glGetString(GL_VERSION);
-  const auto *r = glGetString(GL_RENDERER);
-  return std::string(v ? reinterpret_cast<const char *>(v) : "?") + " (" +
-         (r ? reinterpret_cast<const char *>(r) : "?") + ")";
+  const auto* v = glGetString(GL_VERSION);
+  const auto* r = glGetString(GL_RENDERER);
+  return std::string(v ? reinterpret_cast<const char*>(v) : "?") + " (" +
+         (r ? reinterpret_cast<const char*>(r) : "?") + ")";
 }
 
 void GlBackend::ensureIndices(int quads) {
-  if (quads <= indexedQuads_)
-    return;
+  if (quads <= indexedQuads_) return;
   int wanted = std::max(quads, indexedQuads_ * 2);
   indexScratch_.resize(std::size_t(wanted) * 6);
   for (int q = 0; q < wanted; ++q) {
     std::uint32_t base = std::uint32_t(q) * 4;
-    std::uint32_t *i = &indexScratch_[std::size_t(q) * 6];
+    std::uint32_t* i = &indexScratch_[std::size_t(q) * 6];
     i[0] = base;
     i[1] = base + 1;
     i[2] = base + 2;
@@ -175,8 +160,7 @@ void GlBackend::ensureIndices(int quads) {
     i[5] = base + 3;
   }
   glBindVertexArray(vao_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               indexScratch_.size() * sizeof(std::uint32_t),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexScratch_.size() * sizeof(std::uint32_t),
                indexScratch_.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   indexedQuads_ = wanted;
@@ -200,31 +184,26 @@ PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter) {
 }
 
 void GlBackend::clearPage(PageId page) {
-  if (page == 0 || page > pages_.size())
-    return;
-  const PageInfo &info = pages_[page - 1];
-  // In bands, so that the block of zeros stays small: a whole page's worth
-  // would add its full size to the peak memory each time a page is made.
+  if (page == 0 || page > pages_.size()) return;
+  const PageInfo& info = pages_[page - 1];
+  // In bands, so that the block of zeros stays small: a whole page's worth would add its full
+  // size to the peak memory each time a page is made.
   constexpr int kBandRows = 32;
   const int rows = std::min(kBandRows, info.size.y);
   std::vector<std::uint8_t> zeros(std::size_t(info.size.x) * rows * 4, 0);
   glBindTexture(GL_TEXTURE_2D, info.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int y = 0; y < info.size.y; y += rows)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, info.size.x,
-                    std::min(rows, info.size.y - y), GL_RGBA, GL_UNSIGNED_BYTE,
-                    zeros.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, info.size.x, std::min(rows, info.size.y - y), GL_RGBA,
+                    GL_UNSIGNED_BYTE, zeros.data());
   boundPage_ = 0;
 }
 
-void GlBackend::updatePage(PageId page, glm::ivec2 at, glm::ivec2 size,
-                           const std::uint8_t *rgba) {
-  if (page == 0 || page > pages_.size())
-    return;
+void GlBackend::updatePage(PageId page, glm::ivec2 at, glm::ivec2 size, const std::uint8_t* rgba) {
+  if (page == 0 || page > pages_.size()) return;
   glBindTexture(GL_TEXTURE_2D, pages_[page - 1].texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, size.x, size.y, GL_RGBA,
-                  GL_UNSIGNED_BYTE, rgba);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   boundPage_ = 0;
 }
 
@@ -254,37 +233,31 @@ void GlBackend::uploadVertices(std::span<const SpriteVertex> vertices) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   std::size_t bytes = vertices.size_bytes();
   // Orphan the old storage so the driver need not wait for last frame's draws.
-  if (bytes > vboBytes_)
-    vboBytes_ = std::max(bytes, vboBytes_ * 2);
+  if (bytes > vboBytes_) vboBytes_ = std::max(bytes, vboBytes_ * 2);
   glBufferData(GL_ARRAY_BUFFER, vboBytes_, nullptr, GL_STREAM_DRAW);
-  if (bytes)
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
 }
 
-void GlBackend::drawQuads(const glm::mat4 &viewProjection, PageId page,
-                          int firstQuad, int quadCount) {
-  if (quadCount <= 0 || page == 0 || page > pages_.size())
-    return;
+void GlBackend::drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad,
+                          int quadCount) {
+  if (quadCount <= 0 || page == 0 || page > pages_.size()) return;
   glBindVertexArray(vao_);
-  glUniformMatrix4fv(viewProjectionLoc_, 1, GL_FALSE,
-                     glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(viewProjectionLoc_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   if (page != boundPage_) {
-    const PageInfo &info = pages_[page - 1];
+    const PageInfo& info = pages_[page - 1];
     glBindTexture(GL_TEXTURE_2D, info.texture);
     glUniform2f(pageSizeLoc_, float(info.size.x), float(info.size.y));
     boundPage_ = page;
   }
   glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void *>(std::size_t(firstQuad) * 6 *
-                                                sizeof(std::uint32_t)));
+                 reinterpret_cast<const void*>(std::size_t(firstQuad) * 6 * sizeof(std::uint32_t)));
   ++drawCalls_;
 }
 
 void GlBackend::finish() { glFinish(); }
 
-bool GlBackend::readPixels(std::vector<std::uint8_t> &rgba, glm::ivec2 &size) {
-  if (frameSize_.x <= 0 || frameSize_.y <= 0)
-    return false;
+bool GlBackend::readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
+  if (frameSize_.x <= 0 || frameSize_.y <= 0) return false;
   size = frameSize_;
   rgba.resize(std::size_t(size.x) * size.y * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -292,4 +265,4 @@ bool GlBackend::readPixels(std::vector<std::uint8_t> &rgba, glm::ivec2 &size) {
   return glGetError() == GL_NO_ERROR;
 }
 
-} // namespace qm
+}  // namespace qm

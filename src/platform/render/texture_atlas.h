@@ -42,7 +42,10 @@ class ShelfPacker {
 
 class TextureAtlas {
  public:
-  static constexpr int kDefaultPageSize = 2048;
+  // A page costs its full size in memory however little of it is used, so pages are small
+  // enough that the last one opened wastes little; a texture larger than this gets a page of its
+  // own size.
+  static constexpr int kDefaultPageSize = 1024;
 
   explicit TextureAtlas(RenderBackend& backend, int pageSize = kDefaultPageSize);
 

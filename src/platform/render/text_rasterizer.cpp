@@ -37,8 +37,15 @@ TextRasterizer::TextRasterizer() {
     return;
   }
   ttfStarted_ = true;
-  fontPath_ = findSystemFont();
-  if (fontPath_.empty()) logLine("Text is not drawn: fontconfig found no sans-serif font");
+}
+
+const std::string& TextRasterizer::fontPath() {
+  if (!fontSearched_ && ttfStarted_) {
+    fontSearched_ = true;
+    fontPath_ = findSystemFont();
+    if (fontPath_.empty()) logLine("Text is not drawn: fontconfig found no sans-serif font");
+  }
+  return fontPath_;
 }
 
 TextRasterizer::~TextRasterizer() {

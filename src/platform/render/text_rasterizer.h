@@ -1,7 +1,9 @@
 #pragma once
 // Turns strings into images with SDL2_ttf, in the system's sans-serif font found through
 // fontconfig. Output is white with coverage in alpha, premultiplied, rows bottom to top, so a
-// text's colour is applied as a tint when drawn. Fonts are opened once per size and kept.
+// text's colour is applied as a tint when drawn. Fonts are opened once per size and kept. The
+// font is looked up on first use, not at construction: fontconfig's start-up reads every font
+// configuration file, and the first screens draw no text.
 #include <map>
 #include <string>
 #include <string_view>
@@ -21,8 +23,8 @@ class TextRasterizer {
   TextRasterizer& operator=(const TextRasterizer&) = delete;
 
   // False when no font could be found or opened (logged once); nothing is drawn then.
-  bool available() const { return !fontPath_.empty(); }
-  const std::string& fontPath() const { return fontPath_; }
+  bool available() { return !fontPath().empty(); }
+  const std::string& fontPath();
 
   // Draws `text` (lines split at '\n') with lines `linePixels` tall times `lineSpacing`.
   // Returns false for empty text or when no font is available.
@@ -34,6 +36,7 @@ class TextRasterizer {
 
   std::string fontPath_;
   bool ttfStarted_ = false;
+  bool fontSearched_ = false;
   std::map<int, TTF_Font*> fonts_;  // by line height in pixels
 };
 

@@ -9,6 +9,10 @@ namespace qm {
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
   // The offscreen driver is chosen per process through the environment, before video starts.
   if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // Mesa's software rasteriser starts a thread per core, each with its own tile buffers; a 2D
+  // game gains little past four and pays for every extra one in memory. A value the user set
+  // wins. Read when the GL context is created, so it must be in place before.
+  setenv("LP_NUM_THREADS", "4", 0);
   // GL ES through EGL on desktops too: the same path a phone takes, and the libGLESv2 we link.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");

@@ -218,6 +218,7 @@ void GlBackend::beginFrame(glm::ivec2 size) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  blending_ = true;
   glUseProgram(program_);
   glUniform1i(pageLoc_, 0);
   glActiveTexture(GL_TEXTURE0);
@@ -239,8 +240,17 @@ void GlBackend::uploadVertices(std::span<const SpriteVertex> vertices) {
 }
 
 void GlBackend::drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad,
-                          int quadCount) {
+                          int quadCount, bool opaque) {
   if (quadCount <= 0 || page == 0 || page > pages_.size()) return;
+  // Without blending the renderer need not read what is under the quads, and llvmpipe drops
+  // the earlier work on every tile an opaque quad covers whole.
+  if (opaque == blending_) {
+    if (opaque)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
+    blending_ = !opaque;
+  }
   glBindVertexArray(vao_);
   glUniformMatrix4fv(viewProjectionLoc_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   if (page != boundPage_) {

@@ -23,8 +23,8 @@ class GlBackend final : public RenderBackend {
   void beginFrame(glm::ivec2 size) override;
   void clear(glm::vec4 color) override;
   void uploadVertices(std::span<const SpriteVertex> vertices) override;
-  void drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad,
-                 int quadCount) override;
+  void drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad, int quadCount,
+                 bool opaque) override;
   int drawCalls() const override { return drawCalls_; }
   void finish() override;
   bool readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) override;
@@ -49,6 +49,7 @@ class GlBackend final : public RenderBackend {
   glm::ivec2 frameSize_{0};
   int drawCalls_ = 0;
   PageId boundPage_ = 0;
+  bool blending_ = true;
   std::vector<std::uint32_t> indexScratch_;
 };
 

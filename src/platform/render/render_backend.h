@@ -38,9 +38,11 @@ class RenderBackend {
   virtual void clear(glm::vec4 color) = 0;
   // The frame's vertices, once, before its draws.
   virtual void uploadVertices(std::span<const SpriteVertex> vertices) = 0;
-  // Draws `quadCount` quads from `firstQuad` of the upload, textured from `page`.
-  virtual void drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad,
-                         int quadCount) = 0;
+  // Draws `quadCount` quads from `firstQuad` of the upload, textured from `page`. `opaque` draws
+  // them without blending, replacing what is under them: only for quads whose texels and tint
+  // are all fully opaque, where it looks the same as blending and costs a software renderer less.
+  virtual void drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad, int quadCount,
+                         bool opaque = false) = 0;
   virtual int drawCalls() const = 0;
   // Waits until everything drawn so far is done (for timings: drivers queue work).
   virtual void finish() {}

@@ -11,6 +11,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/text_rasterizer.h"
 #include "platform/render/texture_atlas.h"
+#include "platform/render/texture_opacity.h"
 #include "platform/render/trail_renderer.h"
 
 namespace qm {
@@ -98,7 +99,8 @@ void RenderSystem::render(Engine& engine) {
   for (std::size_t i = 1; i < cameras_.size(); ++i)
     for (std::size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j)
       std::swap(cameras_[j], cameras_[j - 1]);
-  if (cameras_.empty()) ops_.push_back(Op{true, glm::vec4(0, 0, 0, 1), 0, 0, 0, 0});
+  openClear_ = -1;
+  if (cameras_.empty()) ops_.push_back(Op{true, glm::vec4(0, 0, 0, 1), 0, 0, 0, 0, false});
   for (const Camera* camera : cameras_) drawCamera(*camera, screen, now);
 
   backend_->beginFrame(screen);
@@ -107,7 +109,8 @@ void RenderSystem::render(Engine& engine) {
     if (op.clear)
       backend_->clear(op.color);
     else
-      backend_->drawQuads(viewProjections_[op.camera], op.page, op.firstQuad, op.quadCount);
+      backend_->drawQuads(viewProjections_[op.camera], op.page, op.firstQuad, op.quadCount,
+                          op.opaque);
   }
   counts_.cameras = static_cast<int>(cameras_.size());
   counts_.quads = static_cast<int>(vertices_.size() / 4);
@@ -118,7 +121,8 @@ void RenderSystem::render(Engine& engine) {
 void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double now) {
   if (camera.clearFlags() == CameraClearFlags::SolidColor) {
     glm::vec4 bg = camera.backgroundColor();
-    ops_.push_back(Op{true, glm::vec4(glm::vec3(bg), 1.0f), 0, 0, 0, 0});
+    ops_.push_back(Op{true, glm::vec4(glm::vec3(bg), 1.0f), 0, 0, 0, 0, false});
+    openClear_ = static_cast<int>(ops_.size()) - 1;
   }
   const glm::mat4 toCamera = camera.worldToCamera();
   viewProjections_.push_back(camera.projection() * toCamera);
@@ -169,28 +173,77 @@ void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double no
 
 void RenderSystem::emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
                             const glm::vec4 (&colors)[4], PageId page, glm::u16vec4 rect,
-                            bool clamp, bool additive) {
+                            bool clamp, bool additive, bool opaque) {
+  glm::u8vec4 bytes[4];
+  bool visible = false;
+  for (int i = 0; i < 4; ++i) {
+    bytes[i] = toBytes(colors[i]);
+    visible = visible || bytes[i] != glm::u8vec4(0);
+    opaque = opaque && bytes[i].a == 255;
+  }
+  // A premultiplied zero changes nothing under either blend: a faded-out sprite costs no pixels.
+  if (!visible) return;
+  if (!opaque)
+    openClear_ = -1;
+  else if (openClear_ >= 0 && coversScreen(corners)) {
+    // Every pixel of the clear is replaced before anything blends with it.
+    ops_.erase(ops_.begin() + openClear_);
+    openClear_ = -1;
+  }
   int quad = static_cast<int>(vertices_.size() / 4);
   glm::u8vec4 flags(clamp ? 255 : 0, additive ? 0 : 255, 0, 0);
   for (int i = 0; i < 4; ++i)
-    vertices_.push_back(SpriteVertex{corners[i], uvs[i], rect, toBytes(colors[i]), flags});
-  // Consecutive quads of one camera on one page share a draw call.
+    vertices_.push_back(SpriteVertex{corners[i], uvs[i], rect, bytes[i], flags});
+  // Consecutive quads of one camera on one page, blended alike, share a draw call.
   if (!ops_.empty()) {
     Op& last = ops_.back();
     if (!last.clear && last.camera == currentCamera_ && last.page == page &&
-        last.firstQuad + last.quadCount == quad) {
+        last.opaque == opaque && last.firstQuad + last.quadCount == quad) {
       ++last.quadCount;
       return;
     }
   }
-  ops_.push_back(Op{false, glm::vec4(0.0f), currentCamera_, page, quad, 1});
+  ops_.push_back(Op{false, glm::vec4(0.0f), currentCamera_, page, quad, 1, opaque});
+}
+
+bool RenderSystem::coversScreen(const glm::vec3 (&corners)[4]) const {
+  const glm::mat4& viewProjection = viewProjections_[currentCamera_];
+  glm::vec2 p[4];
+  for (int i = 0; i < 4; ++i) {
+    glm::vec4 clip = viewProjection * glm::vec4(corners[i], 1.0f);
+    if (!(clip.w > 0.0f) || std::abs(clip.z) > clip.w) return false;  // clipped away in depth
+    p[i] = glm::vec2(clip) / clip.w;
+  }
+  // The quad is a parallelogram (an affine image of a square), so convex: it covers the screen
+  // when each corner of the screen, pushed a little outwards, is on the inner side of all four
+  // edges (the same side, whichever way the quad winds).
+  constexpr float kOut = 1.001f;
+  const glm::vec2 screenCorners[4] = {{-kOut, -kOut}, {kOut, -kOut}, {kOut, kOut}, {-kOut, kOut}};
+  for (glm::vec2 s : screenCorners) {
+    float side = 0.0f;
+    for (int e = 0; e < 4; ++e) {
+      glm::vec2 edge = p[(e + 1) % 4] - p[e], to = s - p[e];
+      float cross = edge.x * to.y - edge.y * to.x;
+      if (cross == 0.0f || cross * side < 0.0f) return false;
+      side = cross;
+    }
+  }
+  return true;
+}
+
+bool RenderSystem::isOpaque(const Texture* texture) {
+  if (!texture) return true;  // the white block
+  auto found = opaqueTextures_.find(texture->id());
+  if (found == opaqueTextures_.end())
+    found = opaqueTextures_.emplace(texture->id(), textureIsOpaque(*texture)).first;
+  return found->second;
 }
 
 void RenderSystem::emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
                             glm::vec4 color, PageId page, glm::u16vec4 rect, bool clamp,
-                            bool additive) {
+                            bool additive, bool opaque) {
   const glm::vec4 colors[4] = {color, color, color, color};
-  emitQuad(corners, uvs, colors, page, rect, clamp, additive);
+  emitQuad(corners, uvs, colors, page, rect, clamp, additive, opaque);
 }
 
 void RenderSystem::emitRenderer(const Renderer& renderer) {
@@ -206,8 +259,10 @@ void RenderSystem::emitRenderer(const Renderer& renderer) {
   const glm::vec2 uvs[4] = {offset, glm::vec2(scale.x, 0.0f) + offset, scale + offset,
                             glm::vec2(0.0f, scale.y) + offset};
   bool clamp = texture && texture->wrapMode() == TextureWrap::Clamp;
-  emitQuad(corners, uvs, material.color(), region.page, region.rect, clamp,
-           material.blendMode() == BlendMode::Additive);
+  const bool additive = material.blendMode() == BlendMode::Additive;
+  // The tint's alpha is checked with the quad's colour; the texture's is known per texture.
+  emitQuad(corners, uvs, material.color(), region.page, region.rect, clamp, additive,
+           !additive && isOpaque(texture));
 }
 
 void RenderSystem::emitText(const TextMesh& text, float pixelsPerUnit) {

@@ -2,12 +2,16 @@
 // Draws the world at the render step of every frame through a RenderBackend: cameras in depth
 // order (each clearing as it says), and inside a camera the renderers, text meshes and trails on
 // its layers, by sortingOrder and then far to near, culled to its view. Everything is sorted and
-// turned into quads on the CPU and drawn in as few calls as the texture pages allow.
+// turned into quads on the CPU and drawn in as few calls as the texture pages allow. Quads that
+// are fully opaque draw without blending; quads with nothing to show are left out; a colour clear
+// that an opaque quad hides whole before anything blends over it is left out too.
 // Without a back end (headless) nothing is drawn and nothing is walked.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/core/object.h"
 #include "platform/core/subsystem.h"
 #include "platform/render/render_backend.h"
 
@@ -63,17 +67,21 @@ class RenderSystem final : public Subsystem {
     int camera;  // index into viewProjections_
     PageId page;
     int firstQuad, quadCount;
+    bool opaque;
   };
   void gather(Engine& engine);
   void drawCamera(const Camera& camera, glm::ivec2 screen, double now);
   void emitRenderer(const Renderer& renderer);
   void emitText(const TextMesh& text, float pixelsPerUnit);
   void emitTrail(const TrailRenderer& trail, double now);
+  // `opaque`: the caller knows every texel and the tint are fully opaque.
   void emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], glm::vec4 color,
-                PageId page, glm::u16vec4 rect, bool clamp, bool additive);
+                PageId page, glm::u16vec4 rect, bool clamp, bool additive, bool opaque = false);
   void emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
                 const glm::vec4 (&colors)[4], PageId page, glm::u16vec4 rect, bool clamp,
-                bool additive);
+                bool additive, bool opaque = false);
+  bool coversScreen(const glm::vec3 (&corners)[4]) const;
+  bool isOpaque(const Texture* texture);
 
   std::unique_ptr<RenderBackend> backend_;
   std::unique_ptr<TextureAtlas> atlas_;
@@ -81,6 +89,9 @@ class RenderSystem final : public Subsystem {
   std::unique_ptr<TextCache> texts_;
   bool drawing_ = true;
   int currentCamera_ = 0;
+  // The clear op that nothing has blended over yet (-1: none), which an opaque quad covering the
+  // whole screen makes pointless.
+  int openClear_ = -1;
   FrameCounts counts_;
 
   std::vector<Camera*> cameras_;
@@ -91,6 +102,12 @@ class RenderSystem final : public Subsystem {
   std::vector<SpriteVertex> vertices_;
   std::vector<Op> ops_;
   std::vector<glm::mat4> viewProjections_;
+  struct IdHash {
+    std::size_t operator()(ObjectId id) const {
+      return std::hash<std::uint64_t>{}((std::uint64_t(id.generation) << 32) | id.index);
+    }
+  };
+  std::unordered_map<ObjectId, bool, IdHash> opaqueTextures_;  // textures seen so far
 };
 
 }  // namespace qm

@@ -12,6 +12,7 @@ class RecordingBackend final : public RenderBackend {
   struct Draw {
     PageId page;
     int firstQuad, quadCount;
+    bool opaque;
   };
 
   PageId createPage(glm::ivec2 size, TextureFilter filter) override {
@@ -21,13 +22,17 @@ class RecordingBackend final : public RenderBackend {
   }
   void updatePage(PageId, glm::ivec2, glm::ivec2, const std::uint8_t*) override { ++updates; }
   void clearPage(PageId) override { ++clears; }
-  void beginFrame(glm::ivec2) override { draws.clear(); }
-  void clear(glm::vec4) override {}
+  void beginFrame(glm::ivec2) override {
+    draws.clear();
+    frameClears = 0;
+  }
+  void clear(glm::vec4) override { ++frameClears; }
   void uploadVertices(std::span<const SpriteVertex> v) override {
     vertices.assign(v.begin(), v.end());
   }
-  void drawQuads(const glm::mat4&, PageId page, int firstQuad, int quadCount) override {
-    draws.push_back({page, firstQuad, quadCount});
+  void drawQuads(const glm::mat4&, PageId page, int firstQuad, int quadCount,
+                 bool opaque) override {
+    draws.push_back({page, firstQuad, quadCount, opaque});
   }
   int drawCalls() const override { return static_cast<int>(draws.size()); }
   bool readPixels(std::vector<std::uint8_t>&, glm::ivec2&) override { return false; }
@@ -35,6 +40,7 @@ class RecordingBackend final : public RenderBackend {
   std::vector<glm::ivec2> pageSizes;
   std::vector<TextureFilter> pageFilters;
   int updates = 0, clears = 0;
+  int frameClears = 0;  // colour clears of the last frame
   std::vector<Draw> draws;
   std::vector<SpriteVertex> vertices;
 };

@@ -1,0 +1,200 @@
+// Which quads skip blending, which are left out and when a camera's clear is left out: the CPU
+// side, through a back end that records what it is asked to draw.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/recording_backend.h"
+#include "platform/render/render_data_dir.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture_opacity.h"
+#include "platform/scene/asset_store.h"
+
+namespace qm::test {
+namespace {
+
+class OpaqueDrawing : public ::testing::Test {
+ protected:
+  OpaqueDrawing() {
+    EngineConfig config;
+    config.screenSize = {160, 120};
+    engine_ = std::make_unique<Engine>(std::move(config));
+    auto backend = std::make_unique<RecordingBackend>();
+    backend_ = backend.get();
+    engine_->subsystem<RenderSystem>()->setBackend(std::move(backend));
+    GameObject& object = engine_->world().createObject("Main Camera");
+    object.transform().setPosition({0, 0, -10});
+    camera_ = &object.addComponent<Camera>();  // 10 units high, 13.3 wide
+  }
+
+  Texture* texture(const std::string& name, std::uint8_t alpha) {
+    std::vector<std::uint8_t> pixels(4 * 4 * 4, 200);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    pixels[3] = alpha;  // one texel decides
+    auto made = std::make_unique<Texture>(name, glm::ivec2(4), std::move(pixels));
+    return &static_cast<Texture&>(engine_->assets().add(std::move(made)));
+  }
+
+  Renderer& quad(const std::string& name, glm::vec4 color, Texture* tex, glm::vec3 at,
+                 glm::vec3 scale = {1, 1, 1}, BlendMode blend = BlendMode::Alpha) {
+    auto material = std::make_unique<Material>(name);
+    material->setColor(color);
+    material->setMainTexture(tex);
+    material->setBlendMode(blend);
+    auto& added = static_cast<Material&>(engine_->assets().add(std::move(material)));
+    GameObject& object = engine_->world().createObject(name);
+    object.transform().setPosition(at);
+    object.transform().setLocalScale(scale);
+    Renderer& renderer = object.addComponent<Renderer>();
+    renderer.setSharedMaterial(&added);
+    return renderer;
+  }
+
+  void frame() { engine_->frame(1.0 / 60.0); }
+  const RenderSystem::FrameCounts& counts() {
+    return engine_->subsystem<RenderSystem>()->lastFrame();
+  }
+
+  std::unique_ptr<Engine> engine_;
+  RecordingBackend* backend_ = nullptr;
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(OpaqueDrawing, OnlyFullyOpaqueTexelsAndTintSkipBlending) {
+  struct Case {
+    const char* what;
+    glm::vec4 color;
+    std::uint8_t texelAlpha;  // 0: no texture (the white block)
+    BlendMode blend;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"opaque texture", {1, 1, 1, 1}, 255, BlendMode::Alpha, true},
+      {"no texture", {0.2f, 0.4f, 0.6f, 1}, 0, BlendMode::Alpha, true},
+      {"one transparent texel", {1, 1, 1, 1}, 254, BlendMode::Alpha, false},
+      {"faded tint", {1, 1, 1, 0.99f}, 255, BlendMode::Alpha, false},
+      {"additive", {1, 1, 1, 1}, 255, BlendMode::Additive, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string name = "q" + std::to_string(n++);
+    Texture* tex = c.texelAlpha ? texture(name, c.texelAlpha) : nullptr;
+    Renderer& r = quad(name, c.color, tex, {0, 0, 0}, {1, 1, 1}, c.blend);
+    frame();
+    ASSERT_EQ(backend_->draws.size(), 1u);
+    EXPECT_EQ(backend_->draws[0].opaque, c.opaque);
+    r.gameObject().setActive(false);
+  }
+}
+
+TEST_F(OpaqueDrawing, QuadsWithNothingToShowAreLeftOutAndBatchesFollowTheBlend) {
+  Texture* solid = texture("solid", 255);
+  Texture* holes = texture("holes", 0);
+  quad("Back", {1, 1, 1, 1}, solid, {0, 0, 3});
+  quad("Sprite", {1, 1, 1, 1}, holes, {0, 0, 2});
+  quad("FadedOut", {1, 1, 1, 0}, holes, {0, 0, 1});
+  quad("GlowOff", {1, 0, 0, 0}, solid, {0, 0, 1}, {1, 1, 1}, BlendMode::Additive);
+  quad("Front", {1, 1, 1, 1}, solid, {0, 0, 0});
+  frame();
+  EXPECT_EQ(counts().quads, 3);
+  ASSERT_EQ(backend_->draws.size(), 3u);  // opaque, blended, opaque: far to near is kept
+  EXPECT_TRUE(backend_->draws[0].opaque);
+  EXPECT_FALSE(backend_->draws[1].opaque);
+  EXPECT_TRUE(backend_->draws[2].opaque);
+  EXPECT_EQ(backend_->draws[2].firstQuad, 2);
+}
+
+TEST_F(OpaqueDrawing, ClearIsLeftOutOnlyWhenAnOpaqueQuadHidesAllOfItFirst) {
+  Texture* solid = texture("solid", 255);
+  Texture* holes = texture("holes", 0);
+  // The view is 13.33 x 10 units around the origin.
+  Renderer& cover = quad("Cover", {1, 1, 1, 1}, solid, {0, 0, 5}, {13.4f, 10.1f, 1});
+  frame();
+  EXPECT_EQ(backend_->frameClears, 0);
+
+  cover.transform().setLocalScale({13.2f, 10.1f, 1});  // a sliver of the clear shows
+  frame();
+  EXPECT_EQ(backend_->frameClears, 1);
+
+  // Turned 45 degrees, a square needs a side of (13.33 + 10) / sqrt 2 = 16.5 to cover the view.
+  cover.transform().setLocalEulerAngles({0, 0, 45});
+  cover.transform().setLocalScale({16.6f, 16.6f, 1});
+  frame();
+  EXPECT_EQ(backend_->frameClears, 0);
+  cover.transform().setLocalScale({16.4f, 16.4f, 1});
+  frame();
+  EXPECT_EQ(backend_->frameClears, 1);
+  cover.transform().setLocalEulerAngles({0, 0, 0});
+  cover.transform().setLocalScale({14, 11, 1});
+
+  // Something blended over the clear before the cover is drawn needs it.
+  Renderer& behind = quad("Behind", {1, 1, 1, 1}, holes, {0, 0, 8});
+  frame();
+  EXPECT_EQ(backend_->frameClears, 1);
+  behind.gameObject().setActive(false);
+  frame();
+  EXPECT_EQ(backend_->frameClears, 0);
+
+  // A cover with a see-through tint, or one out of the camera's depth range, hides nothing.
+  cover.sharedMaterial()->setColor({1, 1, 1, 0.5f});
+  frame();
+  EXPECT_EQ(backend_->frameClears, 1);
+  cover.sharedMaterial()->setColor({1, 1, 1, 1});
+  camera_->setClipPlanes(0.3f, 16.0f);
+  cover.transform().setLocalEulerAngles({60, 0, 0});  // tipped back through the far plane
+  cover.transform().setLocalScale({14, 40, 1});
+  frame();
+  EXPECT_EQ(backend_->frameClears, 1);
+}
+
+// A PNG's chunks up to its first IDAT, with no real image data: enough for the header check.
+std::string pngWith(int colourType, bool transparencyChunk) {
+  auto chunk = [](const std::string& type, const std::string& data) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+      out += static_cast<char>((data.size() >> shift) & 0xff);
+    return out + type + data + std::string(4, '\0');  // the CRC is not checked
+  };
+  std::string ihdr = {0, 0, 0, 4, 0, 0, 0, 4, 8, static_cast<char>(colourType), 0, 0, 0};
+  std::string file = "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) + chunk("gAMA", "abcd");
+  if (transparencyChunk) file += chunk("tRNS", std::string(6, '\0'));
+  return file + chunk("IDAT", "x") + chunk("IEND", "");
+}
+
+TEST(TextureOpacity, OnlyPngsThatCannotHoldTransparencyAreOpaque) {
+  RenderDataDir dir;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"grey", pngWith(0, false), true},
+      {"RGB", pngWith(2, false), true},
+      {"palette", pngWith(3, false), true},
+      {"grey with alpha", pngWith(4, false), false},
+      {"RGBA", pngWith(6, false), false},
+      {"RGB with a transparent colour", pngWith(2, true), false},
+      {"palette with transparent entries", pngWith(3, true), false},
+      {"not a PNG", "GIF89a and so on", false},
+      {"cut short", pngWith(2, false).substr(0, 20), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = dir.path("textures/t.png");
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    EXPECT_EQ(pngIsOpaque(path), c.opaque);
+  }
+  EXPECT_FALSE(pngIsOpaque(dir.path("textures/missing.png")));
+}
+
+}  // namespace
+}  // namespace qm::test

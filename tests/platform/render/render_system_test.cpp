@@ -185,5 +185,30 @@ TEST_F(RenderSystemGl, TrailLeavesAStreakBehindAMovingObject) {
   EXPECT_THAT(at({3, 0, 0}), NearColor(glm::ivec3(0, 0, 0)));         // where it never went
 }
 
+TEST_F(RenderSystemGl, OpaqueQuadsReplaceAndBlendedOnesStillMixOverThem) {
+  Camera& camera = addCamera("Main Camera", {1, 0, 0, 1});
+  Material& green = addMaterial("green", {0, 1, 0, 1});
+  Material& halfWhite = addMaterial("halfWhite", {1, 1, 1, 0.5f});
+  Material& blue = addMaterial("blue", {0, 0, 1, 1});
+  Renderer& cover = addQuad("Cover", green, {0, 0, 5}, {20, 20, 1});  // hides the red clear
+  addQuad("Veil", halfWhite, {-3, 0, 2}, {2, 2, 1});
+  addQuad("Tile", blue, {3, 0, 1}, {2, 2, 1});  // opaque again after the blended veil
+  addQuad("VeilOnTile", halfWhite, {3.5f, 0, 0}, {1, 1, 1});
+  auto at = [&](const Image& image, glm::vec3 w) {
+    return pixelAt(image, glm::vec2(camera.worldToScreenPoint(w)));
+  };
+
+  Image image = drawFrame();
+  EXPECT_THAT(at(image, {5, 3, 0}), NearColor(glm::ivec3(0, 255, 0)));
+  EXPECT_THAT(at(image, {-3, 0, 0}), NearColor(glm::ivec3(128, 255, 128)));
+  EXPECT_THAT(at(image, {2.5f, 0, 0}), NearColor(glm::ivec3(0, 0, 255)));
+  EXPECT_THAT(at(image, {3.5f, 0, 0}), NearColor(glm::ivec3(128, 128, 255)));
+
+  cover.transform().setLocalScale({4, 4, 1});  // the clear shows around it now
+  image = drawFrame();
+  EXPECT_THAT(at(image, {5, 3, 0}), NearColor(glm::ivec3(255, 0, 0)));
+  EXPECT_THAT(at(image, {-1.5f, 1.5f, 0}), NearColor(glm::ivec3(0, 255, 0)));
+}
+
 }  // namespace
 }  // namespace qm::test

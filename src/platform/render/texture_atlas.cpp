@@ -13,22 +13,26 @@ constexpr int kGutter = 2;
 }  // namespace
 
 std::optional<glm::ivec2> ShelfPacker::allocate(glm::ivec2 size) {
-  glm::ivec2 padded = size + kGutter;
-  if (padded.x > size_.x || padded.y > size_.y) return std::nullopt;
+  if (size.x > size_.x || size.y > size_.y) return std::nullopt;
+  // The gutter keeps a region off its right and upper neighbours; at the page's edge there is no
+  // neighbour, so there it may fall off the page. A 1024x512 texture then shares a 1024 page
+  // with another instead of needing a page of its own a few texels larger.
+  auto fits = [&](const Shelf& shelf) {
+    bool topShelf = shelf.y + shelf.height == size_.y;
+    return shelf.height >= size.y + (topShelf ? 0 : kGutter) && shelf.used + size.x <= size_.x;
+  };
   // The lowest shelf tall enough that still has room, wasting the least height.
   Shelf* best = nullptr;
   for (Shelf& shelf : shelves_)
-    if (shelf.height >= padded.y && shelf.used + padded.x <= size_.x &&
-        (!best || shelf.height < best->height))
-      best = &shelf;
+    if (fits(shelf) && (!best || shelf.height < best->height)) best = &shelf;
   if (!best) {
-    if (top_ + padded.y > size_.y) return std::nullopt;
-    shelves_.push_back(Shelf{top_, padded.y, 0});
-    top_ += padded.y;
+    if (top_ + size.y > size_.y) return std::nullopt;
+    shelves_.push_back(Shelf{top_, std::min(size.y + kGutter, size_.y - top_), 0});
+    top_ += shelves_.back().height;
     best = &shelves_.back();
   }
   glm::ivec2 at{best->used, best->y};
-  best->used += padded.x;
+  best->used = std::min(best->used + size.x + kGutter, size_.x);
   return at;
 }
 
@@ -41,7 +45,9 @@ TextureAtlas::TextureAtlas(RenderBackend& backend, int pageSize)
     : backend_(backend), pageSize_(pageSize) {}
 
 TextureAtlas::Page& TextureAtlas::newPage(TextureFilter filter, glm::ivec2 atLeast) {
-  glm::ivec2 size = glm::max(glm::ivec2(pageSize_), atLeast + kGutter);
+  // One gutter more than the nominal size, so that two textures of half the page's height (or
+  // width) fit side by side with the gutter between them.
+  glm::ivec2 size = glm::max(glm::ivec2(pageSize_ + kGutter), atLeast);
   pages_.push_back(Page{backend_.createPage(size, filter), filter, ShelfPacker(size)});
   return pages_.back();
 }

@@ -1,0 +1,95 @@
+#include "platform/render/texture_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/recording_backend.h"
+#include "platform/render/texture.h"
+
+namespace qm {
+namespace {
+
+struct Placed {
+  glm::ivec2 at, size;
+};
+
+// Regions lie inside the page and never come within the gutter (2 texels) of each other on the
+// side where a neighbour follows.
+void expectApartAndInside(const std::vector<Placed>& placed, glm::ivec2 page) {
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& a = placed[i];
+    EXPECT_GE(a.at.x, 0);
+    EXPECT_GE(a.at.y, 0);
+    EXPECT_LE(a.at.x + a.size.x, page.x);
+    EXPECT_LE(a.at.y + a.size.y, page.y);
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      const Placed& b = placed[j];
+      bool apartX = a.at.x + a.size.x + 2 <= b.at.x || b.at.x + b.size.x + 2 <= a.at.x;
+      bool apartY = a.at.y + a.size.y + 2 <= b.at.y || b.at.y + b.size.y + 2 <= a.at.y;
+      EXPECT_TRUE(apartX || apartY) << "regions " << i << " and " << j << " touch";
+    }
+  }
+}
+
+TEST(ShelfPacker, FillsThePageEdgeToEdgeButKeepsGuttersBetweenRegions) {
+  struct Case {
+    const char* what;
+    glm::ivec2 page;
+    std::vector<glm::ivec2> sizes;
+    int fitting;  // how many of `sizes` find a place
+  };
+  const std::vector<Case> cases = {
+      {"a texture as large as the page", {1024, 1024}, {{1024, 1024}, {1, 1}}, 1},
+      {"one texel too wide", {1024, 1024}, {{1025, 8}}, 0},
+      {"two halves with a gutter between", {1026, 1026}, {{1024, 512}, {1024, 512}}, 2},
+      {"two halves without room for the gutter", {1024, 1024}, {{1024, 512}, {1024, 512}}, 1},
+      {"a row of squares ending at the edge", {100, 32}, {{30, 30}, {30, 30}, {36, 30}, {1, 1}}, 3},
+      {"rows of mixed sizes",
+       {256, 256},
+       {{100, 50}, {60, 20}, {90, 50}, {200, 80}, {30, 30}, {256, 60}, {10, 10}},
+       7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShelfPacker packer(c.page);
+    std::vector<Placed> placed;
+    for (glm::ivec2 size : c.sizes)
+      if (auto at = packer.allocate(size)) placed.push_back({*at, size});
+    EXPECT_EQ(static_cast<int>(placed.size()), c.fitting);
+    expectApartAndInside(placed, c.page);
+  }
+}
+
+class TextureAtlasTest : public ::testing::Test {
+ protected:
+  Texture& make(const char* name, glm::ivec2 size) {
+    textures_.push_back(std::make_unique<Texture>(
+        name, size, std::vector<std::uint8_t>(std::size_t(size.x) * size.y * 4, 255)));
+    return *textures_.back();
+  }
+  Engine engine_{EngineConfig{}};
+  test::RecordingBackend backend_;
+  std::vector<std::unique_ptr<Texture>> textures_;
+};
+
+TEST_F(TextureAtlasTest, HalfPageTexturesShareAPageAndLargerOnesGetTheirOwnSize) {
+  TextureAtlas atlas(backend_);
+  atlas.white();
+  ASSERT_EQ(backend_.pageSizes.size(), 1u);
+  // The white block's shelf leaves no room for two halves in the first page; a fresh page holds
+  // both.
+  AtlasRegion far = atlas.regionOf(&make("far", {1024, 512}));
+  AtlasRegion near = atlas.regionOf(&make("near", {1024, 512}));
+  AtlasRegion ground = atlas.regionOf(&make("ground", {1024, 512}));
+  EXPECT_EQ(near.page, ground.page);
+  EXPECT_NE(far.page, near.page);
+  AtlasRegion strip = atlas.regionOf(&make("strip", {2048, 128}));
+  EXPECT_EQ(backend_.pageSizes.back(), glm::ivec2(2048, 1026));
+  EXPECT_EQ(strip.rect, glm::u16vec4(0, 0, 2048, 128));
+  EXPECT_EQ(atlas.pageCount(), 3);
+}
+
+}  // namespace
+}  // namespace qm

@@ -477,6 +477,12 @@ SLOTS = [("far", (W, H), "far background"), ("near", (W, H), "near background, t
          ("platform", (512, 128), "platform surface, walking line on the top edge")]
 
 
+# Every near background is transparent above its tallest shape (the marsh's willows, up to row
+# 166 of 512 from the top). Its materials say so, with a margin of 8 rows, so that the sky there
+# is not drawn over at all; tests/assets checks it against the rasterised art of every theme.
+NEAR_CONTENT = (0, 0, 1, (H - 166 + 8) / H)
+
+
 def build():
     for k, (_key, about, *makers) in enumerate(THEMES, start=1):
         for (slot, size, slot_about), make in zip(SLOTS, makers):
@@ -489,8 +495,10 @@ def build():
     for i, (slot, _size, slot_about) in enumerate(SLOTS):
         add_material(f"world_{slot}", f"world1_{slot}",
                      about=f"Shared world material {i}: the {slot_about}; its texture is "
-                     f"world<k>_{slot} for theme k (starts on world1_{slot}).")
+                     f"world<k>_{slot} for theme k (starts on world1_{slot}).",
+                     content=NEAR_CONTENT if slot == "near" else None)
     # The menu's own backdrop: the first theme for good, whatever look the last run ended in.
     for slot in ("far", "near"):
         add_material(f"menu_{slot}", f"world1_{slot}",
-                     about=f"The main menu's backdrop ({slot}); never changed by a run.")
+                     about=f"The main menu's backdrop ({slot}); never changed by a run.",
+                     content=NEAR_CONTENT if slot == "near" else None)

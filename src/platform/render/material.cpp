@@ -17,6 +17,7 @@ std::unique_ptr<Material> Material::clone() const {
   copy->floats_ = floats_;
   copy->color_ = color_;
   copy->blend_ = blend_;
+  copy->content_ = content_;
   return copy;
 }
 
@@ -119,8 +120,8 @@ void readSlot(Material& material, std::string_view property, const Json& j,
 }
 
 void readMaterial(Material& material, const Json& doc, AssetStore& store) {
-  static constexpr std::string_view kKeys[] = {"texture", "offset",   "scale", "color",
-                                               "blend",   "textures", "floats"};
+  static constexpr std::string_view kKeys[] = {"texture", "offset",   "scale",  "color",
+                                               "blend",   "textures", "floats", "content"};
   if (!doc.is_object()) throw MaterialFault{"", "expected an object"};
   for (const auto& [key, value] : doc.items())
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
@@ -135,6 +136,15 @@ void readMaterial(Material& material, const Json& doc, AssetStore& store) {
       material.setBlendMode(BlendMode::Additive);
     else
       throw MaterialFault{"/blend", "expected \"alpha\" or \"additive\""};
+  }
+  if (doc.contains("content")) {
+    glm::vec4 rect = readVector<4>(doc["content"], "/content");
+    if (!(rect.x >= 0 && rect.x < rect.z && rect.z <= 1 && rect.y >= 0 && rect.y < rect.w &&
+          rect.w <= 1))
+      throw MaterialFault{"/content",
+                          "expected x0, y0, x1, y1 with 0 <= x0 < x1 <= 1 and "
+                          "0 <= y0 < y1 <= 1"};
+    material.setContentRect(rect);
   }
   if (doc.contains("textures")) {
     const Json& textures = doc["textures"];

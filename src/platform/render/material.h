@@ -6,10 +6,13 @@
 //
 // materials/NAME.json:
 //   {"texture": "ground", "color": [1, 1, 1, 1], "offset": [0, 0], "scale": [1, 1],
-//    "blend": "alpha" | "additive",
+//    "blend": "alpha" | "additive", "content": [0, 0, 1, 0.7],
 //    "textures": {"_DetailTex": {"texture": "dots", "offset": [0, 0], "scale": [2, 2]}},
 //    "floats": {"_Speed": 0.5}}
 // Every key is optional; "texture", "offset" and "scale" are shorthands for "_MainTex".
+// "content" is where the main texture has anything to show (x0, y0, x1, y1 in texture units from
+// the lower left, whole texture by default): outside it every texel of every texture put on the
+// material is fully transparent, so a quad is drawn over that part only.
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -62,6 +65,10 @@ class Material final : public Asset {
   BlendMode blendMode() const { return blend_; }
   void setBlendMode(BlendMode mode) { blend_ = mode; }
 
+  // x0, y0, x1, y1 in texture units; see "content" above.
+  glm::vec4 contentRect() const { return content_; }
+  void setContentRect(glm::vec4 rect) { content_ = rect; }
+
  private:
   struct Slot {
     std::string property;
@@ -76,6 +83,7 @@ class Material final : public Asset {
   std::vector<std::pair<std::string, float>> floats_;
   glm::vec4 color_{1.0f};
   BlendMode blend_ = BlendMode::Alpha;
+  glm::vec4 content_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 // The AssetStore loader for "material": materials/NAME.json under the data roots, nullptr when

@@ -249,15 +249,27 @@ void RenderSystem::emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs
 void RenderSystem::emitRenderer(const Renderer& renderer) {
   const Material& material = *renderer.drawnMaterial();
   const Texture* texture = material.mainTexture();
+  glm::vec2 scale = material.mainTextureScale(), offset = material.mainTextureOffset();
+  // The part of the unit quad to draw: where the texture has content (the rest would blend
+  // nothing), on each axis where the quad shows the texture once without wrapping.
+  glm::vec2 lo(0.0f), hi(1.0f);
+  const glm::vec4 content = material.contentRect();
+  for (int axis = 0; axis < 2; ++axis) {
+    float o = offset[axis], s = scale[axis];
+    if (!(s > 0.0f) || o < 0.0f || o + s > 1.0f) continue;
+    lo[axis] = std::max(0.0f, (content[axis] - o) / s);
+    hi[axis] = std::min(1.0f, (content[axis + 2] - o) / s);
+    if (!(lo[axis] < hi[axis])) return;  // all of it is transparent
+  }
   AtlasRegion region = atlas_->regionOf(texture);
   const glm::mat4& m = renderer.transform().localToWorld();
-  const glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(-0.5f, -0.5f, 0.0f, 1.0f)),
-                                glm::vec3(m * glm::vec4(0.5f, -0.5f, 0.0f, 1.0f)),
-                                glm::vec3(m * glm::vec4(0.5f, 0.5f, 0.0f, 1.0f)),
-                                glm::vec3(m * glm::vec4(-0.5f, 0.5f, 0.0f, 1.0f))};
-  glm::vec2 scale = material.mainTextureScale(), offset = material.mainTextureOffset();
-  const glm::vec2 uvs[4] = {offset, glm::vec2(scale.x, 0.0f) + offset, scale + offset,
-                            glm::vec2(0.0f, scale.y) + offset};
+  const glm::vec2 local[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  glm::vec3 corners[4];
+  glm::vec2 uvs[4];
+  for (int i = 0; i < 4; ++i) {
+    corners[i] = glm::vec3(m * glm::vec4(local[i] - 0.5f, 0.0f, 1.0f));
+    uvs[i] = offset + scale * local[i];
+  }
   bool clamp = texture && texture->wrapMode() == TextureWrap::Clamp;
   const bool additive = material.blendMode() == BlendMode::Additive;
   // The tint's alpha is checked with the quad's colour; the texture's is known per texture.

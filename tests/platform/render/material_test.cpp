@@ -31,7 +31,7 @@ TEST_F(MaterialFiles, ReadEveryKeyAndLeaveTheRestAtDefaults) {
   dir.writeFile("materials/full.json", R"({
     "texture": "ground", "color": [1, 0.5, 0.25, 0.75], "offset": [0.5, 0], "scale": [4, 1],
     "blend": "additive", "textures": {"_Detail": {"texture": "dots", "offset": [0, 0.25]}},
-    "floats": {"_Speed": 2.5}})");
+    "floats": {"_Speed": 2.5}, "content": [0, 0.125, 1, 0.75]})");
   dir.writeFile("materials/plain.json", "{}");
 
   auto* full = assets().find<Material>("full");
@@ -48,6 +48,7 @@ TEST_F(MaterialFiles, ReadEveryKeyAndLeaveTheRestAtDefaults) {
   EXPECT_EQ(full->textureOffset("_Detail"), glm::vec2(0, 0.25f));
   EXPECT_EQ(full->textureScale("_Detail"), glm::vec2(1));
   EXPECT_FLOAT_EQ(full->getFloat("_Speed"), 2.5f);
+  EXPECT_EQ(full->contentRect(), glm::vec4(0, 0.125f, 1, 0.75f));
 
   auto* plain = assets().find<Material>("plain");
   ASSERT_NE(plain, nullptr);
@@ -56,6 +57,7 @@ TEST_F(MaterialFiles, ReadEveryKeyAndLeaveTheRestAtDefaults) {
   EXPECT_EQ(plain->blendMode(), BlendMode::Alpha);
   EXPECT_EQ(plain->textureOffset("_Unknown"), glm::vec2(0));
   EXPECT_FALSE(plain->hasFloat("_Speed"));
+  EXPECT_EQ(plain->contentRect(), glm::vec4(0, 0, 1, 1));
 
   EXPECT_EQ(assets().find<Material>("absent"), nullptr);
 }
@@ -72,6 +74,10 @@ TEST_F(MaterialFiles, BadFileIsOneErrorNamingTheFileAndThePlace) {
       {R"({"textures": {"_Detail": {"offset": [1]}}})", "/textures/_Detail/offset"},
       {R"({"floats": {"_Speed": "fast"}})", "/floats/_Speed: expected a number"},
       {R"({"colour": [1, 1, 1, 1]})", "/colour: unknown key"},
+      {R"({"content": [0, 0.5, 1, 0.5]})", "/content: expected x0, y0, x1, y1 with"},
+      {R"({"content": [-0.1, 0, 1, 1]})", "/content: expected x0, y0, x1, y1 with"},
+      {R"({"content": [0, 0, 1, 1.5]})", "/content: expected x0, y0, x1, y1 with"},
+      {R"({"content": [0, 0, 1]})", "/content: expected an array of 4 numbers"},
       {R"({"color": )", "parse error"},
   };
   int index = 0;
@@ -114,6 +120,7 @@ TEST(Material, CloneCopiesEveryValueAndIsIndependent) {
   original.setColor({1, 0, 0, 0.5f});
   original.setFloat("_Speed", 3);
   original.setBlendMode(BlendMode::Additive);
+  original.setContentRect({0, 0, 1, 0.5f});
 
   auto copy = original.clone();
   EXPECT_EQ(copy->name(), "shared (Instance)");
@@ -122,6 +129,7 @@ TEST(Material, CloneCopiesEveryValueAndIsIndependent) {
   EXPECT_EQ(copy->color(), glm::vec4(1, 0, 0, 0.5f));
   EXPECT_FLOAT_EQ(copy->getFloat("_Speed"), 3);
   EXPECT_EQ(copy->blendMode(), BlendMode::Additive);
+  EXPECT_EQ(copy->contentRect(), glm::vec4(0, 0, 1, 0.5f));
 
   copy->setMainTextureOffset({0.75f, 0});
   copy->setColor({0, 1, 0, 1});

@@ -1,5 +1,5 @@
-// Which quads skip blending, which are left out and when a camera's clear is left out: the CPU
-// side, through a back end that records what it is asked to draw.
+// Which quads skip blending, which are left out or trimmed, and when a camera's clear is left
+// out: the CPU side, through a back end that records what it is asked to draw.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -153,6 +153,34 @@ TEST_F(OpaqueDrawing, ClearIsLeftOutOnlyWhenAnOpaqueQuadHidesAllOfItFirst) {
   cover.transform().setLocalScale({14, 40, 1});
   frame();
   EXPECT_EQ(backend_->frameClears, 1);
+}
+
+TEST_F(OpaqueDrawing, QuadsAreTrimmedToTheirTexturesContentWhereItShowsOnce) {
+  Texture* holes = texture("holes", 0);
+  Renderer& r = quad("Hills", {1, 1, 1, 1}, holes, {0, 0, 0}, {8, 4, 1});
+  Material& material = *r.sharedMaterial();
+  material.setContentRect({0, 0, 1, 0.25f});  // the lower quarter
+  frame();
+  const std::vector<SpriteVertex>& v = backend_->vertices;
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0].position, glm::vec3(-4, -2, 0));
+  EXPECT_EQ(v[2].position, glm::vec3(4, -1, 0));
+  EXPECT_EQ(v[2].uv, glm::vec2(1, 0.25f));
+  EXPECT_EQ(v[3].uv, glm::vec2(0, 0.25f));
+
+  // Scrolled sideways the texture wraps across x: only y is trimmed. Shown from half its height
+  // up, the lower quarter is not on the quad at all.
+  material.setMainTextureOffset({0.5f, 0});
+  frame();
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0].uv, glm::vec2(0.5f, 0));
+  EXPECT_EQ(v[2].uv, glm::vec2(1.5f, 0.25f));
+  EXPECT_EQ(v[2].position, glm::vec3(4, -1, 0));
+  material.setMainTextureScale({1, 0.5f});
+  material.setMainTextureOffset({0, 0.5f});
+  frame();
+  EXPECT_TRUE(v.empty());
+  EXPECT_EQ(counts().quads, 0);
 }
 
 // A PNG's chunks up to its first IDAT, with no real image data: enough for the header check.

@@ -83,9 +83,18 @@ std::string asidePath(const std::string& path) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) { open(); }
+// Opening checks the file and, for a new one, creates it with several fsyncs; the first
+// screens read no progress, so the app need not wait for the disk before it shows them.
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
+  opening_ = std::async(std::launch::async, [this] { open(); });
+}
+
+void SettingsStore::waitUntilOpen() const {
+  if (opening_.valid()) opening_.get();
+}
 
 SettingsStore::~SettingsStore() {
+  waitUntilOpen();
   if (!unsaved_.empty()) retryUnsaved();
   if (!unsaved_.empty()) {
     std::string keys;
@@ -96,11 +105,13 @@ SettingsStore::~SettingsStore() {
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
+  waitUntilOpen();
   auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;
 }
 
 void SettingsStore::setInt(std::string_view key, int value) {
+  waitUntilOpen();
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), value);
@@ -123,14 +134,19 @@ void SettingsStore::setInt(std::string_view key, int value) {
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
+  waitUntilOpen();
   return values_.find(key) != values_.end();
 }
 
 std::vector<std::pair<std::string, int>> SettingsStore::entries() const {
+  waitUntilOpen();
   return {values_.begin(), values_.end()};
 }
 
-const std::string& SettingsStore::path() const { return path_; }
+const std::string& SettingsStore::path() const {
+  waitUntilOpen();  // so that the file exists once its path is asked for
+  return path_;
+}
 
 std::string SettingsStore::defaultDataDir() {
   // SDL documents SDL_GetPrefPath as safe before SDL_Init; it also creates the folder.

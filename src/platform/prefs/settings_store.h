@@ -5,6 +5,7 @@
 // session goes on with defaults, a failed write is a log line and the value still changes in
 // memory. Single-threaded: use one store from one thread (the main thread).
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ class SettingsStore {
  public:
   // Opens or creates the store file at `path` (its folder is created if missing). A damaged
   // or non-database file there is renamed aside (path + ".damaged-<unix time>"), with one log
-  // line naming both paths, and a fresh store is created; play goes on with defaults.
+  // line naming both paths, and a fresh store is created; play goes on with defaults. The
+  // opening runs on a thread of its own; every method below first waits for it to finish.
   explicit SettingsStore(std::string path);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -47,6 +49,7 @@ class SettingsStore {
   enum class OpenResult { kReady, kDamaged, kUnavailable };
 
   void open();
+  void waitUntilOpen() const;
   OpenResult tryOpen(std::string& reason);
   OpenResult classify(int rc, const std::string& what, std::string& reason) const;
   OpenResult checkIntegrity(std::string& reason);
@@ -63,7 +66,8 @@ class SettingsStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;  // kept prepared for the life of the connection
   std::map<std::string, int, std::less<>> values_;
-  std::vector<std::string> unsaved_;  // keys whose last write failed; retried after a success
+  std::vector<std::string> unsaved_;   // keys whose last write failed; retried after a success
+  mutable std::future<void> opening_;  // the open() started by the constructor, until waited for
 };
 
 }  // namespace qm

@@ -274,6 +274,7 @@ TEST_F(SettingsStore, UnopenableLocationPlaysOnInMemory) {
   std::string path = (dir_ / "blocked" / qm::SettingsStore::kFileName).string();
   LogCapture log;
   qm::SettingsStore store(path);
+  EXPECT_EQ(store.path(), path);  // waits for the opening, which runs on a thread of its own
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find(path), std::string::npos);
   store.setInt("TotalCoins", 9);

@@ -13,9 +13,13 @@ bool readImageFile(const std::string& path, Image& out, std::string& error) {
     error = IMG_GetError();
     return false;
   }
-  // SDL_PIXELFORMAT_ABGR8888 is R, G, B, A in memory order on little-endian machines.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  // SDL_PIXELFORMAT_RGBA32 is R, G, B, A in memory order. Most art already decodes so; a
+  // conversion then would only hold a second copy of the picture for a moment.
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+  }
   if (!rgba) {
     error = SDL_GetError();
     return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -161,6 +162,15 @@ void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double no
 
   const float pixelsPerUnit = screen.y / (2.0f * camera.orthographicSize());
   currentCamera_ = cameraIndex;
+  collectCovers_ = cull;
+  coverQuads_.clear();
+  coverRects_.clear();
+  // A thousandth of a pixel is far below the rasteriser's snapping of vertices; a trimmed quad
+  // keeps a pixel under its cover so that rounding never opens a crack.
+  coverGap_ = 1e-3f / pixelsPerUnit;
+  coverMargin_ = 1.0f / pixelsPerUnit;
+  coverView_ = CoverRect{view.min - 0.5f * coverGap_, view.max + 0.5f * coverGap_};
+  const int firstQuad = static_cast<int>(vertices_.size() / 4);
   for (const Item& item : items_) {
     if (item.kind == 0)
       emitRenderer(*static_cast<Renderer*>(item.what));
@@ -168,6 +178,68 @@ void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double no
       emitText(*static_cast<TextMesh*>(item.what), pixelsPerUnit);
     else
       emitTrail(*static_cast<TrailRenderer*>(item.what), now);
+  }
+  if (cull) trimHidden(firstQuad);
+  collectCovers_ = false;
+}
+
+namespace {
+
+// The quad's rectangle when its corners (lower-left, lower-right, upper-right, upper-left) are
+// axis-aligned in the x-y plane and in that order, with one colour.
+std::optional<CoverRect> axisAligned(const SpriteVertex* v) {
+  if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
+      v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x)
+    return std::nullopt;
+  CoverRect r{glm::vec2(v[0].position), glm::vec2(v[2].position)};
+  if (!(r.lo.x < r.hi.x && r.lo.y < r.hi.y)) return std::nullopt;
+  if (v[1].color != v[0].color || v[2].color != v[0].color || v[3].color != v[0].color)
+    return std::nullopt;
+  return r;
+}
+
+// Moves the edge from corners a, b towards the opposite corners c, d by `t` of the way.
+void moveEdge(SpriteVertex& a, SpriteVertex& b, const SpriteVertex& c, const SpriteVertex& d,
+              float t) {
+  a.position = glm::mix(a.position, c.position, t);
+  a.uv = glm::mix(a.uv, c.uv, t);
+  b.position = glm::mix(b.position, d.position, t);
+  b.uv = glm::mix(b.uv, d.uv, t);
+}
+
+}  // namespace
+
+void RenderSystem::trimHidden(int firstQuad) {
+  // Whatever a quad draws where an opaque quad drawn after it covers is replaced, blended over
+  // or not: only the part outside those covers is drawn. Bands off the bottom and top only, which
+  // is where a side-on world stacks its ground and its sky.
+  const int endQuad = static_cast<int>(vertices_.size() / 4);
+  std::size_t later = 0;  // the first cover drawn after the quad
+  for (int q = firstQuad; q < endQuad; ++q) {
+    while (later < coverQuads_.size() && coverQuads_[later] <= q) ++later;
+    if (later == coverQuads_.size()) break;
+    SpriteVertex* v = &vertices_[std::size_t(q) * 4];
+    std::optional<CoverRect> rect = axisAligned(v);
+    if (!rect) continue;
+    const CoverRect seen{glm::max(rect->lo, coverView_.lo), glm::min(rect->hi, coverView_.hi)};
+    if (!(seen.lo.x < seen.hi.x && seen.lo.y < seen.hi.y)) continue;
+    std::span<const CoverRect> covers(coverRects_.data() + later, coverRects_.size() - later);
+    float bottom = coveredLevel(seen, covers, coverGap_, false, coverScratch_) - coverMargin_;
+    float top = coveredLevel(seen, covers, coverGap_, true, coverScratch_) + coverMargin_;
+    // Only a band covered to the view's edge trims anything.
+    if (bottom <= seen.lo.y) bottom = rect->lo.y;
+    if (top >= seen.hi.y) top = rect->hi.y;
+    const float height = rect->hi.y - rect->lo.y;
+    if (bottom >= top) {
+      for (int i = 1; i < 4; ++i) v[i].position = v[0].position;  // no pixels left
+      continue;
+    }
+    if (top < rect->hi.y) moveEdge(v[3], v[2], v[0], v[1], (rect->hi.y - top) / height);
+    if (bottom > rect->lo.y) {
+      // The upper edge may have moved: measure from it.
+      float t = (bottom - rect->lo.y) / (std::min(top, rect->hi.y) - rect->lo.y);
+      moveEdge(v[0], v[1], v[3], v[2], t);
+    }
   }
 }
 
@@ -194,6 +266,11 @@ void RenderSystem::emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs
   glm::u8vec4 flags(clamp ? 255 : 0, additive ? 0 : 255, 0, 0);
   for (int i = 0; i < 4; ++i)
     vertices_.push_back(SpriteVertex{corners[i], uvs[i], rect, bytes[i], flags});
+  if (opaque && collectCovers_)
+    if (std::optional<CoverRect> cover = axisAligned(&vertices_[std::size_t(quad) * 4])) {
+      coverQuads_.push_back(quad);
+      coverRects_.push_back(*cover);
+    }
   // Consecutive quads of one camera on one page, blended alike, share a draw call.
   if (!ops_.empty()) {
     Op& last = ops_.back();

@@ -4,7 +4,9 @@
 // its layers, by sortingOrder and then far to near, culled to its view. Everything is sorted and
 // turned into quads on the CPU and drawn in as few calls as the texture pages allow. Quads that
 // are fully opaque draw without blending; quads with nothing to show are left out; a colour clear
-// that an opaque quad hides whole before anything blends over it is left out too.
+// that an opaque quad hides whole before anything blends over it is left out too, and under an
+// unrotated camera the bands of axis-aligned quads that opaque ones drawn later hide are trimmed
+// off.
 // Without a back end (headless) nothing is drawn and nothing is walked.
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/subsystem.h"
+#include "platform/render/cover_band.h"
 #include "platform/render/render_backend.h"
 
 namespace qm {
@@ -81,6 +84,7 @@ class RenderSystem final : public Subsystem {
                 const glm::vec4 (&colors)[4], PageId page, glm::u16vec4 rect, bool clamp,
                 bool additive, bool opaque = false);
   bool coversScreen(const glm::vec3 (&corners)[4]) const;
+  void trimHidden(int firstQuad);
   bool isOpaque(const Texture* texture);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -92,6 +96,14 @@ class RenderSystem final : public Subsystem {
   // The clear op that nothing has blended over yet (-1: none), which an opaque quad covering the
   // whole screen makes pointless.
   int openClear_ = -1;
+  // This camera's opaque axis-aligned quads (quad index and rectangle, in drawing order) while
+  // it is unrotated, and how wide a seam between them may be and still count as closed.
+  bool collectCovers_ = false;
+  std::vector<int> coverQuads_;
+  std::vector<CoverRect> coverRects_;
+  std::vector<float> coverScratch_;
+  float coverGap_ = 0.0f, coverMargin_ = 0.0f;
+  CoverRect coverView_{};  // what the camera sees: only that part of a quad needs covering
   FrameCounts counts_;
 
   std::vector<Camera*> cameras_;

@@ -1,5 +1,6 @@
-// Which quads skip blending, which are left out or trimmed, and when a camera's clear is left
-// out: the CPU side, through a back end that records what it is asked to draw.
+// Which quads skip blending, which are left out or trimmed (to their texture's content, and off
+// bands that opaque quads drawn later hide), and when a camera's clear is left out: the CPU side,
+// through a back end that records what it is asked to draw.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -181,6 +182,43 @@ TEST_F(OpaqueDrawing, QuadsAreTrimmedToTheirTexturesContentWhereItShowsOnce) {
   frame();
   EXPECT_TRUE(v.empty());
   EXPECT_EQ(counts().quads, 0);
+}
+
+TEST_F(OpaqueDrawing, BandsThatOpaqueQuadsDrawnLaterHideAreTrimmedOff) {
+  Texture* solid = texture("solid", 255);
+  Texture* holes = texture("holes", 0);
+  // The view is 13.33 x 10 units around the origin: y from -5 to 5, 12 px a unit.
+  Renderer& sky = quad("Sky", {1, 1, 1, 1}, holes, {0, 0, 9}, {20, 14, 1});  // past the view
+  // Ground in two pieces over the bottom 3 units of the view, drawn after the sky.
+  quad("GroundLeft", {1, 1, 1, 1}, solid, {-4, -4, 1}, {8, 2, 1});
+  quad("GroundRight", {1, 1, 1, 1}, solid, {4, -4, 1}, {8, 2, 1});
+  quad("Strip", {1, 1, 1, 1}, solid, {0, -2.5f, 1}, {14, 1, 1});
+  frame();
+  const std::vector<SpriteVertex>& v = backend_->vertices;
+  ASSERT_EQ(v.size(), 16u);
+  const float pixel = 1.0f / 12.0f;
+  // The sky now starts a pixel under the strip's top (y = -2), with its texture where it was.
+  EXPECT_NEAR(v[0].position.y, -2.0f - pixel, 1e-4f);
+  EXPECT_NEAR(v[1].position.y, -2.0f - pixel, 1e-4f);
+  EXPECT_NEAR(v[0].uv.y, (5.0f - pixel) / 14.0f, 1e-5f);
+  EXPECT_EQ(v[2].position.y, 7.0f);
+  EXPECT_EQ(v[0].position.x, -10.0f);
+  EXPECT_EQ(v[4].position.y, -5.0f);  // the ground keeps its own edges
+
+  // A gap in the ground, or the ground drawn first, trims nothing.
+  engine_->world().find("GroundRight")->transform().setPosition({4.5f, -4, 1});
+  frame();
+  EXPECT_EQ(v[0].position.y, -7.0f);
+  engine_->world().find("GroundRight")->transform().setPosition({4, -4, 1});
+  sky.transform().setPosition({0, 0, 0});
+  frame();
+  EXPECT_EQ(v[12].position.y, -7.0f);  // the sky is drawn last now
+
+  // A quad hidden whole is left with no area.
+  sky.transform().setPosition({0, -4, 9});
+  sky.transform().setLocalScale({2, 1, 1});
+  frame();
+  EXPECT_EQ(v[0].position, v[2].position);
 }
 
 // A PNG's chunks up to its first IDAT, with no real image data: enough for the header check.

@@ -2,7 +2,8 @@
 // The narrow interface between the render system and a graphics API. The render system sorts,
 // culls and batches on the CPU; a back end only holds texture pages, takes one vertex upload per
 // frame and draws ranges of it. Vertices come in quads (4 per quad: lower-left, lower-right,
-// upper-right, upper-left), positions in world units, drawn with premultiplied-alpha blending.
+// upper-right, upper-left), positions in world units, drawn with premultiplied-alpha blending
+// (or none, for draws the caller knows to be opaque).
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>

@@ -266,8 +266,11 @@ void RenderSystem::emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs
   glm::u8vec4 flags(clamp ? 255 : 0, additive ? 0 : 255, 0, 0);
   for (int i = 0; i < 4; ++i)
     vertices_.push_back(SpriteVertex{corners[i], uvs[i], rect, bytes[i], flags});
-  if (opaque && collectCovers_)
-    if (std::optional<CoverRect> cover = axisAligned(&vertices_[std::size_t(quad) * 4])) {
+  // A cover lies flat at one depth, so that the camera's clip planes take all of it or none.
+  const SpriteVertex* added = &vertices_[std::size_t(quad) * 4];
+  if (opaque && collectCovers_ && added[0].position.z == added[2].position.z &&
+      added[1].position.z == added[3].position.z && added[0].position.z == added[1].position.z)
+    if (std::optional<CoverRect> cover = axisAligned(added)) {
       coverQuads_.push_back(quad);
       coverRects_.push_back(*cover);
     }

@@ -52,18 +52,41 @@ TextureAtlas::Page& TextureAtlas::newPage(TextureFilter filter, glm::ivec2 atLea
   return pages_.back();
 }
 
+TextureAtlas::Placed TextureAtlas::placeInPages(const Image& image, TextureFilter filter) {
+  auto write = [&](int index, glm::ivec2 at) {
+    Page& page = pages_[index];
+    page.lastUsed = frame_;
+    backend_.updatePage(page.id, at, image.size, image.rgba.data());
+    return Placed{AtlasRegion{page.id, glm::u16vec4(at.x, at.y, image.size.x, image.size.y)},
+                  index};
+  };
+  const int count = static_cast<int>(pages_.size());
+  for (int i = 0; i < count; ++i)
+    if (pages_[i].filter == filter)
+      if (auto at = pages_[i].packer.allocate(image.size)) return write(i, *at);
+  for (int i = 0; i < count; ++i)
+    if (i != whitePage_ && pages_[i].filter == filter)
+      if (auto at = recycleIdlePage(i, image.size)) return write(i, *at);
+  newPage(filter, image.size);
+  glm::ivec2 at = pages_.back().packer.allocate(image.size).value_or(glm::ivec2(0));
+  return write(count, at);
+}
+
+// Wipes page `page` and gives it to a texture of `size` when nothing was drawn from it lately and
+// the texture fits there; nothing otherwise.
+std::optional<glm::ivec2> TextureAtlas::recycleIdlePage(int page, glm::ivec2 size) {
+  Page& p = pages_[page];
+  glm::ivec2 pageSize = p.packer.size();
+  if (frame_ - p.lastUsed <= kIdleFrames || size.x > pageSize.x || size.y > pageSize.y)
+    return std::nullopt;
+  std::erase_if(regions_, [page](const auto& item) { return item.second.page == page; });
+  backend_.clearPage(p.id);
+  p.packer.reset();
+  return p.packer.allocate(size);
+}
+
 AtlasRegion TextureAtlas::place(const Image& image, TextureFilter filter) {
-  for (Page& page : pages_) {
-    if (page.filter != filter) continue;
-    if (auto at = page.packer.allocate(image.size)) {
-      backend_.updatePage(page.id, *at, image.size, image.rgba.data());
-      return AtlasRegion{page.id, glm::u16vec4(at->x, at->y, image.size.x, image.size.y)};
-    }
-  }
-  Page& page = newPage(filter, image.size);
-  glm::ivec2 at = page.packer.allocate(image.size).value_or(glm::ivec2(0));
-  backend_.updatePage(page.id, at, image.size, image.rgba.data());
-  return AtlasRegion{page.id, glm::u16vec4(at.x, at.y, image.size.x, image.size.y)};
+  return placeInPages(image, filter).region;
 }
 
 AtlasRegion TextureAtlas::white() {
@@ -71,14 +94,19 @@ AtlasRegion TextureAtlas::white() {
     Image block;
     block.size = {4, 4};
     block.rgba.assign(4 * 4 * 4, 255);
-    white_ = place(block, TextureFilter::Bilinear);
+    Placed placed = placeInPages(block, TextureFilter::Bilinear);
+    white_ = placed.region;
+    whitePage_ = placed.page;  // never recycled
   }
   return *white_;
 }
 
 AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
   if (!texture) return white();
-  if (auto found = regions_.find(texture->id()); found != regions_.end()) return found->second;
+  if (auto found = regions_.find(texture->id()); found != regions_.end()) {
+    pages_[found->second.page].lastUsed = frame_;
+    return found->second.region;
+  }
   white();  // page 0 holds the white block first
   Image image;
   bool ready = false;
@@ -92,13 +120,13 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
     ready = readImageFile(texture->path(), image, error);
     if (!ready) logLine("Cannot decode " + texture->path() + ": " + error);
   }
-  AtlasRegion region = white();
+  Placed placed{white(), whitePage_};
   if (ready) {
     premultiplyAlpha(image);
-    region = place(image, texture->filterMode());
+    placed = placeInPages(image, texture->filterMode());
   }
-  regions_.emplace(texture->id(), region);
-  return region;
+  regions_.emplace(texture->id(), placed);
+  return placed.region;
 }
 
 }  // namespace qm

@@ -1,9 +1,12 @@
 #pragma once
 // Packs textures into a few large pages of the back end so that sprites with different textures
-// still draw in one call. A texture is decoded and uploaded the first time it is drawn and keeps
-// its place for the app run. Page 0 starts with a white block, used where a material has no
-// texture. Textures that repeat do so inside their region (the shader wraps), so scrolling
-// offsets work in the atlas too.
+// still draw in one call. A texture is decoded and uploaded the first time it is drawn. Page 0
+// starts with a white block, used where a material has no texture. Textures that repeat do so
+// inside their region (the shader wraps), so scrolling offsets work in the atlas too.
+// When a texture finds no room, a page nothing was drawn from for kIdleFrames frames (a scene or
+// a world left behind) is wiped and reused before a new one is made; its textures are decoded
+// again if they come back. Frames are counted by beginFrame(): without it pages are kept for the
+// atlas's life. A region is valid for the frame it was asked for.
 #include <glm/glm.hpp>
 #include <optional>
 #include <unordered_map>
@@ -47,7 +50,12 @@ class TextureAtlas {
   // own size.
   static constexpr int kDefaultPageSize = 1024;
 
+  static constexpr int kIdleFrames = 600;
+
   explicit TextureAtlas(RenderBackend& backend, int pageSize = kDefaultPageSize);
+
+  // Once per drawn frame, before its lookups.
+  void beginFrame() { ++frame_; }
 
   // The texture's region, uploading it on first use. A null texture, or one whose file cannot be
   // decoded (logged once), gives the white block.
@@ -63,19 +71,28 @@ class TextureAtlas {
     PageId id;
     TextureFilter filter;
     ShelfPacker packer;
+    std::int64_t lastUsed = 0;  // frame_ when last drawn from or written to
+  };
+  struct Placed {
+    AtlasRegion region;
+    int page;  // index into pages_
   };
   Page& newPage(TextureFilter filter, glm::ivec2 atLeast);
+  Placed placeInPages(const Image& premultiplied, TextureFilter filter);
+  std::optional<glm::ivec2> recycleIdlePage(int page, glm::ivec2 size);
 
   RenderBackend& backend_;
   int pageSize_;
   std::vector<Page> pages_;
   std::optional<AtlasRegion> white_;
+  int whitePage_ = -1;
   struct IdHash {
     std::size_t operator()(ObjectId id) const {
       return std::hash<std::uint64_t>{}((std::uint64_t(id.generation) << 32) | id.index);
     }
   };
-  std::unordered_map<ObjectId, AtlasRegion, IdHash> regions_;
+  std::unordered_map<ObjectId, Placed, IdHash> regions_;
+  std::int64_t frame_ = 0;
 };
 
 }  // namespace qm

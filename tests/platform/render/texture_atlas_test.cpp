@@ -91,5 +91,42 @@ TEST_F(TextureAtlasTest, HalfPageTexturesShareAPageAndLargerOnesGetTheirOwnSize)
   EXPECT_EQ(atlas.pageCount(), 3);
 }
 
+TEST_F(TextureAtlasTest, APageLongUndrawnIsWipedAndReusedBeforeANewOneIsMade) {
+  TextureAtlas atlas(backend_, 256);
+  Texture& old = make("old", {256, 256});
+  Texture& live = make("live", {256, 256});
+  Texture& fresh = make("fresh", {256, 256});
+  atlas.white();
+  AtlasRegion oldRegion = atlas.regionOf(&old);
+  AtlasRegion liveRegion = atlas.regionOf(&live);
+  ASSERT_EQ(backend_.pageSizes.size(), 3u);  // white's page, then one page each
+  for (int frame = 0; frame <= TextureAtlas::kIdleFrames; ++frame) {
+    atlas.beginFrame();
+    atlas.regionOf(&live);
+  }
+  int clears = backend_.clears;
+  EXPECT_EQ(atlas.regionOf(&fresh).page, oldRegion.page);
+  EXPECT_EQ(backend_.pageSizes.size(), 3u);
+  EXPECT_EQ(backend_.clears, clears + 1);  // wiped before reuse
+  EXPECT_EQ(atlas.regionOf(&live).page, liveRegion.page);
+  EXPECT_EQ(atlas.regionOf(nullptr).rect, atlas.white().rect);
+
+  // The old texture comes back: uploaded again, into a new page, since the others are in use.
+  int updates = backend_.updates;
+  AtlasRegion back = atlas.regionOf(&old);
+  EXPECT_EQ(backend_.updates, updates + 1);
+  EXPECT_EQ(backend_.pageSizes.size(), 4u);
+  EXPECT_NE(back.page, liveRegion.page);
+}
+
+TEST_F(TextureAtlasTest, WithoutFramesCountedPagesAreKept) {
+  TextureAtlas atlas(backend_, 256);
+  atlas.regionOf(&make("a", {256, 256}));
+  atlas.regionOf(&make("b", {256, 256}));
+  atlas.regionOf(&make("c", {256, 256}));
+  EXPECT_EQ(atlas.pageCount(), 4);
+  EXPECT_EQ(backend_.clears, 0);
+}
+
 }  // namespace
 }  // namespace qm

@@ -37,12 +37,14 @@ TextRasterizer::TextRasterizer() {
     return;
   }
   ttfStarted_ = true;
+  // fontconfig reads every configuration file when it starts: on a thread of its own, so that
+  // neither the first picture nor the first frame with text waits for it.
+  fontSearch_ = std::async(std::launch::async, findSystemFont);
 }
 
 const std::string& TextRasterizer::fontPath() {
-  if (!fontSearched_ && ttfStarted_) {
-    fontSearched_ = true;
-    fontPath_ = findSystemFont();
+  if (fontSearch_.valid()) {
+    fontPath_ = fontSearch_.get();
     if (fontPath_.empty()) logLine("Text is not drawn: fontconfig found no sans-serif font");
   }
   return fontPath_;

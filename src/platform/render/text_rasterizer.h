@@ -2,8 +2,8 @@
 // Turns strings into images with SDL2_ttf, in the system's sans-serif font found through
 // fontconfig. Output is white with coverage in alpha, premultiplied, rows bottom to top, so a
 // text's colour is applied as a tint when drawn. Fonts are opened once per size and kept. The
-// font is looked up on first use, not at construction: fontconfig's start-up reads every font
-// configuration file, and the first screens draw no text.
+// font is looked up on another thread from construction on; its first use waits for it.
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,8 +36,8 @@ class TextRasterizer {
 
   std::string fontPath_;
   bool ttfStarted_ = false;
-  bool fontSearched_ = false;
-  std::map<int, TTF_Font*> fonts_;  // by line height in pixels
+  std::future<std::string> fontSearch_;  // findSystemFont(), until fontPath() takes it
+  std::map<int, TTF_Font*> fonts_;       // by line height in pixels
 };
 
 // The file of the system's default sans-serif font, or "" when fontconfig finds none.

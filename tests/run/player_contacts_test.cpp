@@ -68,16 +68,6 @@ class PlayerContacts : public test::RunFixture {
     frame();
   }
 
-  Texture& texture(const std::string& name) {
-    if (auto* known = engine_.assets().find<Texture>(name)) return *known;
-    auto made = std::make_unique<Texture>(name, glm::ivec2{1, 1},
-                                          std::vector<std::uint8_t>{255, 255, 255, 255});
-    return static_cast<Texture&>(engine_.assets().add(std::move(made)));
-  }
-  Material& material(const std::string& name) {
-    return static_cast<Material&>(engine_.assets().add(std::make_unique<Material>(name)));
-  }
-
   // A live object with a renderer and a box collider, `trigger` or solid, at `at`.
   GameObject& thing(const std::string& name, glm::vec3 at = {0, 0, 0}, bool trigger = true) {
     GameObject& made = engine_.world().createObject(name);

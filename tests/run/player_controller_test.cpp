@@ -15,12 +15,6 @@ namespace {
 
 class Runner : public test::RunFixture {
  protected:
-  Texture& texture(const std::string& name) {
-    auto made = std::make_unique<Texture>(name, glm::ivec2{1, 1},
-                                          std::vector<std::uint8_t>{255, 255, 255, 255});
-    return static_cast<Texture&>(engine_.assets().add(std::move(made)));
-  }
-
   // The player at (0, 0) over `ground`, with the run director, the HUD and one scroller.
   void build(std::vector<test::GroundStrip> ground, bool startNow = true) {
     hud_ = &engine_.world().createObject("HUD").addComponent<InGameUIController>();

@@ -17,6 +17,7 @@
 #include "run/player_controller.h"
 #include "run/spawned_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/quiet_course.h"
 #include "support/scripted_game_run.h"
 
 namespace qm {
@@ -62,15 +63,6 @@ class PlayerWeapons : public test::SpawnedFixture {
     frame();
   }
 
-  Texture& texture(const std::string& name) {
-    if (auto* known = engine_.assets().find<Texture>(name)) return *known;
-    auto made = std::make_unique<Texture>(name, glm::ivec2{1, 1},
-                                          std::vector<std::uint8_t>{255, 255, 255, 255});
-    return static_cast<Texture&>(engine_.assets().add(std::move(made)));
-  }
-  Material& material(const std::string& name) {
-    return static_cast<Material&>(engine_.assets().add(std::make_unique<Material>(name)));
-  }
   GameObject& child(GameObject& parent, const std::string& name, glm::vec3 at) {
     GameObject& made = world().createObject(name);
     made.transform().setParent(&parent.transform(), false);
@@ -304,18 +296,7 @@ class GunScriptedRun : public ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string scenes = std::string(QM_TEST_FIXTURES) + "/../../scenes/";
-    std::ifstream in(scenes + "gameplay.json");
-    Json scene = Json::parse(in);
-    for (Json& top : scene["objects"]) {
-      if (!top.contains("components")) continue;
-      for (Json& component : top["components"]) {
-        if (component["type"] != "GameController") continue;
-        for (const char* list : {"NewCoins", "NewGuns", "NewEnemies"})
-          component[list] = Json::array();
-        for (const char* single : {"NewZapperPair", "ShieldIcon", "MagnetIcon"})
-          component[single] = nullptr;
-      }
-    }
+    Json scene = test::runSceneWithoutSpawns();
     auto copy = [&](const std::string& name, float x, float y) {
       std::ifstream file(scenes + "templates/" + name + ".json");
       Json object = Json::parse(file);

@@ -9,6 +9,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+#include "platform/scene/asset_store.h"
 
 namespace qm::test {
 
@@ -48,6 +51,18 @@ class RunFixture : public ::testing::Test {
     frame([k](Input& in) { in.keyUp(k); });
   }
   double now() const { return const_cast<Engine&>(engine_).clock().time; }
+
+  // A 1x1 white texture by that name in the asset store (the one already there if any).
+  Texture& texture(const std::string& name) {
+    if (auto* known = engine_.assets().find<Texture>(name)) return *known;
+    auto made = std::make_unique<Texture>(name, glm::ivec2{1, 1},
+                                          std::vector<std::uint8_t>{255, 255, 255, 255});
+    return static_cast<Texture&>(engine_.assets().add(std::move(made)));
+  }
+  // A new plain material by that name in the asset store.
+  Material& material(const std::string& name) {
+    return static_cast<Material&>(engine_.assets().add(std::make_unique<Material>(name)));
+  }
 
   Engine engine_;
   std::vector<std::unique_ptr<GameObject>> templates_;

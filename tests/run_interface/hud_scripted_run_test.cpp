@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/quiet_course.h"
 #include "support/scripted_game_run.h"
 
 namespace {
@@ -30,18 +31,7 @@ class HudScriptedRun : public ::testing::Test {
   // 7, a gun-2 pickup at 15, zappers at 20 and 30 and a walker at 40: at speed 6 the runner meets
   // each in turn without a jump.
   void writeCourse() {
-    std::ifstream in(std::string(QM_TEST_FIXTURES) + "/../../scenes/gameplay.json");
-    Json scene = Json::parse(in);
-    for (Json& top : scene["objects"]) {
-      if (!top.contains("components")) continue;
-      for (Json& component : top["components"]) {
-        if (component["type"] != "GameController") continue;
-        for (const char* list : {"NewCoins", "NewGuns", "NewEnemies"})
-          component[list] = Json::array();
-        for (const char* single : {"NewZapperPair", "ShieldIcon", "MagnetIcon"})
-          component[single] = nullptr;
-      }
-    }
+    Json scene = qm::test::runSceneWithoutSpawns();
     auto trigger = [](const std::string& name, float x, float y) {
       return Json{{"name", name},
                   {"position", {x, y, 0}},

@@ -12,6 +12,7 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/power_up_timer.h"
+#include "support/quiet_course.h"
 
 namespace qm {
 namespace {
@@ -51,12 +52,8 @@ class Hud : public test::RunFixture {
     player_ = PlayerController::Static.get();
   }
   void startRun() {
-    // No spawns, so nothing on the course ends or freezes the run by chance.
-    game_->NewEnemies.clear();
-    game_->NewGuns.clear();
-    game_->NewZapperPair = {};
-    game_->ShieldIcon = {};
-    game_->MagnetIcon = {};
+    // Nothing on the course ends or freezes the run by chance.
+    test::spawnOnlyCoins(*game_);
     for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
     ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
     press();

@@ -18,6 +18,7 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/quiet_course.h"
 
 namespace qm {
 namespace {
@@ -31,13 +32,7 @@ class RunEnd : public test::RunFixture {
     frame();
     hud_ = InGameUIController::Static.get();
     ASSERT_TRUE(hud_);
-    // No spawns: nothing on the course ends the run by chance.
-    GameController* game = GameController::Static.get();
-    game->NewEnemies.clear();
-    game->NewGuns.clear();
-    game->NewZapperPair = {};
-    game->ShieldIcon = {};
-    game->MagnetIcon = {};
+    test::spawnOnlyCoins(*GameController::Static);  // nothing ends the run by chance
   }
 
   // Ends the run with these results, as the HUD's last frame step would leave them.

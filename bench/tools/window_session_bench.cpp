@@ -3,7 +3,8 @@
 // the engine frame, the present and the driver finishing its work. Empty frames (clear and
 // present, nothing else) are timed in the same process before and after, so their ratio does not
 // depend on how busy the machine is that minute. Prints "name value unit" lines.
-//   bench_window_session [--seconds S] [--size WxH]      (needs a display: run under xvfb-run)
+//   bench_window_session [--seconds S] [--size WxH] [--long-frames MS]
+//   (needs a display: run under xvfb-run; --long-frames lists each gameplay frame slower than MS)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -55,6 +56,7 @@ void print(const std::string& name, double value, const std::string& unit) {
 struct Options {
   double gameplaySeconds = 60;
   glm::ivec2 size{1920, 1080};
+  double longFrameMs = 0;  // when set, every gameplay frame over this is listed on stderr
 };
 
 Options parse(int argc, char** argv) {
@@ -63,6 +65,8 @@ Options parse(int argc, char** argv) {
     std::string flag = argv[i];
     if (flag == "--seconds") {
       options.gameplaySeconds = std::atof(argv[i + 1]);
+    } else if (flag == "--long-frames") {
+      options.longFrameMs = std::atof(argv[i + 1]);
     } else if (flag == "--size") {
       std::sscanf(argv[i + 1], "%dx%d", &options.size.x, &options.size.y);
     } else {
@@ -109,7 +113,7 @@ class Session {
     return msSince(began);
   }
 
-  void run(double gameplaySeconds) {
+  void run(double gameplaySeconds, double longFrameMs) {
     std::optional<glm::vec2> tapAt;
     long long menuFrames = 0, pressFrame = -1, gameplayFrame = -1;
     double gameplayTime = 0;
@@ -144,6 +148,9 @@ class Session {
         drawCalls.push_back(render_->lastFrame().drawCalls);
         quads_.push_back(render_->lastFrame().quads);
         gameplayTime += std::chrono::duration<double>(Clock::now() - began).count();
+        if (longFrameMs > 0 && ms > longFrameMs)
+          std::fprintf(stderr, "long frame %.1f ms at %.2f s of gameplay (game clock %.2f s)\n", ms,
+                       gameplayTime, engine_.clock().time);
         if (gameplayTime >= gameplaySeconds) break;
       }
       if (frame > 200000 || (pressFrame >= 0 && gameplayFrame < 0 && frame > pressFrame + 6000)) {
@@ -217,7 +224,7 @@ int run(int argc, char** argv) {
     Session session(*window, engine);
     session.emptyFrames(120);
     engine.scenes().loadNow("splash");
-    session.run(options.gameplaySeconds);
+    session.run(options.gameplaySeconds, options.longFrameMs);
     session.emptyFrames(120);
     session.report();
   }

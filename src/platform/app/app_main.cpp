@@ -146,12 +146,7 @@ void attachWindow(Engine& engine, WindowSession& window, bool windowed) {
   AudioSystem* audio = engine.subsystem<AudioSystem>();
   if (!audio) return;
   audio->openDevice();
-  window.focus().addListener([audio](bool focused) {
-    if (focused)
-      audio->resumeAll();
-    else
-      audio->pauseAll();
-  });
+  window.pauseSoundWhileAway(*audio);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/render/gl_backend.h"
 
@@ -24,6 +25,15 @@ WindowSession::~WindowSession() = default;
 
 std::unique_ptr<RenderBackend> WindowSession::createRenderBackend(std::string& error) {
   return GlBackend::create(error);
+}
+
+void WindowSession::pauseSoundWhileAway(AudioSystem& audio) {
+  focus_.addListener([&audio](bool focused) {
+    if (focused)
+      audio.resumeAll();
+    else
+      audio.pauseAll();
+  });
 }
 
 void WindowSession::refreshViewport(Engine& engine) {

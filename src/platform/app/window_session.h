@@ -12,6 +12,7 @@
 
 namespace qm {
 
+class AudioSystem;
 class Engine;
 class RenderBackend;
 
@@ -32,6 +33,10 @@ class WindowSession {
   // Shows what was drawn.
   void present() { window_->swap(); }
   AppFocus& focus() { return focus_; }
+  // Holds every sound while the player is away (the window lost the focus or the app went to
+  // the background) and lets it go on when they come back; `audio` must outlive the session's
+  // event pumping.
+  void pauseSoundWhileAway(AudioSystem& audio);
 
  private:
   explicit WindowSession(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}

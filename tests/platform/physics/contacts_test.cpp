@@ -199,6 +199,48 @@ INSTANTIATE_TEST_SUITE_P(
         FootprintCase{"mirrored box", {1, 1, 1}, {0, 0, 0}, {-3, 1, 1}, {-1.4f, 0}, true},
         FootprintCase{"magnet-sized coin", {25, 35, 30}, {0, 0, 0}, {1, 1, 1}, {12, 17}, true}));
 
+// The course's zapper pair: a parent stretched along x holding an upright beam and, above it, a
+// level one, turned a quarter about z by its own start step. The parent's scale is applied
+// before its turn, so both beams keep their lengths and turn with it.
+TEST_F(ContactsTest, AZapperPairTurnedAboutZTurnsBothBeams) {
+  GameObject& pair = world().createObject("ZapperPair");
+  pair.transform().setPosition({10, 0, 0});
+  pair.transform().setLocalScale({6, 1, 1});
+  auto beam = [&](const char* name, glm::vec3 at, glm::vec3 scale, glm::vec2 size) {
+    BoxCollider& b = box(name, {0, 0, 0}, size, true);
+    b.transform().setParent(&pair.transform(), false);
+    b.transform().setLocalPosition(at);
+    b.transform().setLocalScale(scale);
+  };
+  beam("Zapper1", {0, 0, 0}, {0.1333333f, 3.2f, 1}, {0.3f, 0.83f});     // 0.24 x 2.66 upright
+  beam("Zapper2", {0, 2.7f, 0}, {0.5333333f, 0.8f, 1}, {0.83f, 0.3f});  // 2.66 x 0.24 level
+  auto dot = [&](const char* name, glm::vec2 at) -> EventProbe& {
+    BoxCollider& d = box(name, glm::vec3(at, 0), {0.1f, 0.1f});
+    d.gameObject().addComponent<Rigidbody>();
+    return probe(d);
+  };
+  EventProbe& onUpright = dot("A", {10, 1.2f});   // in the upright beam
+  EventProbe& rightOfIt = dot("B", {11.2f, 0});   // where the first beam lies once turned
+  EventProbe& leftOfIt = dot("C", {7.3f, 1.0f});  // where the second beam stands once turned
+  EventProbe& overIt = dot("D", {10.5f, 2.7f});   // in the level beam
+  frames(2);
+  EXPECT_EQ(onUpright.take(), Events{"trigger:Zapper1"});
+  EXPECT_EQ(overIt.take(), Events{"trigger:Zapper2"});
+  EXPECT_TRUE(rightOfIt.take().empty());
+  EXPECT_TRUE(leftOfIt.take().empty());
+
+  pair.transform().rotate({0, 0, 90}, Space::Self);
+  frames(2);
+  EXPECT_EQ(rightOfIt.take(), Events{"trigger:Zapper1"});
+  EXPECT_EQ(leftOfIt.take(), Events{"trigger:Zapper2"});
+  EXPECT_TRUE(onUpright.take().empty());
+  EXPECT_TRUE(overIt.take().empty());
+  // Away from the beams' new places nothing is met: the old outlines left the tree.
+  RaycastHit hit;
+  EXPECT_FALSE(
+      engine().subsystem<PhysicsWorld>()->raycast(Ray{{10, 5, 0}, {0, -1, 0}}, 3.5f, ~0, hit));
+}
+
 TEST_F(ContactsTest, ShapesFollowTheirParents) {
   GameObject& block = world().createObject("Block");
   BoxCollider& trigger = box("CreateNewBlockTrigger", {1, 0, 0}, {1, 1}, true);

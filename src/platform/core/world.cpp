@@ -227,7 +227,14 @@ void World::removeComponentNow(Component& component) {
     component.live_ = false;
     component.onDisable();
   }
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->removed_ = true;
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    behaviour->removed_ = true;
+    // The component is deleted below, not at the end of the flush as a removed object's are, so
+    // the phase lists must let go of it now; a stale entry would call whatever reuses the memory.
+    std::erase(behaviours_, behaviour);
+    std::erase(pending_, behaviour);
+    std::erase(unstarted_, behaviour);
+  }
   auto& list = component.gameObject().components_;
   auto found =
       std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });

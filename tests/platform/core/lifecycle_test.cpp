@@ -107,6 +107,29 @@ TEST_F(Lifecycle, DestroyTakesEffectAtFrameEndWithOnDisable) {
   EXPECT_EQ(world().objectCount(), 0u);
 }
 
+TEST_F(Lifecycle, DestroyingOneBehaviourLeavesItsObjectAndTheOthersRunning) {
+  GameObject& a = world().createObject("A");
+  auto& doomed = a.addComponent<Recorder>();
+  auto& kept = a.addComponent<Recorder>();
+  kept.note = "kept";
+  frames(1);
+  takeJournal();
+  Ref<Recorder> handle(&doomed);
+  world().destroy(doomed);
+  frames(1);
+  EXPECT_THAT(takeJournal(),
+              ElementsAre("A:update", "A:update", "A:lateUpdate", "A:lateUpdate", "A:onDisable"));
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(a.getComponent<Recorder>(), &kept);
+  // A behaviour made after the removal (it may well reuse the freed memory) runs once a frame,
+  // and the removed one never again.
+  world().createObject("B").addComponent<Recorder>();
+  frames(2);
+  EXPECT_THAT(takeJournal(),
+              ElementsAre("B:onEnable", "B:start", "A:update", "B:update", "A:lateUpdate",
+                          "B:lateUpdate", "A:update", "B:update", "A:lateUpdate", "B:lateUpdate"));
+}
+
 TEST_F(Lifecycle, MessagesReachEveryAnsweringBehaviourAndAreIgnoredOtherwise) {
   GameObject& a = world().createObject("A");
   auto& first = a.addComponent<Recorder>();

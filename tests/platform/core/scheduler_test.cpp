@@ -39,17 +39,23 @@ TEST_F(Schedules, RepeatingFiresAfterDelayThenEveryPeriod) {
 
 TEST_F(Schedules, TimeScaleZeroHoldsSchedulesButNotTheFrame) {
   auto& r = world().createObject("A").addComponent<Recorder>();
+  auto& repeating = world().createObject("B").addComponent<Recorder>();
   r.invoke("Hit", 0.5f);
+  repeating.invokeRepeating("Hit", 0.1f, 0.2f);
   frames(15);
+  EXPECT_EQ(repeating.hits, 1);  // at 0.1 s
   Time::setTimeScale(0.0f);
+  repeating.invokeRepeating("Hit", 0.1f, 0.2f);  // made while paused: waits for the clock too
   takeJournal();
   frames(600);
   EXPECT_EQ(r.hits, 0);
-  EXPECT_EQ(takeJournal().size(), 1200u);  // update and lateUpdate still ran every frame
+  EXPECT_EQ(repeating.hits, 1);
+  EXPECT_EQ(takeJournal().size(), 2400u);  // update and lateUpdate still ran every frame
   EXPECT_EQ(Time::deltaTime(), 0.0f);
   Time::setTimeScale(1.0f);
-  frames(15);
+  frames(15);  // the clock reads 0.5: the first schedule is at 0.3 and 0.5, the second at 0.35
   EXPECT_EQ(r.hits, 1);
+  EXPECT_EQ(repeating.hits, 4);
 }
 
 TEST_F(Schedules, ScheduleEndsWithItsObjectAndSurvivesDeactivation) {

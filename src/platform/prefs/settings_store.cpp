@@ -173,7 +173,17 @@ void SettingsStore::open() {
   // A failure here shows up again, with SQLite's own words, when the file cannot be opened.
 
   std::string reason;
-  OpenResult result = tryOpen(reason);
+  OpenResult result;
+  // A folder (or a pipe, a device) where the file should be is no store at all: SQLite cannot
+  // open a folder, and reading a pipe would wait for ever. Moved aside, it costs nothing and
+  // progress is saved again from this session on.
+  fs::file_status status = fs::status(path_, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    result = OpenResult::kDamaged;
+    reason = fs::is_directory(status) ? "a folder, not a store file" : "not a regular file";
+  } else {
+    result = tryOpen(reason);
+  }
   if (result == OpenResult::kDamaged) {
     close();
     values_.clear();

@@ -219,6 +219,25 @@ TEST_F(SettingsStore, DamagedFileIsSetAsideAndDefaultsFollow) {
   }
 }
 
+TEST_F(SettingsStore, FolderAtTheFilesPlaceIsSetAsideWithItsContents) {
+  fs::create_directories(path_);
+  writeFile(path_ + "/notes.txt", "mine");
+  LogCapture log;
+  {
+    qm::SettingsStore store(path_);
+    EXPECT_EQ(store.getInt("TotalCoins", 11), 11);
+    store.setInt("TotalCoins", 40);
+  }
+  std::vector<std::string> aside = filesStartingWith("progress.db.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0] + "/notes.txt"), "mine");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("a folder"), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find(aside[0]), std::string::npos) << log.lines()[0];
+  qm::SettingsStore reopened(path_);
+  EXPECT_EQ(reopened.getInt("TotalCoins"), 40);
+}
+
 TEST_F(SettingsStore, OddValuesInTheFileAreClampedOrIgnored) {
   runSql(path_,
          "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"

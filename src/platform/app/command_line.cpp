@@ -234,7 +234,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
     const OptionInfo* info = findOption(name);
-    if (!info) return failure("unknown option " + quoted(name) + " (try --help)");
+    if (!info) return failure("unknown option " + quoted(name));
 
     bool& wasSeen = seen[static_cast<std::size_t>(info - kOptions.data())];
     if (wasSeen && !info->repeatable) {

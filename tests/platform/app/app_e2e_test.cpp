@@ -115,7 +115,7 @@ TEST_F(GameBinary, BadInputGivesOneMessageAndStatusTwo) {
   std::ofstream(path("bad_scene.json"))
       << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   const BadRun cases[] = {
-      {"unknown flag", "--headless --frobnicate", "--frobnicate"},
+      {"unknown flag", "--headless --frobnicate", "unknown option '--frobnicate' (see --help)"},
       {"bad frames", "--headless --frames zero", "--frames"},
       {"bad script",
        common() + "--scene " + fixture("probe.json") + " --input " + path("bad_input.txt"),

@@ -117,9 +117,9 @@ TEST(CommandLine, BadLinesGiveOneMessageNamingOptionAndValue) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {{"--frobnicate"}, "unknown option '--frobnicate' (try --help)"},
-      {{"--frobnicate=3"}, "unknown option '--frobnicate' (try --help)"},
-      {{"-x"}, "unknown option '-x' (try --help)"},
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--frobnicate=3"}, "unknown option '--frobnicate'"},
+      {{"-x"}, "unknown option '-x'"},
       {{"gameplay"}, "unexpected argument 'gameplay' (options start with --)"},
       {{"--frames"}, "--frames needs a value (--frames N)"},
       {{"--frames", "--headless"}, "--frames needs a value (--frames N)"},

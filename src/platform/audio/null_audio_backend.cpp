@@ -23,6 +23,8 @@ VoiceId NullAudioBackend::play(const AudioClip& clip, const PlayRequest& request
   voice.startedAt = now();
   voice.loop = request.loop;
 
+  if (plays_.size() == kRecordLimit)
+    plays_.erase(plays_.begin(), plays_.begin() + kRecordLimit / 2);
   AudioPlayRecord record;
   record.clip = clip.name();
   if (request.source) {

@@ -1,8 +1,10 @@
 #pragma once
 // The silent back end of headless runs and tests. A voice counts as playing for its clip's length
 // on the engine's real-time clock (the fixed frame time in headless runs): sound does not stop
-// with the time scale, so a paused game hears its clicks end just as the speakers would. Every
-// play is recorded for tests to read.
+// with the time scale, so a paused game hears its clicks end just as the speakers would. The
+// latest plays are recorded for tests to read (at least kRecordLimit / 2 of them, so a long
+// headless run does not grow without end).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,8 @@ class NullAudioBackend final : public AudioBackend {
   void resumeAll() override;
   bool paused() const override { return paused_; }
 
-  // Every play so far, oldest first.
+  static constexpr std::size_t kRecordLimit = 4096;
+  // The plays so far, oldest first; once kRecordLimit are held, the older half is dropped.
   const std::vector<AudioPlayRecord>& plays() const { return plays_; }
   void clearPlays() { plays_.clear(); }
   // How many voices are playing right now.

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/audio/null_audio_backend.h"
 #include "platform/core/log.h"
 #include "sound_fixtures.h"
 
@@ -161,6 +162,21 @@ TEST_F(AudioSourceTest, MuteAndVolumeReachTheBackEnd) {
   EXPECT_FLOAT_EQ(silent().plays()[0].volume, 0.25f);
   EXPECT_FLOAT_EQ(silent().plays()[1].volume, 0.0f);
   EXPECT_TRUE(sfx.isPlaying()) << "a muted source still plays";
+}
+
+// A headless run plays sounds for as long as it lasts; its record of them must not grow with it.
+TEST_F(AudioSourceTest, ALongRunKeepsOnlyTheLatestPlaysOnRecord) {
+  AudioSource& sfx = source("Sfx");
+  const std::size_t limit = NullAudioBackend::kRecordLimit;
+  for (std::size_t i = 0; i < 3 * limit + 5; ++i) {
+    sfx.playOneShot(clip(i % 2 ? "click" : "shot"));
+    if (i % 64 == 63) frames(40);  // the shots end, as they would between bursts of fire
+  }
+  const auto& plays = silent().plays();
+  EXPECT_LE(plays.capacity(), limit);
+  EXPECT_GE(plays.size(), limit / 2);
+  EXPECT_EQ(plays.back().clip, "shot");  // the last of them, number 3 * limit + 4
+  EXPECT_TRUE(sfx.isPlaying());
 }
 
 TEST_F(AudioSourceTest, PlayingWhatCannotPlayIsALogLine) {

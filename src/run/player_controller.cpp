@@ -39,6 +39,14 @@ constexpr float kGunPunchSeconds = 0.3f;
 // Guns 1 to 3 bound their bullets by time; gun-4 bullets leave by their hits or the view.
 constexpr float kBulletLifeSeconds = 3.0f;
 constexpr float kLaserBaseSeconds = 1.5f;
+
+// Rounds one pickup adds at a stored ammunition level: level 0 (never bought) and level 1 both
+// give 10. The level is used as stored; a value no store writes wraps at 32 bits instead of
+// overflowing.
+int roundsForLevel(int level) {
+  if (level < 1) return kRoundsPerLevel;
+  return static_cast<int>(static_cast<unsigned>(level) * static_cast<unsigned>(kRoundsPerLevel));
+}
 }  // namespace
 
 void PlayerController::describe(ClassBuilder<PlayerController>& c) {
@@ -307,9 +315,8 @@ void PlayerController::takeLife(glm::vec3 cameraPunch) {
 void PlayerController::pickUpGun(GameObject& pickup, GunType gun, std::string_view levelKey,
                                  int& stock, const Ref<Texture>& look, int icon,
                                  std::string_view logPrefix) {
-  // Level 0 (never bought) and level 1 both give one pickup's worth of 10 rounds.
   int level = PlayerPrefs::GetInt(levelKey, progress::kAbsent);
-  stock += level >= 1 ? kRoundsPerLevel * level : kRoundsPerLevel;
+  stock = progress::wrappingAdd(stock, roundsForLevel(level));
   logLine(std::string(logPrefix) + intText(stock));
   destroy(pickup);
   takeGun(gun, look);
@@ -373,7 +380,8 @@ void PlayerController::ActiveMagnetPower() {
   if (MagnetPower) MagnetPower->setActive(true);
   // Every pickup schedules its own end and none is cancelled, so a second magnet does not
   // lengthen the first: the earliest pending end switches it off.
-  int seconds = PlayerPrefs::GetInt(progress::kMagnetCount, progress::kAbsent) + kMagnetBaseSeconds;
+  int seconds = progress::wrappingAdd(
+      PlayerPrefs::GetInt(progress::kMagnetCount, progress::kAbsent), kMagnetBaseSeconds);
   invoke("DeactiveMagnetPower", static_cast<float>(seconds));
 }
 

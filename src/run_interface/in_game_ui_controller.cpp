@@ -1,5 +1,7 @@
 #include "run_interface/in_game_ui_controller.h"
 
+#include <charconv>
+
 #include "ads/ad_mob.h"
 #include "front_end/progress_keys.h"
 #include "front_end/sound_controller.h"
@@ -57,6 +59,24 @@ void setActive(const Ref<TextMesh>& text, bool on) {
 
 void setText(const Ref<TextMesh>& text, std::string value) {
   if (text) text->setText(std::move(value));
+}
+
+// A read-out refreshed every frame is rewritten only when its number changed: from four digits
+// on, " Distance : N" no longer fits a string's inline buffer, and building it anew every frame
+// would allocate every frame.
+void showCount(const Ref<TextMesh>& text, std::string_view prefix, long long value) {
+  if (!text) return;
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  std::string_view number(digits, static_cast<std::size_t>(end - digits));
+  const std::string& shown = text->text();
+  if (shown.size() == prefix.size() + number.size() && shown.starts_with(prefix) &&
+      shown.ends_with(number))
+    return;
+  std::string fresh;
+  fresh.reserve(prefix.size() + number.size());
+  fresh.append(prefix).append(number);
+  text->setText(std::move(fresh));
 }
 
 // Entry 0 of a face list is the normal face, entry 1 the pressed one.
@@ -207,7 +227,7 @@ void InGameUIController::OnGameStart() {
 }
 
 void InGameUIController::update() {
-  setText(lifeCountText, intText(HelthCount));
+  showCount(lifeCountText, "", HelthCount);
   // Two lives lost between two frame steps can take the count past 0; that ends the run too.
   if (HelthCount <= 0) ongameEnded();
   if (HelthCount == 2) {
@@ -220,9 +240,9 @@ void InGameUIController::update() {
   if (in.getKeyUp(Key::Escape)) loadScene(std::string(kMenuScene));
   if (!isGamedEnded) {
     finalDistance = roundHalfEven(PlayerController::PlayerCurrentPosition.x);
-    setText(ingameDistanceText, " Distance : " + intText(static_cast<long long>(finalDistance)));
-    setText(ingameCoinText, "Coins : " + intText(CollectedCoins));
-    setText(IngameKilltext, "Kills : " + intText(killCount));
+    showCount(ingameDistanceText, " Distance : ", static_cast<long long>(finalDistance));
+    showCount(ingameCoinText, "Coins : ", CollectedCoins);
+    showCount(IngameKilltext, "Kills : ", killCount);
   }
   // Where a platform reports the first finger as the mouse too, the touch list wins, so a touch
   // is dispatched once.

@@ -3,6 +3,7 @@
 // hands them, so each case sees exactly one contact.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "platform/core/log.h"
@@ -197,6 +198,25 @@ TEST_F(PlayerContacts, APickupAddsRoundsByTheStoredAmmunitionLevel) {
     EXPECT_EQ(log.lines().back(), "bullet 2 count " + std::to_string(after));
     runFor(2.1);  // past the power display
   }
+}
+
+// Levels no store writes are used as they are; the sums wrap at 32 bits rather than overflow.
+TEST_F(PlayerContacts, OddStoredLevelsAreUsedWithoutOverflow) {
+  constexpr int kHuge = std::numeric_limits<int>::max();
+  PlayerPrefs::SetInt("Gun2BulletCount", kHuge);
+  PlayerPrefs::SetInt("MagnetCount", kHuge);
+  LogCapture log;
+  touch(thing("Gun2PickUp(Clone)"));
+  int stock = player_->bulletCount(GunType::gun2);
+  EXPECT_EQ(log.lines().back(), "bullet 2 count " + std::to_string(stock));
+  EXPECT_EQ(player_->bulletRemainingCount->text(), "x" + std::to_string(stock));
+  runFor(2.1);
+  touch(thing("Gun2PickUp(Clone)"));
+  EXPECT_EQ(log.lines().back(),
+            "bullet 2 count " + std::to_string(player_->bulletCount(GunType::gun2)));
+  touch(thing("MagnetPickUp(Clone)"));
+  EXPECT_TRUE(player_->isMagnet);
+  runFor(1.0);
 }
 
 TEST_F(PlayerContacts, AGunPickupTakesTheGunShowsItsAmmunitionAndFreezesForItsShow) {

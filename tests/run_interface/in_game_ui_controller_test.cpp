@@ -130,8 +130,11 @@ TEST_F(Hud, WaitingShowsThePromptAndTheRunStartBringsTheHudIn) {
 }
 
 TEST_F(Hud, TheDistanceIsThePlayersXRoundedHalfToEven) {
-  for (auto [x, shown] : {std::pair{12.5f, " Distance : 12"}, std::pair{13.5f, " Distance : 14"},
-                          std::pair{-0.4f, " Distance : 0"}}) {
+  // The long ones too: a read-out is rewritten only when its number changes.
+  for (auto [x, shown] :
+       {std::pair{12.5f, " Distance : 12"}, std::pair{13.5f, " Distance : 14"},
+        std::pair{-0.4f, " Distance : 0"}, std::pair{1234.5f, " Distance : 1234"},
+        std::pair{9999.5f, " Distance : 10000"}, std::pair{1004.0f, " Distance : 1004"}}) {
     // Standing at the entrance the player stays where it is put.
     for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
     player_->transform().setPosition({x, 0.52f, 0});
@@ -143,6 +146,9 @@ TEST_F(Hud, TheDistanceIsThePlayersXRoundedHalfToEven) {
   hud_->killCount = 4;
   frame();
   EXPECT_EQ(hud_->IngameKilltext->text(), "Kills : 4");
+  hud_->killCount = 14;
+  frame();
+  EXPECT_EQ(hud_->IngameKilltext->text(), "Kills : 14");
 }
 
 TEST_F(Hud, LivesHideTheirIconsAndTheRunEndsAtNoneOrFewer) {

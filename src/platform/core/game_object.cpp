@@ -22,7 +22,13 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  if (!active) countDeactivation();
   refreshLiveSubtree();
+}
+
+void GameObject::countDeactivation() {
+  ++deactivations_;
+  for (Transform* child : transform_.children()) child->gameObject().countDeactivation();
 }
 
 void GameObject::refreshLiveSubtree() {

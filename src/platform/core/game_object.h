@@ -2,6 +2,7 @@
 // A named thing in the world: tag, layer, active flag, a Transform and components it owns.
 // Objects are created by the World (scene loads, instantiate) and removed by it at frame end.
 // Templates are GameObjects too, held by the template store and never updated.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ class GameObject final : public Object {
   bool activeInHierarchy() const;
   // Activates or deactivates this object; the whole subtree's components see the change at once.
   void setActive(bool active);
+  // Goes up on this object and its whole subtree each time it or an ancestor is deactivated, so
+  // whoever holds work for the object can tell that it went inactive in between, even when it
+  // is active again by the time they look (tweens stop for good that way).
+  std::uint32_t deactivations() const { return deactivations_; }
 
   // Adds a component; when the object is in the world, the component goes live at once.
   template <class T>
@@ -62,6 +67,7 @@ class GameObject final : public Object {
   friend class Component;
   friend class Transform;
   void refreshLiveSubtree();
+  void countDeactivation();
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -71,6 +77,7 @@ class GameObject final : public Object {
   bool survivesLoad_ = false;
   bool attached_ = false;
   bool removed_ = false;  // taken out of the world; deleted at the end of the flush
+  std::uint32_t deactivations_ = 0;
   World* world_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -65,6 +65,7 @@ struct TweenRecord {
   double lastElapsed = -1.0;
   float duration = 1.0f;
   std::int64_t pass = 0;
+  std::uint32_t deactivations = 0;  // the target's count when the tween started
   glm::vec4 amount{0.0f};  // as given: target, offset, factor, colour; (from, to) for values
 
   // Absolute kinds (to, by, colour, value): the values at the two ends of a pass.

@@ -47,6 +47,7 @@ TweenId TweenSystem::start(TweenKind kind, GameObject& object, glm::vec4 amount,
   r.onUpdate = intern(options.onUpdate);
   r.onComplete = intern(options.onComplete);
   r.target = &object;
+  r.deactivations = object.deactivations();
   r.updateTarget = options.onUpdateTarget ? options.onUpdateTarget : Ref<GameObject>(object);
   r.completeTarget = options.onCompleteTarget ? options.onCompleteTarget : Ref<GameObject>(object);
   double now = options.realTime ? clock.unscaledTime : clock.time;
@@ -68,11 +69,17 @@ void TweenSystem::afterSchedules(Engine& engine) {
   std::erase_if(tweens_, [](const TweenRecord& r) { return r.dead; });
 }
 
+bool TweenSystem::ownerHolds(const TweenRecord& r) {
+  const GameObject* object = r.target.get();
+  // Deactivated and active again since the last step still ends the tween: a screen element
+  // hidden and shown in one frame must not keep the slide of its previous showing.
+  return object && object->activeInHierarchy() && object->deactivations() == r.deactivations;
+}
+
 bool TweenSystem::stillLive(std::size_t index) {
   TweenRecord& r = tweens_[index];
   if (r.dead) return false;
-  GameObject* object = r.target.get();
-  if (!object || !object->activeInHierarchy()) r.dead = true;
+  if (!ownerHolds(r)) r.dead = true;
   return !r.dead;
 }
 
@@ -175,14 +182,13 @@ void TweenSystem::stopNamed(std::string_view name) {
 bool TweenSystem::isRunning(TweenId id) const {
   std::size_t i = indexOf(id);
   if (i == kNone) return false;
-  const GameObject* object = tweens_[i].target.get();
-  return object && object->activeInHierarchy();
+  return ownerHolds(tweens_[i]);
 }
 
 int TweenSystem::countOn(const GameObject& object) const {
   int count = 0;
   for (const TweenRecord& r : tweens_)
-    if (!r.dead && r.target.id() == object.id()) ++count;
+    if (!r.dead && r.target.id() == object.id() && ownerHolds(r)) ++count;
   return count;
 }
 

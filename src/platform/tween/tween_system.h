@@ -1,9 +1,10 @@
 #pragma once
 // Runs every tween of the engine. Tweens advance once per frame, right after the due schedules,
 // and run their update and completion operations there. A tween belongs to the object it moves
-// (for a value tween, its owner): it stops, with no completion call, when that object is removed
-// or is found inactive at a step. Starting and stopping is cheap; a steady step allocates nothing.
-// Main thread only. Game code uses the functions of tween.h.
+// (for a value tween, its owner): it stops for good, with no completion call, when that object is
+// removed or deactivated (even if it is active again by the next step). Starting and stopping is
+// cheap; a steady step allocates nothing. Main thread only. Game code uses the functions of
+// tween.h.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -52,6 +53,8 @@ class TweenSystem final : public Subsystem {
   // Returns false once the tween is over (finished, stopped, or its object gone).
   bool finishPass(std::size_t index);
   bool stillLive(std::size_t index);
+  // The tween's object is still there and has stayed active since the tween started.
+  static bool ownerHolds(const TweenRecord& tween);
   void takeOver(std::size_t index, GameObject& object);
   void send(std::size_t index, std::uint16_t operation, const Ref<GameObject>& target, bool value);
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);

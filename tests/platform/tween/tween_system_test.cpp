@@ -253,6 +253,18 @@ TEST_F(TweenRules, DeactivationStopsTweensForGood) {
   EXPECT_EQ(display.transform().localPosition(), stopped);
   EXPECT_EQ(probe.completions, 0);
   EXPECT_EQ(Tween::count(display), 0);
+
+  // Hidden and shown again between two steps: the slide of the earlier showing is over too.
+  TweenId slide = Tween::moveTo(display, {0, 0, 0}, {.duration = 1, .onComplete = "Done"});
+  seconds(0.5);
+  const glm::vec3 midway = display.transform().localPosition();
+  panel.setActive(false);
+  panel.setActive(true);
+  EXPECT_FALSE(Tween::isRunning(slide));
+  EXPECT_EQ(Tween::count(display), 0);
+  seconds(1);
+  EXPECT_EQ(display.transform().localPosition(), midway);
+  EXPECT_EQ(probe.completions, 0);
 }
 
 TEST_F(TweenRules, StartingOnAnInactiveObjectIsALogLine) {

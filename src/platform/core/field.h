@@ -2,8 +2,10 @@
 // Fields that a component class declares once (name, type, default from the class's own member
 // initialiser). The same declaration reads the field from scene JSON, writes it to a dump, and
 // copies it when a template is instantiated (remapping references that point inside the copy).
+#include <cmath>
 #include <concepts>
 #include <glm/glm.hpp>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -78,11 +80,20 @@ struct FieldCodec<int> {
   static Json write(const int& v, const ReferenceWriter&) { return v; }
 };
 
+// A JSON number beyond the range of a 32-bit real would turn into infinity and poison every
+// sum it enters; it is refused like any other bad value.
+inline float readReal(const Json& j, const char* expected) {
+  if (!j.is_number()) throw FieldError(expected);
+  const double value = j.get<double>();
+  if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
+    throw FieldError("number out of range for a 32-bit real");
+  return static_cast<float>(value);
+}
+
 template <>
 struct FieldCodec<float> {
   static void read(float& out, const Json& j, ReferenceResolver&) {
-    if (!j.is_number()) throw FieldError("expected a number");
-    out = j.get<float>();
+    out = readReal(j, "expected a number");
   }
   static Json write(const float& v, const ReferenceWriter&) { return v; }
 };
@@ -103,11 +114,8 @@ struct VectorCodec {
   static void read(Vec& out, const Json& j, ReferenceResolver&) {
     if (!j.is_array() || j.size() != N)
       throw FieldError("expected an array of " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number())
-        throw FieldError("expected an array of " + std::to_string(N) + " numbers");
-      out[i] = j[i].get<float>();
-    }
+    const std::string expected = "expected an array of " + std::to_string(N) + " numbers";
+    for (int i = 0; i < N; ++i) out[i] = readReal(j[i], expected.c_str());
   }
   static Json write(const Vec& v, const ReferenceWriter&) {
     Json a = Json::array();

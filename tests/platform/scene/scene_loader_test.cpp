@@ -128,6 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "missing required key \"name\""},
         BadScene{"bad_vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                  "/objects/0/position", "expected an array of 3 numbers"},
+        BadScene{"real_too_big", R"({"objects": [{"name": "A", "scale": [1, 1e39, 1]}]})",
+                 "/objects/0/scale", "number out of range for a 32-bit real"},
+        BadScene{
+            "field_too_big",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": -4e38}]}]})",
+            "/objects/0/components/0/speed", "number out of range for a 32-bit real"},
+        BadScene{
+            "missing_asset",
+            R"({"objects": [{"name": "A", "components": [{"type": "Renderer", "material": "Nowhere"}]}]})",
+            "/objects/0/components/0/material", "no material named \"Nowhere\""},
         BadScene{"deep_child",
                  R"({"objects": [{"name": "A", "children": [{"name": "B", "colour": 1}]}]})",
                  "/objects/0/children/0/colour", "unknown key \"colour\""}),
@@ -136,15 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
 // Fields may name an object's transform as they name any of its components.
 class FollowsTransform : public Behaviour {
   QM_CLASS(FollowsTransform)
-public:
+ public:
   Ref<Transform> target;
-  static void describe(ClassBuilder<FollowsTransform>& c) { c.field("target", &FollowsTransform::target); }
+  static void describe(ClassBuilder<FollowsTransform>& c) {
+    c.field("target", &FollowsTransform::target);
+  }
 };
 
 TEST_F(SceneLoading, TransformFieldsBindAndCopiesRemapThem) {
   TypeRegistry::instance().add<FollowsTransform>();
   std::string file = ::testing::TempDir() + "transform_field.json";
-  std::ofstream(file) << R"({"objects": [{"name": "Cam", "components": [{"type": "FollowsTransform", "target": "Cam/Eye"}],
+  std::ofstream(file)
+      << R"({"objects": [{"name": "Cam", "components": [{"type": "FollowsTransform", "target": "Cam/Eye"}],
                              "children": [{"name": "Eye"}]}]})";
   engine().scenes().loadNow(file);
   GameObject* cam = world().find("Cam");

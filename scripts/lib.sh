@@ -18,8 +18,11 @@ export QM_ROOT
 qm_as_root() {
   if [[ $(id -u) -eq 0 ]]; then
     "$@"
-  else
+  elif command -v sudo >/dev/null; then
     sudo "$@"
+  else
+    echo "Installing packages needs root: run this as root, or install sudo" >&2
+    return 1
   fi
 }
 

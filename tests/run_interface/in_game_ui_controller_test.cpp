@@ -195,6 +195,17 @@ TEST_F(Hud, AButtonActsWhereTheFingerOrMouseIsLifted) {
   EXPECT_GT(Tween::count(*hud_->JumpButton), 0);
   EXPECT_FALSE(hud_->jumpText->activeSelf());
   EXPECT_EQ(hud_->hitObjName, "JumpButton");
+
+  // Pressed on jump, lifted over attack: the press half of jump, the release half of attack.
+  frames(60);  // the jump is used and the runner is down again
+  int fired = shots();
+  mouseDown(pointOf(kJump));
+  EXPECT_EQ(face(hud_->JumpButtonRender), hud_->JumpButtonTexture[1].get());
+  mouseUp(pointOf(kAttack));
+  EXPECT_FALSE(hud_->isJumpButtonPressed);
+  EXPECT_EQ(shots(), fired + 1);
+  EXPECT_FALSE(hud_->attackText->activeSelf());
+  EXPECT_EQ(face(hud_->JumpButtonRender), hud_->JumpButtonTexture[0].get());
 }
 
 TEST_F(Hud, FingersAreDispatchedOnTheirOwnAndAFingerLiftedRestoresTheFaces) {

@@ -186,6 +186,7 @@ UI_LAYER = 5
 UI_Y = 1000
 UI_HALF_HEIGHT = 3.75
 HIT = 1.15        # button colliders are this much larger than their art
+BUTTON_DROP = -0.4  # the jump and attack buttons under their anchors
 INK = (0.13, 0.1, 0.2, 1)  # text on the pale score card
 
 def ui(name, pos=(0, 0, 0), comps=None, children=None, **kw):
@@ -218,9 +219,12 @@ def px(p):
 def hud():
     B = "InGameUI"
     # Places for a 16:10 screen; the anchors sit at the lower corners, the read-outs above them.
+    # The two big buttons sit below the anchors, on the ground under the walking line: the runner
+    # stands 6 units left of the view's centre, which on 16:10, 3:2 and 4:3 screens is right over
+    # the jump button at the anchor's own height.
     left = ui("LeftAnchor", (-4.6, -2.3, 0), children=[
-        button("JumpButton", "btn_jump", px(150)),
-        quad("JumpHint", "label_jump", (px(200) * 0.8, px(72) * 0.8), (0, 1.25, 0), order=25),
+        button("JumpButton", "btn_jump", px(150), (0, BUTTON_DROP, 0)),
+        quad("JumpHint", "label_jump", (px(200) * 0.8, px(72) * 0.8), (0, BUTTON_DROP + 1.25, 0), order=25),
         ui("ShieldPower", (0, 2.3, 0), children=[
             button("ShiledPickUp", "btn_shield", px(100)),
             quad("Badge", "badge_count", (0.45, 0.45), (0.42, -0.38, -0.01), order=31),
@@ -230,8 +234,8 @@ def hud():
         readout("CoinText", (0.5, 4.7), "coin", "Coins : 0"),
     ])
     right = ui("RightAnchor", (4.6, -2.3, 0), children=[
-        button("AttackButton", "btn_attack", px(150)),
-        quad("AttackHint", "label_attack", (px(240) * 0.8, px(72) * 0.8), (0, 1.25, 0), order=25),
+        button("AttackButton", "btn_attack", px(150), (0, BUTTON_DROP, 0)),
+        quad("AttackHint", "label_attack", (px(240) * 0.8, px(72) * 0.8), (0, BUTTON_DROP + 1.25, 0), order=25),
         button("pauseBtn", "btn_pause", px(96), (0.6, 5.5, 0)),
         ui("BulletIndicator", (0, 2.2, 0), active=False, children=[
             quad("Icon", "ammo_icon", (0.8, 0.8), order=31),

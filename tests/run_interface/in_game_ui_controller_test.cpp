@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "run/game_controller.h"
@@ -38,6 +40,54 @@ TEST(HudLayout, TheControlGroupsMoveByTheScreensShape) {
     EXPECT_NEAR(hud->leftAnchor->transform().localPosition().x, kLeftPlace + c.left, 1e-5f);
     EXPECT_NEAR(hud->rightAnchor->transform().localPosition().x, kRightPlace + c.right, 1e-5f);
     EXPECT_EQ(hud->Hud->transform().localScale(), glm::vec3(5.0f));
+  }
+}
+
+// The screen rectangle (pixels) of what a renderer covers, through the camera that draws it.
+Rect onScreen(const Camera& camera, const Renderer& renderer) {
+  Bounds b = renderer.bounds();
+  glm::vec3 low = camera.worldToScreenPoint(b.min());
+  glm::vec3 high = camera.worldToScreenPoint(b.max());
+  return {glm::min(glm::vec2(low), glm::vec2(high)), glm::max(glm::vec2(low), glm::vec2(high))};
+}
+
+float overlapArea(const Rect& a, const Rect& b) {
+  glm::vec2 size = glm::min(a.max, b.max) - glm::max(a.min, b.min);
+  return size.x > 0 && size.y > 0 ? size.x * size.y : 0.0f;
+}
+
+TEST(HudLayout, TheJumpAndAttackButtonsLeaveTheRunnerInSightOnEveryScreenShape) {
+  for (glm::ivec2 screen : {glm::ivec2{1920, 1080}, glm::ivec2{1280, 800}, glm::ivec2{1024, 768},
+                            glm::ivec2{960, 640}, glm::ivec2{1280, 1024}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Engine engine(EngineConfig{screen, 1, {}, {}, nullptr});
+    engine.scenes().loadNow("gameplay");
+    auto step = [&](auto feed) {
+      engine.input().beginFrame();
+      feed(engine.input());
+      engine.frame(1.0 / 60.0);
+    };
+    auto none = [](Input&) {};
+    step(none);
+    test::spawnOnlyCoins(*GameController::Static);
+    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i)
+      step(none);
+    step([](Input& in) { in.mouseDown({1, 1}); });
+    step([](Input& in) { in.mouseUp({1, 1}); });
+    for (int i = 0; i < 60; ++i) step(none);  // the HUD has shrunk into place
+
+    const Camera& world = *engine.world().find("Main Camera")->getComponent<Camera>();
+    const Camera& ui = *InGameUIController::Static->InGameUICam;
+    Rect runner = onScreen(world, *engine.world().find("PlayerLook")->getComponent<Renderer>());
+    Rect whole{{0, 0}, glm::vec2(screen)};
+    for (const Ref<Renderer>& button : {InGameUIController::Static->JumpButtonRender,
+                                        InGameUIController::Static->AttackButtonRender}) {
+      Rect face = onScreen(ui, *button);
+      EXPECT_LT(overlapArea(face, runner), 0.02f * runner.size().x * runner.size().y)
+          << button->gameObject().name();
+      EXPECT_FLOAT_EQ(overlapArea(face, whole), face.size().x * face.size().y)
+          << button->gameObject().name() << " reaches off the screen";
+    }
   }
 }
 

@@ -56,7 +56,10 @@ const TextCache::Entry* TextCache::lookup(std::string_view text, int linePixels,
   ++rasterisedThisFrame_;
   glm::ivec2 limit(kPageSize - 4);
   if (scratch_.size.x > limit.x || scratch_.size.y > limit.y) {
-    logLine("A text is too large to draw: \"" + std::string(text.substr(0, 40)) + "\"");
+    if (reportedTooLarge_.find(text) == reportedTooLarge_.end()) {
+      reportedTooLarge_.emplace(text);
+      logLine("A text is too large to draw: \"" + std::string(text.substr(0, 40)) + "\"");
+    }
     return nullptr;
   }
   Entry entry;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/render_backend.h"
@@ -62,6 +63,9 @@ class TextCache {
   std::string key_;  // reused so that a hit allocates nothing
   Image scratch_;
   std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+  // Strings already reported as too large: a text growing or shrinking through oversized line
+  // heights would otherwise log once per frame.
+  std::unordered_set<std::string, Hash, std::equal_to<>> reportedTooLarge_;
 };
 
 }  // namespace qm

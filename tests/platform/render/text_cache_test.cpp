@@ -44,6 +44,21 @@ TEST_F(TextCacheTest, TwoLinesAreTallerThanOne) {
   EXPECT_GE(two->region.rect.w, one->region.rect.w + 20);
 }
 
+TEST_F(TextCacheTest, ATextTooLargeForAPageIsReportedOnceWhileItShrinks) {
+  // A read-out that starts huge and shrinks frame by frame asks for many oversized line heights.
+  LogCapture log;
+  for (int linePixels = 1600; linePixels > 1100; linePixels -= 40) {
+    cache.beginFrame();
+    EXPECT_EQ(cache.lookup("Kills : 3", linePixels, TextAlignment::Left, 1.0f), nullptr);
+  }
+  cache.beginFrame();
+  EXPECT_EQ(cache.lookup("Coins : 4", 1600, TextAlignment::Left, 1.0f), nullptr);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"A text is too large to draw: \"Kills : 3\"",
+                                                   "A text is too large to draw: \"Coins : 4\""}));
+  cache.beginFrame();
+  EXPECT_NE(cache.lookup("Kills : 3", 40, TextAlignment::Left, 1.0f), nullptr);
+}
+
 TEST_F(TextCacheTest, ACounterThatChangesEveryFrameRecyclesPagesInsteadOfGrowing) {
   // A HUD: a fixed label on screen all along, and a distance that changes every frame.
   for (int frame = 0; frame < 3000; ++frame) {

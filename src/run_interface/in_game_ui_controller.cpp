@@ -530,7 +530,7 @@ void InGameUIController::fianlCoinsCaliculations() {
   // The wallet takes the run's coins now, not when the counter finishes rolling: leaving the card
   // early loses nothing.
   int wallet = PlayerPrefs::GetInt(progress::kTotalCoins, progress::kAbsent);
-  PlayerPrefs::SetInt(progress::kTotalCoins, wallet + CollectedCoins);
+  PlayerPrefs::SetInt(progress::kTotalCoins, progress::wrappingAdd(wallet, CollectedCoins));
 }
 
 std::array<InGameUIController::CardSlide, 6> InGameUIController::cardSlides() {

@@ -22,8 +22,8 @@ class SettingsStore {
   // Opens or creates the store file at `path` (its folder is created if missing). A damaged
   // or non-database file there (or a folder) is renamed aside (path + ".damaged-<unix time>"),
   // with one log line naming both paths, and a fresh store is created; play goes on with
-  // defaults. The
-  // opening runs on a thread of its own; every method below first waits for it to finish.
+  // defaults. The opening runs on a thread of its own; every method below first waits for it to
+  // finish.
   explicit SettingsStore(std::string path);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;

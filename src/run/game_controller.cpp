@@ -169,6 +169,8 @@ void GameController::ChangeWorld() {
   if (stopGameplay) return;
   if (WorldChanger) WorldChanger->setActive(true);
   stopGameplay = true;
+  // The new look goes on at the flash's peak; its pictures are read from disk meanwhile.
+  if (auto* hud = InGameUIController::Static.get()) hud->prefetchNextLook();
   if (WorldChanger && PlayerObj)
     WorldChanger->transform().setPosition(PlayerObj->transform().position() +
                                           glm::vec3(0.0f, 2.0f, 0.0f));

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/render/render_system.h"
 
 namespace qm {
 
@@ -34,6 +36,13 @@ void WorldThemes::ChangeWorldTextures() {
         material->setMainTexture((*textures)[i].get());
   }
   ++sequence_;
+}
+
+void WorldThemes::prefetchNextLook() const {
+  RenderSystem* render = Engine::current().subsystem<RenderSystem>();
+  const std::vector<Ref<Texture>>* textures = look(sequence_ >= kThemeCount + 1 ? 1 : sequence_);
+  if (!render || !textures) return;
+  for (const Ref<Texture>& texture : *textures) render->prefetch(texture.get());
 }
 
 void WorldThemes::startWithRandomTheme() {

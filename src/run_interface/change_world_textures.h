@@ -31,6 +31,10 @@ class WorldThemes {
   void ChangeWorldTextures();
   // The start of a run: draws the first look (1 to 4) and applies it.
   void startWithRandomTheme();
+  // Has the textures of the look the next ChangeWorldTextures() applies decoded in the
+  // background, so the frame that shows them does not stall on their files. Changes nothing
+  // the game sees.
+  void prefetchNextLook() const;
 
   // The look the next call applies: 1 to 4, or 5 right after look 4.
   int sequence() const { return sequence_; }

@@ -59,6 +59,10 @@ void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
   texts_ = std::make_unique<TextCache>(*backend_, *rasterizer_);
 }
 
+void RenderSystem::prefetch(const Texture* texture) {
+  if (atlas_ && drawing_) atlas_->prefetch(texture);
+}
+
 void RenderSystem::gather(Engine& engine) {
   cameras_.clear();
   renderers_.clear();

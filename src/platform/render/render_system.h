@@ -25,6 +25,7 @@ class Component;
 class Renderer;
 class TextMesh;
 class TrailRenderer;
+class Texture;
 class TextureAtlas;
 class TextCache;
 class TextRasterizer;
@@ -50,6 +51,11 @@ class RenderSystem final : public Subsystem {
   void setDrawing(bool on) { drawing_ = on; }
 
   void render(Engine& engine) override;
+
+  // A hint that `texture` is about to be drawn for the first time: its file is decoded in the
+  // background now instead of in the frame that first shows it. Does nothing when frames are not
+  // drawn (headless runs).
+  void prefetch(const Texture* texture);
 
   // What the last drawn frame took.
   const FrameCounts& lastFrame() const { return counts_; }

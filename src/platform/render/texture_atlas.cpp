@@ -101,6 +101,20 @@ AtlasRegion TextureAtlas::white() {
   return *white_;
 }
 
+TextureAtlas::Decoded TextureAtlas::decodeFile(const std::string& path) {
+  Decoded decoded;
+  decoded.ok = readImageFile(path, decoded.premultiplied, decoded.error);
+  if (decoded.ok) premultiplyAlpha(decoded.premultiplied);
+  return decoded;
+}
+
+void TextureAtlas::prefetch(const Texture* texture) {
+  if (!texture || !texture->pixels().empty() || regions_.count(texture->id()) ||
+      decoding_.count(texture->id()))
+    return;
+  decoding_.emplace(texture->id(), std::async(std::launch::async, decodeFile, texture->path()));
+}
+
 AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
   if (!texture) return white();
   if (auto found = regions_.find(texture->id()); found != regions_.end()) {
@@ -108,23 +122,27 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
     return found->second.region;
   }
   white();  // page 0 holds the white block first
-  Image image;
-  bool ready = false;
+  Decoded decoded;
   if (!texture->pixels().empty()) {
-    image.size = texture->size();
-    image.rgba = texture->pixels();
-    ready = image.rgba.size() == std::size_t(image.size.x) * image.size.y * 4;
-    if (!ready) logLine("Texture \"" + texture->name() + "\" has the wrong number of pixels");
+    decoded.premultiplied.size = texture->size();
+    decoded.premultiplied.rgba = texture->pixels();
+    decoded.ok =
+        decoded.premultiplied.rgba.size() == std::size_t(texture->size().x) * texture->size().y * 4;
+    if (decoded.ok)
+      premultiplyAlpha(decoded.premultiplied);
+    else
+      logLine("Texture \"" + texture->name() + "\" has the wrong number of pixels");
   } else {
-    std::string error;
-    ready = readImageFile(texture->path(), image, error);
-    if (!ready) logLine("Cannot decode " + texture->path() + ": " + error);
+    if (auto pending = decoding_.find(texture->id()); pending != decoding_.end()) {
+      decoded = pending->second.get();  // waits only when the decode has not finished yet
+      decoding_.erase(pending);
+    } else {
+      decoded = decodeFile(texture->path());
+    }
+    if (!decoded.ok) logLine("Cannot decode " + texture->path() + ": " + decoded.error);
   }
   Placed placed{white(), whitePage_};
-  if (ready) {
-    premultiplyAlpha(image);
-    placed = placeInPages(image, texture->filterMode());
-  }
+  if (decoded.ok) placed = placeInPages(decoded.premultiplied, texture->filterMode());
   regions_.emplace(texture->id(), placed);
   return placed.region;
 }

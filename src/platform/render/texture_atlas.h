@@ -7,17 +7,18 @@
 // a world left behind) is wiped and reused before a new one is made; its textures are decoded
 // again if they come back. Frames are counted by beginFrame(): without it pages are kept for the
 // atlas's life. A region is valid for the frame it was asked for.
+#include <future>
 #include <glm/glm.hpp>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/render/image_file.h"
 #include "platform/render/render_backend.h"
 
 namespace qm {
-
-struct Image;
 
 // Where a texture lives: its page and its texels there (x, y, width, height).
 struct AtlasRegion {
@@ -60,6 +61,11 @@ class TextureAtlas {
   // The texture's region, uploading it on first use. A null texture, or one whose file cannot be
   // decoded (logged once), gives the white block.
   AtlasRegion regionOf(const Texture* texture);
+  // Starts decoding the texture's file on a thread of its own, so that its first regionOf()
+  // only uploads it (a decode of a large picture takes longer than a frame). For textures that
+  // are about to be drawn for the first time; one already placed, already on its way or made
+  // from pixels is left alone. The decoded picture is held until the texture is first drawn.
+  void prefetch(const Texture* texture);
   AtlasRegion white();
   // Places an image (premultiplied) in a page of this filter; used by the text cache for nothing
   // else than its own pages, so exposed for tests.
@@ -92,6 +98,13 @@ class TextureAtlas {
     }
   };
   std::unordered_map<ObjectId, Placed, IdHash> regions_;
+  struct Decoded {
+    Image premultiplied;
+    bool ok = false;
+    std::string error;
+  };
+  static Decoded decodeFile(const std::string& path);
+  std::unordered_map<ObjectId, std::future<Decoded>, IdHash> decoding_;
   std::int64_t frame_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // A back end that draws nothing and records what it was asked for: pages made and written,
 // draws issued. For testing the CPU side of drawing without a GL context.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/render_backend.h"
@@ -20,7 +22,10 @@ class RecordingBackend final : public RenderBackend {
     pageFilters.push_back(filter);
     return static_cast<PageId>(pageSizes.size());
   }
-  void updatePage(PageId, glm::ivec2, glm::ivec2, const std::uint8_t*) override { ++updates; }
+  void updatePage(PageId, glm::ivec2, glm::ivec2 size, const std::uint8_t* rgba) override {
+    ++updates;
+    lastUpload.assign(rgba, rgba + std::size_t(size.x) * size.y * 4);
+  }
   void clearPage(PageId) override { ++clears; }
   void beginFrame(glm::ivec2) override {
     draws.clear();
@@ -40,7 +45,8 @@ class RecordingBackend final : public RenderBackend {
   std::vector<glm::ivec2> pageSizes;
   std::vector<TextureFilter> pageFilters;
   int updates = 0, clears = 0;
-  int frameClears = 0;  // colour clears of the last frame
+  std::vector<std::uint8_t> lastUpload;  // the texels of the latest updatePage
+  int frameClears = 0;                   // colour clears of the last frame
   std::vector<Draw> draws;
   std::vector<SpriteVertex> vertices;
 };

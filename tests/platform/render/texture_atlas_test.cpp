@@ -1,10 +1,15 @@
 #include "platform/render/texture_atlas.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/image_file.h"
 #include "platform/render/recording_backend.h"
 #include "platform/render/texture.h"
 
@@ -126,6 +131,44 @@ TEST_F(TextureAtlasTest, WithoutFramesCountedPagesAreKept) {
   atlas.regionOf(&make("c", {256, 256}));
   EXPECT_EQ(atlas.pageCount(), 4);
   EXPECT_EQ(backend_.clears, 0);
+}
+
+TEST(TextureAtlas, APrefetchedFileIsPlacedAsIfReadOnItsFirstDraw) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qm-prefetch-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Image picture;
+  picture.size = {3, 2};
+  picture.rgba = {255, 0,  0,  255, 0,   255, 0,  128, 0,   0,   255, 0,
+                  10,  20, 30, 40,  200, 100, 50, 255, 255, 255, 255, 255};
+  std::string error;
+  const std::string path = (dir / "picture.png").string();
+  ASSERT_TRUE(writePngFile(path, picture, error)) << error;
+
+  test::RecordingBackend backend;
+  TextureAtlas atlas(backend);
+  Texture plain("plain", picture.size, path), early("early", picture.size, path);
+  Texture missing("gone", {4, 4}, std::string("/nonexistent/gone.png"));
+  atlas.prefetch(&early);
+  atlas.prefetch(&early);  // a second hint while the first is on its way changes nothing
+  atlas.prefetch(&missing);
+
+  const AtlasRegion plainRegion = atlas.regionOf(&plain);
+  const std::vector<std::uint8_t> plainTexels = backend.lastUpload;
+  const AtlasRegion earlyRegion = atlas.regionOf(&early);
+  EXPECT_EQ(glm::ivec2(earlyRegion.rect.z, earlyRegion.rect.w), picture.size);
+  EXPECT_EQ(glm::ivec2(plainRegion.rect.z, plainRegion.rect.w), picture.size);
+  EXPECT_EQ(backend.lastUpload, plainTexels);  // premultiplied the same way
+  const int uploads = backend.updates;
+  atlas.prefetch(&early);  // already placed: nothing to do
+  EXPECT_EQ(atlas.regionOf(&early).rect, earlyRegion.rect);
+  EXPECT_EQ(backend.updates, uploads);
+
+  LogCapture log;
+  EXPECT_EQ(atlas.regionOf(&missing).rect, atlas.white().rect);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("/nonexistent/gone.png"), std::string::npos);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -149,8 +149,11 @@ class Session {
         quads_.push_back(render_->lastFrame().quads);
         gameplayTime += std::chrono::duration<double>(Clock::now() - began).count();
         if (longFrameMs > 0 && ms > longFrameMs)
-          std::fprintf(stderr, "long frame %.1f ms at %.2f s of gameplay (game clock %.2f s)\n", ms,
-                       gameplayTime, engine_.clock().time);
+          std::fprintf(stderr,
+                       "long frame %.1f ms at %.2f s of gameplay (game clock %.2f s), %d texts "
+                       "drawn anew, %zu objects\n",
+                       ms, gameplayTime, engine_.clock().time, render_->lastFrame().textsRasterised,
+                       engine_.world().objects().size());
         if (gameplayTime >= gameplaySeconds) break;
       }
       if (frame > 200000 || (pressFrame >= 0 && gameplayFrame < 0 && frame > pressFrame + 6000)) {

@@ -1,6 +1,7 @@
 #include "platform/render/texture_atlas.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/render/image_file.h"
@@ -110,9 +111,13 @@ TextureAtlas::Decoded TextureAtlas::decodeFile(const std::string& path) {
 
 void TextureAtlas::prefetch(const Texture* texture) {
   if (!texture || !texture->pixels().empty() || regions_.count(texture->id()) ||
-      decoding_.count(texture->id()))
+      decoding_.count(texture->path()))
     return;
-  decoding_.emplace(texture->id(), std::async(std::launch::async, decodeFile, texture->path()));
+  try {
+    decoding_.emplace(texture->path(), std::async(std::launch::async, decodeFile, texture->path()));
+  } catch (const std::system_error&) {
+    // No thread to be had: the picture is read on its first draw, as without the hint.
+  }
 }
 
 AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
@@ -133,7 +138,7 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
     else
       logLine("Texture \"" + texture->name() + "\" has the wrong number of pixels");
   } else {
-    if (auto pending = decoding_.find(texture->id()); pending != decoding_.end()) {
+    if (auto pending = decoding_.find(texture->path()); pending != decoding_.end()) {
       decoded = pending->second.get();  // waits only when the decode has not finished yet
       decoding_.erase(pending);
     } else {

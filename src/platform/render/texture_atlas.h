@@ -104,7 +104,8 @@ class TextureAtlas {
     std::string error;
   };
   static Decoded decodeFile(const std::string& path);
-  std::unordered_map<ObjectId, std::future<Decoded>, IdHash> decoding_;
+  // By file, so that a picture whose texture was unloaded and loaded again is still found.
+  std::unordered_map<std::string, std::future<Decoded>> decoding_;
   std::int64_t frame_ = 0;
 };
 

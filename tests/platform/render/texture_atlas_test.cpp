@@ -153,12 +153,12 @@ TEST(TextureAtlas, APrefetchedFileIsPlacedAsIfReadOnItsFirstDraw) {
   atlas.prefetch(&early);  // a second hint while the first is on its way changes nothing
   atlas.prefetch(&missing);
 
-  const AtlasRegion plainRegion = atlas.regionOf(&plain);
-  const std::vector<std::uint8_t> plainTexels = backend.lastUpload;
   const AtlasRegion earlyRegion = atlas.regionOf(&early);
+  const std::vector<std::uint8_t> earlyTexels = backend.lastUpload;
+  const AtlasRegion plainRegion = atlas.regionOf(&plain);  // the same file, read on the spot
   EXPECT_EQ(glm::ivec2(earlyRegion.rect.z, earlyRegion.rect.w), picture.size);
   EXPECT_EQ(glm::ivec2(plainRegion.rect.z, plainRegion.rect.w), picture.size);
-  EXPECT_EQ(backend.lastUpload, plainTexels);  // premultiplied the same way
+  EXPECT_EQ(earlyTexels, backend.lastUpload);  // premultiplied the same way
   const int uploads = backend.updates;
   atlas.prefetch(&early);  // already placed: nothing to do
   EXPECT_EQ(atlas.regionOf(&early).rect, earlyRegion.rect);

@@ -1,6 +1,7 @@
 #include "platform/render/texture_atlas.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -113,6 +114,10 @@ void TextureAtlas::prefetch(const Texture* texture) {
   if (!texture || !texture->pixels().empty() || regions_.count(texture->id()) ||
       decoding_.count(texture->path()))
     return;
+  // A missing file is left to the first draw to report. SDL keeps an error message per thread
+  // and frees it only for threads it made itself, so a worker failing on it would leak that.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(texture->path(), ec)) return;
   try {
     decoding_.emplace(texture->path(), std::async(std::launch::async, decodeFile, texture->path()));
   } catch (const std::system_error&) {

@@ -25,7 +25,7 @@ const std::vector<Ref<Texture>>* WorldThemes::look(int number) const {
 }
 
 void WorldThemes::ChangeWorldTextures() {
-  if (sequence_ >= kThemeCount + 1) sequence_ = 1;
+  sequence_ = upcomingLook();
   // A number below 1 (set from outside) names no look: nothing changes but the count.
   if (const std::vector<Ref<Texture>>* textures = look(sequence_)) {
     if (WorldMaterials.size() < kSlots) reportShortList("WorldMaterials", WorldMaterials.size());
@@ -40,7 +40,7 @@ void WorldThemes::ChangeWorldTextures() {
 
 void WorldThemes::prefetchNextLook() const {
   RenderSystem* render = Engine::current().subsystem<RenderSystem>();
-  const std::vector<Ref<Texture>>* textures = look(sequence_ >= kThemeCount + 1 ? 1 : sequence_);
+  const std::vector<Ref<Texture>>* textures = look(upcomingLook());
   if (!render || !textures) return;
   for (const Ref<Texture>& texture : *textures) render->prefetch(texture.get());
 }

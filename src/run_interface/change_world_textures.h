@@ -59,6 +59,8 @@ class WorldThemes {
 
  private:
   const std::vector<Ref<Texture>>* look(int number) const;
+  // The look the next change applies, once a count past the last look has wrapped to 1.
+  int upcomingLook() const { return sequence_ >= kThemeCount + 1 ? 1 : sequence_; }
   void reportShortList(const char* what, std::size_t size);
 
   int sequence_ = 1;

@@ -127,20 +127,24 @@ def templates():
     t["CoinRow"] = cleanup_root(obj("CoinRow", None, None, [coin("Coin%d" % i, (i * 1.1, 0, 0)) for i in range(5)]), 4 * 1.1 + 0.5)
     arc = [0, 0.8, 1.3, 1.5, 1.3, 0.8, 0]
     t["CoinArc"] = cleanup_root(obj("CoinArc", None, None, [coin("Coin%d" % i, (i * 1.0, arc[i], 0)) for i in range(7)]), 6.5)
-    def enemy(name, material, scale, collider, speed, patrols):
+    def enemy(name, material, scale, collider, speed, patrols, order=2):
         # Each kind walks on its own shared material, flipping through its eight frames; it is
         # removed once it has gone out of view behind the player.
         script = {"type": "EnemyScript", "speed": speed, "EnemyRunAnimSpeed": 0.25,
                   "EnemyRunCycleTexture": ["%s_%d" % (material, i) for i in range(8)],
                   "EnemyMaterial": material, "isLimitsApplicable": patrols, "health": 2}
         # A dead one goes the same way: its death sequence drops it out of the view.
-        comps = [renderer(material, 2), box(*collider), {"type": "Rigidbody"}, script,
+        comps = [renderer(material, order), box(*collider), {"type": "Rigidbody"}, script,
                  {"type": "Destroyer"}]
         return obj(name, None, comps, scale=[scale, scale, 1])
     t["EnemyBat"] = enemy("EnemyBat", "enemy_bat", 2.0, ((0.6, 0.5, 1), (0, 0, 0)), 0.8, False)
     t["EnemyWasp"] = enemy("EnemyWasp", "enemy_wasp", 2.0, ((0.6, 0.5, 1), (0, 0, 0)), 0.8, False)
-    t["EnemyType3Beetle"] = enemy("EnemyType3Beetle", "enemy_beetle", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)), 0.5, True)
-    t["EnemyType5Crab"] = enemy("EnemyType5Crab", "enemy_crab", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)), 0.5, True)
+    # Low walkers keep the ground's height wherever they are and never climb, so one that comes
+    # in over a raised step walks inside it. Drawn behind the platforms, it reads as walking
+    # behind the step, its body showing above the step where its collider is; on level ground
+    # only the soles of its feet go under the grass.
+    t["EnemyType3Beetle"] = enemy("EnemyType3Beetle", "enemy_beetle", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)), 0.5, True, order=-2)
+    t["EnemyType5Crab"] = enemy("EnemyType5Crab", "enemy_crab", 3.0, ((0.6, 0.5, 1), (0, -0.15, 0)), 0.5, True, order=-2)
     # A zapper pair turns about its own pivot (0.5 under the walking line): the vertical zapper
     # stands on the pivot and reaches 1.1 over the ground (one jump clears it) or lies in the
     # ground; the horizontal one hangs 2.2 over the pivot (run under it, do not jump) or, turned

@@ -7,6 +7,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/class_info.h"
 #include "platform/core/ref.h"
+#include "platform/core/transform.h"
 
 namespace qm {
 
@@ -16,7 +17,9 @@ class Camerafollow : public Behaviour {
   Ref<GameObject> Target;  // what the camera follows (the player)
   // x: distance kept ahead of the target; y, z: the camera's own height and depth, world units.
   glm::vec3 Offset{0.0f};
+  Ref<Transform> thisTranform;  // the camera's own transform, taken at the start step
 
+  void start() override;
   void lateUpdate() override;
 
   static void describe(ClassBuilder<Camerafollow>& c);

@@ -5,7 +5,7 @@
 namespace qm {
 
 void LoadingRotation::describe(ClassBuilder<LoadingRotation>& c) {
-  c.field("canRotate", &LoadingRotation::canRotate);
+  c.field("canRotate", &LoadingRotation::canRotate).setStateOnly(true);
 }
 
 void LoadingRotation::onBecameVisible() { canRotate = true; }

@@ -11,7 +11,7 @@ void UVScrolling::describe(ClassBuilder<UVScrolling>& c) {
   c.field("materialIndex", &UVScrolling::materialIndex);
   c.field("uvAnimationRate", &UVScrolling::uvAnimationRate);
   c.field("textureName", &UVScrolling::textureName);
-  c.field("uvOffset", &UVScrolling::uvOffset);
+  c.field("uvOffset", &UVScrolling::uvOffset).setStateOnly(true);
   c.field("overrideStop", &UVScrolling::overrideStop);
   c.field("bgMaterial", &UVScrolling::bgMaterial);
 }

@@ -9,11 +9,16 @@
 #include "platform/tween/tween.h"
 #include "run/enemy_script.h"
 #include "run/game_controller.h"
-#include "run/hud_counters.h"
+#include "run_interface/in_game_ui_controller.h"
 #include "shared/object_names.h"
 
 namespace qm {
 namespace {
+
+// A hit raises the kill counter the HUD shows and the score card banks.
+void countKill() {
+  if (auto* hud = InGameUIController::Static.get()) ++hud->killCount;
+}
 
 // Explosions go off a little ahead of the bullet, where the eye expects the impact.
 constexpr glm::vec3 kBlastOffset{1.0f, 0.0f, 0.0f};
@@ -81,21 +86,21 @@ void BulletController::hitEnemy(GameObject& enemy, glm::vec3 blast) {
       spawnExplosion(2, blast);
       destroy(enemy);
       destroy(gameObject());
-      hud::addKill();
+      countKill();
       return;
     case bulletTypes::gun3:
       // A gun-3 bullet pierces: it flies on through the row.
       playEnemyHit();
       spawnExplosion(3, blast);
       destroy(enemy);
-      hud::addKill();
+      countKill();
       return;
     case bulletTypes::gun4:
       playEnemyHit();
       spawnExplosion(4, blast);
       destroy(enemy);
       if (++hitCount >= kGun4Kills) destroy(gameObject());
-      hud::addKill();
+      countKill();
       return;
     case bulletTypes::gun5:
       // The beam's kills are counted by the enemy itself when it meets the beam.
@@ -117,7 +122,7 @@ void BulletController::hitWithGun1(GameObject& enemy, glm::vec3 blast) {
   destroy(gameObject());
   spawnExplosion(1, blast);
   // Every gun-1 hit counts as a kill, also one the enemy survives.
-  hud::addKill();
+  countKill();
 }
 
 void BulletController::spawnExplosion(int kind, glm::vec3 at) const {

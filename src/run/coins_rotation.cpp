@@ -5,8 +5,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/trail_renderer.h"
-#include "run/hud_counters.h"
 #include "run/player_controller.h"
+#include "run_interface/in_game_ui_controller.h"
 
 namespace qm {
 namespace {
@@ -70,14 +70,15 @@ void CoinsRotation::fly() {
   transformthis->setPosition(position);
   if (glm::length(target - position) < kArrivalRadius) {
     isMove = false;
-    hud::addCollectedCoin();
+    if (auto* hud = InGameUIController::Static.get()) ++hud->CollectedCoins;
     destroy(gameObject());
   }
 }
 
 void CoinsRotation::addTrailRender() {
   auto& trail = gameObject().addComponent<TrailRenderer>();
-  Material* look = hud::coinTrailMaterial();
+  auto* hud = InGameUIController::Static.get();
+  Material* look = hud ? hud->trailRender.get() : nullptr;
   if (!look) logLine("coin trail has no material: the interface's trailRender is not set");
   trail.setMaterial(look);
   trail.setTime(kTrailTime);

@@ -4,7 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
-#include "run/hud_counters.h"
+#include "run_interface/in_game_ui_controller.h"
 #include "shared/object_names.h"
 #include "shared/rounding.h"
 
@@ -50,7 +50,7 @@ void EnemyScript::onTriggerEnter(Collider& other) {
     turnAtLimit();
   } else if (names::nameHas(name, names::kLaserGun5)) {
     destroy(gameObject());
-    hud::addKill();
+    if (auto* hud = InGameUIController::Static.get()) ++hud->killCount;
   }
 }
 

@@ -34,7 +34,7 @@ void GameController::describe(ClassBuilder<GameController>& c) {
   c.field("NextPlatformDistance", &GameController::NextPlatformDistance);
   c.field("index", &GameController::index);
   c.field("PlayerObj", &GameController::PlayerObj);
-  c.field("Blockcount", &GameController::Blockcount);
+  c.field("Blockcount", &GameController::Blockcount).setStateOnly(true);
   c.field("isGameEnded", &GameController::isGameEnded);
   c.field("Explosion1", &GameController::Explosion1);
   c.field("Explosion2", &GameController::Explosion2);
@@ -47,7 +47,7 @@ void GameController::describe(ClassBuilder<GameController>& c) {
   c.field("WorldChanger", &GameController::WorldChanger);
   c.field("Rays", &GameController::Rays);
   c.field("WhiteFadeOut", &GameController::WhiteFadeOut);
-  c.field("justOnce", &GameController::justOnce);
+  c.field("justOnce", &GameController::justOnce).setStateOnly(true);
   c.op("OnGameStart", &GameController::OnGameStart);
   c.op("StopInstantiate", &GameController::StopInstantiate);
   c.op("CreateNewCoins", &GameController::CreateNewCoins);

@@ -53,10 +53,10 @@ void PlayerController::describe(ClassBuilder<PlayerController>& c) {
   c.field("speed", &PlayerController::speed);
   c.field("jumpSpeed", &PlayerController::jumpSpeed);
   c.field("gravity", &PlayerController::gravity);
-  c.field("moveDirection", &PlayerController::moveDirection);
+  c.field("moveDirection", &PlayerController::moveDirection).setStateOnly(true);
   c.field("Shield", &PlayerController::Shield);
   c.field("MagnetPower", &PlayerController::MagnetPower);
-  c.field("jumpCount", &PlayerController::jumpCount);
+  c.field("jumpCount", &PlayerController::jumpCount).setStateOnly(true);
   c.field("playerRunAnimSpeed", &PlayerController::playerRunAnimSpeed);
   c.field("playerAttack1AnimSpeed", &PlayerController::playerAttack1AnimSpeed);
   c.field("textureCount", &PlayerController::textureCount);
@@ -84,9 +84,9 @@ void PlayerController::describe(ClassBuilder<PlayerController>& c) {
   c.field("bulletIconMaterial", &PlayerController::bulletIconMaterial);
   c.field("bullettextures", &PlayerController::bullettextures);
   c.field("bulletRemainingCount", &PlayerController::bulletRemainingCount);
-  c.field("Bullet2Count", &PlayerController::Bullet2Count);
-  c.field("Bullet3Count", &PlayerController::Bullet3Count);
-  c.field("Bullet4Count", &PlayerController::Bullet4Count);
+  c.field("Bullet2Count", &PlayerController::Bullet2Count).setStateOnly(true);
+  c.field("Bullet3Count", &PlayerController::Bullet3Count).setStateOnly(true);
+  c.field("Bullet4Count", &PlayerController::Bullet4Count).setStateOnly(true);
   c.op("ActivateShield", &PlayerController::ActivateShield);
   c.op("SwitchOffShield", &PlayerController::SwitchOffShield);
   c.op("ActiveMagnetPower", &PlayerController::ActiveMagnetPower);

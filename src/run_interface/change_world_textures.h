@@ -49,8 +49,8 @@ class WorldThemes {
     c.field("World2", static_cast<std::vector<Ref<Texture>> C::*>(&WorldThemes::World2));
     c.field("World3", static_cast<std::vector<Ref<Texture>> C::*>(&WorldThemes::World3));
     c.field("World4", static_cast<std::vector<Ref<Texture>> C::*>(&WorldThemes::World4));
-    c.field("sequence", static_cast<int C::*>(&WorldThemes::sequence_));
-    c.field("lastWorld", static_cast<float C::*>(&WorldThemes::lastWorld_));
+    c.field("sequence", static_cast<int C::*>(&WorldThemes::sequence_)).setStateOnly(true);
+    c.field("lastWorld", static_cast<float C::*>(&WorldThemes::lastWorld_)).setStateOnly(true);
     c.op("ChangeWorldTextures", &C::ChangeWorldTextures);
   }
 

@@ -101,7 +101,9 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.field("hitObjName", &InGameUIController::hitObjName);
   c.field("CollectedCoins", &InGameUIController::CollectedCoins);
   c.field("killCount", &InGameUIController::killCount);
+  c.field("finalCollectedCoins", &InGameUIController::finalCollectedCoins);
   c.field("finalDistance", &InGameUIController::finalDistance);
+  c.field("coinsToDisplay", &InGameUIController::coinsToDisplay);
   c.field("ingameCoinText", &InGameUIController::ingameCoinText);
   c.field("ingameDistanceText", &InGameUIController::ingameDistanceText);
   c.field("IngameKilltext", &InGameUIController::IngameKilltext);
@@ -109,6 +111,7 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.field("resumeMenu", &InGameUIController::resumeMenu);
   c.field("pauseButton", &InGameUIController::pauseButton);
   c.field("FinalScoreCard", &InGameUIController::FinalScoreCard);
+  c.field("BgSoundObj", &InGameUIController::BgSoundObj);
   c.field("leftAnchor", &InGameUIController::leftAnchor);
   c.field("rightAnchor", &InGameUIController::rightAnchor);
   c.field("PowerupTimer", &InGameUIController::PowerupTimer);
@@ -117,6 +120,7 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.field("NewBestDistance", &InGameUIController::NewBestDistance);
   c.field("JumpButton", &InGameUIController::JumpButton);
   c.field("AttackButton", &InGameUIController::AttackButton);
+  c.field("playerPosition", &InGameUIController::playerPosition);
   c.field("isGamedEnded", &InGameUIController::isGamedEnded);
   c.field("finalCoinsText", &InGameUIController::finalCoinsText);
   c.field("finalDistanceText", &InGameUIController::finalDistanceText);
@@ -140,8 +144,10 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.field("resumeBtnTexture", &InGameUIController::resumeBtnTexture);
   c.field("JumpButtonTexture", &InGameUIController::JumpButtonTexture);
   c.field("AttackButtonTexture", &InGameUIController::AttackButtonTexture);
-  c.field("originalBestDistancePosition", &InGameUIController::originalBestDistancePosition);
+  c.field("originalBestDistancePosition", &InGameUIController::originalBestDistancePosition)
+      .setStateOnly(true);
   c.field("ShieldPowerCount", &InGameUIController::ShieldPowerCount);
+  c.field("shieldPoweActive", &InGameUIController::shieldPoweActive);
   c.field("HelthCount", &InGameUIController::HelthCount);
   c.field("trailRender", &InGameUIController::trailRender);
   c.field("isJumpButtonPressed", &InGameUIController::isJumpButtonPressed);
@@ -159,8 +165,8 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.field("BestdistanceObj", &InGameUIController::BestdistanceObj);
   c.field("jumpText", &InGameUIController::jumpText);
   c.field("attackText", &InGameUIController::attackText);
-  c.field("hitObject", &InGameUIController::hitObject);
-  c.field("justOnce", &InGameUIController::justOnce);
+  c.field("hitObject", &InGameUIController::hitObject).setStateOnly(true);
+  c.field("justOnce", &InGameUIController::justOnce).setStateOnly(true);
   WorldThemes::describeThemes(c);
   c.field("powerShow", &InGameUIController::powerShow);
   c.field("powerIconMaterial", &InGameUIController::powerIconMaterial);

@@ -7,7 +7,6 @@
 
 #include "platform/core/log.h"
 #include "run/enemy_script.h"
-#include "run/hud_counters.h"
 #include "run/spawned_fixture.h"
 
 namespace qm {
@@ -18,6 +17,7 @@ class Bullets : public test::SpawnedFixture {
   Bullets() {
     camera();
     director();
+    hud();
   }
 
   // A bullet of `kind` at `position` flying at `speed` (whichever speed its kind reads).
@@ -71,13 +71,12 @@ TEST_F(Bullets, EachKindFliesAlongItsOwnRightAxisAtItsSpeed) {
 TEST_F(Bullets, Gun1ShakesAnEnemyWithHealthLeftAndRemovesItAtTheSecondHit) {
   LogCapture log;
   Ref<GameObject> target = &enemy({3, 0, 0}, 2);
-  int kills = hud::killCount();
   Ref<GameObject> first = &bullet(bulletTypes::gun1, {2.8f, 0, 0}).gameObject();
   frames(2);
   EXPECT_TRUE(gone(first));
   ASSERT_FALSE(gone(target));
   EXPECT_EQ(target->getComponent<EnemyScript>()->health, 1);
-  EXPECT_EQ(hud::killCount(), kills + 1);  // a hit counts, also one the enemy survives
+  EXPECT_EQ(hud().killCount, 1);  // a hit counts, also one the enemy survives
   EXPECT_TRUE(log.contains("collided with EnemyBat(Clone)"));
   EXPECT_TRUE(log.contains("bullet 1 hit"));
   ASSERT_EQ(count("Explosion1"), 1);
@@ -89,29 +88,27 @@ TEST_F(Bullets, Gun1ShakesAnEnemyWithHealthLeftAndRemovesItAtTheSecondHit) {
   bullet(bulletTypes::gun1, {2.8f, 0, 0});
   frames(2);
   EXPECT_TRUE(gone(target));
-  EXPECT_EQ(hud::killCount(), kills + 2);
+  EXPECT_EQ(hud().killCount, 2);
 }
 
 TEST_F(Bullets, Gun1OnAnEnemyWithoutItsScriptStillSpendsTheBulletAndCounts) {
   Ref<GameObject> target = &enemy({3, 0, 0});
-  int kills = hud::killCount();
   Ref<GameObject> shot = &bullet(bulletTypes::gun1, {2.8f, 0, 0}).gameObject();
   frames(2);
   EXPECT_FALSE(gone(target));
   EXPECT_TRUE(gone(shot));
   EXPECT_EQ(count("Explosion1"), 1);
-  EXPECT_EQ(hud::killCount(), kills + 1);
+  EXPECT_EQ(hud().killCount, 1);
 }
 
 TEST_F(Bullets, AGun3BulletPiercesARowOfEnemiesUntilItMeetsAPlatform) {
   std::vector<Ref<GameObject>> row;
   for (float x : {2.0f, 4.0f, 6.0f}) row.push_back(&enemy({x, 0, 0}, 2));
   Ref<GameObject> wall = &thing("platfrom_high", {9, 0, 0}, false);
-  int kills = hud::killCount();
   Ref<GameObject> shot = &bullet(bulletTypes::gun3, {0, 0, 0}, 12).gameObject();
   frames(30);  // 6 units: through the row, short of the wall
   for (const auto& e : row) EXPECT_TRUE(gone(e));
-  EXPECT_EQ(hud::killCount(), kills + 3);
+  EXPECT_EQ(hud().killCount, 3);
   EXPECT_EQ(count("Explosion3"), 3);
   EXPECT_FALSE(gone(shot));
   frames(20);
@@ -126,14 +123,14 @@ TEST_F(Bullets, AGun4BulletKillsTwoEnemiesAtMostEvenInOneFrame) {
     std::vector<Ref<GameObject>> enemies;
     for (int i = 0; i < 3; ++i)
       enemies.push_back(&enemy(y == 0 ? glm::vec3(2.0f + 2.0f * i, y, 0) : glm::vec3(2, y, 0)));
-    int kills = hud::killCount();
+    const int kills = hud().killCount;
     Ref<GameObject> shot = &bullet(bulletTypes::gun4, {0, y, 0}, 12).gameObject();
     frames(45);
     EXPECT_TRUE(gone(shot)) << "y " << y;
     int dead = 0;
     for (const auto& e : enemies) dead += gone(e) ? 1 : 0;
     EXPECT_EQ(dead, 2) << "y " << y;
-    EXPECT_EQ(hud::killCount(), kills + 2) << "y " << y;
+    EXPECT_EQ(hud().killCount, kills + 2) << "y " << y;
   }
 }
 
@@ -141,13 +138,12 @@ TEST_F(Bullets, AGun2BulletIsSpentOnTheFirstEnemy) {
   Ref<GameObject> a = &enemy({2, 0, 0});
   Ref<GameObject> b = &enemy({2.1f, 0, 0});  // overlapping: met in the same frame
   Ref<GameObject> behind = &enemy({5, 0, 0});
-  int kills = hud::killCount();
   Ref<GameObject> shot = &bullet(bulletTypes::gun2, {0, 0, 0}, 12).gameObject();
   frames(40);
   EXPECT_TRUE(gone(shot));
   EXPECT_EQ(gone(a) + gone(b), 1);
   EXPECT_FALSE(gone(behind));
-  EXPECT_EQ(hud::killCount(), kills + 1);
+  EXPECT_EQ(hud().killCount, 1);
   EXPECT_EQ(count("Explosion2"), 1);
 }
 
@@ -173,11 +169,10 @@ TEST_F(Bullets, PlatformsStopGuns1To4AndLetTheBeamThrough) {
 
 TEST_F(Bullets, TheBeamKindRemovesEnemiesWithoutCounting) {
   Ref<GameObject> target = &enemy({0, 0, 0}, 2);
-  int kills = hud::killCount();
   bullet(bulletTypes::gun5, {0.2f, 0, 0});
   frames(2);
   EXPECT_TRUE(gone(target));
-  EXPECT_EQ(hud::killCount(), kills);
+  EXPECT_EQ(hud().killCount, 0);
   EXPECT_EQ(count("Explosion5"), 1);
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/trail_renderer.h"
-#include "run/hud_counters.h"
 #include "run/player_controller.h"
 #include "run/spawned_fixture.h"
 
@@ -67,12 +66,14 @@ TEST_F(Coins, AFlyingCoinCloses04PerFrameEvenPausedAndCountsOnceOnArrival) {
   frame();
   glm::vec3 box = boxOf(c);
   c.isMove = true;
-  int coins = hud::collectedCoins();
+  Material& look = material("coin_trail");
+  hud().trailRender = &look;
   Time::setTimeScale(0);  // the flight is per frame: a pause does not hold it
   frame();
   EXPECT_NEAR(c.transform().position().x, 4.6f, 1e-4f);
   auto* trail = c.getComponent<TrailRenderer>();
   ASSERT_NE(trail, nullptr);
+  EXPECT_EQ(trail->material(), &look);  // the interface's trail look
   EXPECT_FLOAT_EQ(trail->time(), 0.09f);
   EXPECT_FLOAT_EQ(trail->startWidth(), 0.3f);
   EXPECT_FLOAT_EQ(trail->endWidth(), 0.1f);
@@ -80,13 +81,13 @@ TEST_F(Coins, AFlyingCoinCloses04PerFrameEvenPausedAndCountsOnceOnArrival) {
   frames(10);
   ASSERT_TRUE(object);
   EXPECT_NEAR(glm::length(object->transform().position() - glm::vec3(0, 0, 0)), 0.6f, 1e-4f);
-  EXPECT_EQ(hud::collectedCoins(), coins);
+  EXPECT_EQ(hud().CollectedCoins, 0);
   frame();
   EXPECT_FALSE(object);
-  EXPECT_EQ(hud::collectedCoins(), coins + 1);
+  EXPECT_EQ(hud().CollectedCoins, 1);
   Time::setTimeScale(1);
   frames(5);
-  EXPECT_EQ(hud::collectedCoins(), coins + 1);
+  EXPECT_EQ(hud().CollectedCoins, 1);
 }
 
 TEST_F(Coins, AFlyingCoinHeadsForWhereThePlayerIsNowAndTrailsOnce) {
@@ -95,7 +96,7 @@ TEST_F(Coins, AFlyingCoinHeadsForWhereThePlayerIsNowAndTrailsOnce) {
   Ref<GameObject> object = &c.gameObject();
   frame();
   c.isMove = true;
-  int coins = hud::collectedCoins();
+  InGameUIController& ui = hud();
   glm::vec3 at = c.transform().position();
   int frame = 0;
   for (; frame < 60 && object; ++frame) {
@@ -112,7 +113,7 @@ TEST_F(Coins, AFlyingCoinHeadsForWhereThePlayerIsNowAndTrailsOnce) {
   }
   EXPECT_FALSE(object);
   EXPECT_EQ(frame + 1, 17);  // 14 steps would reach a player standing still
-  EXPECT_EQ(hud::collectedCoins(), coins + 1);
+  EXPECT_EQ(ui.CollectedCoins, 1);
 }
 
 TEST_F(Coins, ACoinThatLeavesTheViewIsRemovedUncountedFlyingOrNot) {
@@ -122,14 +123,14 @@ TEST_F(Coins, ACoinThatLeavesTheViewIsRemovedUncountedFlyingOrNot) {
   Ref<GameObject> a = &flying.gameObject(), b = &resting.gameObject();
   frames(2);
   flying.isMove = true;
-  int coins = hud::collectedCoins();
+  InGameUIController& ui = hud();
   frames(10);
   EXPECT_FALSE(a);
   EXPECT_TRUE(b);
   b->transform().setPosition({-30, 3, 0});
   frame();
   EXPECT_FALSE(b);
-  EXPECT_EQ(hud::collectedCoins(), coins);
+  EXPECT_EQ(ui.CollectedCoins, 0);
 }
 
 TEST_F(Coins, EveryStartedCoinCountsOnceInTheTotal) {

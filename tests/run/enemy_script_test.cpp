@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "run/hud_counters.h"
 #include "run/spawned_fixture.h"
 
 namespace qm {
@@ -95,10 +94,10 @@ TEST_F(Enemies, TheLaserRemovesAnEnemyAndCountsOneKill) {
   // The beam touches the enemy with two volumes in one frame: still one kill.
   thing("laser_gun5", {1, 0, 0}, false, true, {2, 0.5f, 1});
   thing("laser_gun5_tip", {0, 0.2f, 0}, false, true, {0.5f, 0.5f, 1});
-  int kills = hud::killCount();
+  InGameUIController& ui = hud();
   frames(2);
   EXPECT_FALSE(target);
-  EXPECT_EQ(hud::killCount(), kills + 1);
+  EXPECT_EQ(ui.killCount, 1);
 }
 
 }  // namespace

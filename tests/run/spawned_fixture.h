@@ -14,6 +14,7 @@
 #include "platform/render/renderer.h"
 #include "run/game_controller.h"
 #include "run/run_fixture.h"
+#include "run_interface/in_game_ui_controller.h"
 
 namespace qm::test {
 
@@ -53,6 +54,16 @@ class SpawnedFixture : public RunFixture {
     return game;
   }
 
+  // The live in-run interface (no texts, no buttons) whose counters the run rules raise; made on
+  // first use, so every counter a test reads starts at 0.
+  InGameUIController& hud() {
+    if (!hud_) {
+      hud_ = &world().createObject("InGameUI").addComponent<InGameUIController>();
+      InGameUIController::Static = hud_.get();
+    }
+    return *hud_;
+  }
+
   // Live objects whose name starts with `prefix` and that are not on their way out.
   std::vector<GameObject*> live(const std::string& prefix) {
     std::vector<GameObject*> found;
@@ -62,6 +73,9 @@ class SpawnedFixture : public RunFixture {
     return found;
   }
   int count(const std::string& prefix) { return static_cast<int>(live(prefix).size()); }
+
+ private:
+  Ref<InGameUIController> hud_;
 };
 
 }  // namespace qm::test

@@ -132,6 +132,7 @@ TEST_F(WorldLooks, FromASceneFileTheSharedMaterialChangesEveryObjectThatUsesIt) 
   GameObject* ui = engine_.world().find("InGameUI");
   GameObject* ground = engine_.world().find("Ground");
   ASSERT_TRUE(ui && ground);
+  ui->getComponent<ThemedInterface>()->setSequence(3);  // run state, never from the file
   EXPECT_EQ(ui->sendMessage("ChangeWorldTextures"), 1);
   EXPECT_EQ(lookShown(), 3);
   GameObject& later = instantiate(*ground);  // a copy made after the change

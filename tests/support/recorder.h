@@ -27,6 +27,7 @@ class Recorder : public Behaviour {
   Ref<GameObject> target;
   Ref<Recorder> peer;
   std::vector<int> numbers;
+  int calls = 0;  // run state: dumped and copied, never read from a file
 
   void onEnable() override { record("onEnable"); }
   void start() override { record("start"); }
@@ -46,6 +47,7 @@ class Recorder : public Behaviour {
     c.field("target", &Recorder::target);
     c.field("peer", &Recorder::peer);
     c.field("numbers", &Recorder::numbers);
+    c.field("calls", &Recorder::calls).setStateOnly(true);
     c.op("Hit", &Recorder::Hit);
     c.op("Add", &Recorder::Add);
   }

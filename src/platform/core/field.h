@@ -244,6 +244,10 @@ class FieldBase {
   // A required field must be given in the scene file (references the behaviour cannot do without).
   bool required() const { return required_; }
   void setRequired(bool on) { required_ = on; }
+  // Run state the behaviour keeps for itself (private counters, flags, caches): written to dumps
+  // and copied with templates, but a scene file that sets it is refused.
+  bool stateOnly() const { return stateOnly_; }
+  void setStateOnly(bool on) { stateOnly_ = on; }
 
   virtual void read(Component& target, const Json& value, ReferenceResolver& refs) const = 0;
   virtual Json write(const Component& source, const ReferenceWriter& writer) const = 0;
@@ -252,6 +256,7 @@ class FieldBase {
  private:
   std::string name_;
   bool required_ = false;
+  bool stateOnly_ = false;
 };
 
 template <class C, class T>

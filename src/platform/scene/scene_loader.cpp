@@ -155,9 +155,14 @@ class Builder final : public ReferenceResolver {
       if (!enabled->is_boolean()) fail(child(pointer, "enabled"), "expected a boolean");
       component.setEnabled(enabled->get<bool>());
     }
-    for (const auto& [key, value] : j.items())
-      if (key != "type" && key != "enabled" && !info->field(key))
-        fail(child(pointer, key), "unknown field \"" + key + "\" of " + info->name);
+    for (const auto& [key, value] : j.items()) {
+      if (key == "type" || key == "enabled") continue;
+      const FieldBase* field = info->field(key);
+      if (!field) fail(child(pointer, key), "unknown field \"" + key + "\" of " + info->name);
+      if (field->stateOnly())
+        fail(child(pointer, key), "field \"" + key + "\" of " + info->name +
+                                      " is run state and cannot be set in a scene file");
+    }
     for (const auto& field : info->fields)
       if (field->required() && !j.contains(field->name()))
         fail(pointer, "missing required field \"" + field->name() + "\" of " + info->name);

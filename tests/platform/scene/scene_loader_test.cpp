@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "support/recorder.h"
@@ -109,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
             "wrong_element",
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "numbers": [1, "x"]}]}]})",
             "/objects/0/components/0/numbers/1", "expected an integer"},
+        BadScene{
+            "run_state",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "calls": 3}]}]})",
+            "/objects/0/components/0/calls",
+            "field \"calls\" of Recorder is run state and cannot be set in a scene file"},
+        BadScene{
+            "run_state_in_a_child",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "calls": null}]}]}]})",
+            "/objects/0/children/0/components/0/calls", "is run state"},
         BadScene{"missing_required",
                  R"({"objects": [{"name": "A", "components": [{"type": "NeedsTarget"}]}]})",
                  "/objects/0/components/0", "missing required field \"target\" of NeedsTarget"},
@@ -142,6 +152,22 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"name": "A", "children": [{"name": "B", "colour": 1}]}]})",
                  "/objects/0/children/0/colour", "unknown key \"colour\""}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.label); });
+
+TEST_F(SceneLoading, RunStateIsDumpedAndCopiedThoughNoFileMaySetIt) {
+  GameObject& object = world().createObject("A");
+  object.addComponent<Recorder>().calls = 7;
+  GameObject& copy = world().instantiate(object, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(copy.getComponent<Recorder>()->calls, 7);
+  Json dump = dumpEngine(engine());
+  int seen = 0;
+  for (const Json& entry : dump["objects"])
+    for (const Json& component : entry["components"])
+      if (component["type"] == "Recorder") {
+        EXPECT_EQ(component["fields"]["calls"], 7) << entry["name"];
+        ++seen;
+      }
+  EXPECT_EQ(seen, 2);
+}
 
 // Fields may name an object's transform as they name any of its components.
 class FollowsTransform : public Behaviour {

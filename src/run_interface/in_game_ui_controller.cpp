@@ -177,6 +177,8 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.op("showPowerDisplay", &InGameUIController::showPowerDisplay);
   c.op("stopPowerDisplay", &InGameUIController::stopPowerDisplay);
   c.op("Originaltextures", &InGameUIController::Originaltextures);
+  c.op("pauseRun", &InGameUIController::pauseRun);
+  c.op("resumeRun", &InGameUIController::resumeRun);
   c.op("ongameEnded", &InGameUIController::ongameEnded);
   c.op("DisableIngameUI", &InGameUIController::DisableIngameUI);
   c.op("EnableFinalScoreUI", &InGameUIController::EnableFinalScoreUI);
@@ -244,6 +246,7 @@ void InGameUIController::update() {
   }
   const Input& in = input();
   if (in.getKeyUp(Key::Escape)) loadScene(std::string(kMenuScene));
+  pauseWhenAwayOrAsked(in);
   if (!isGamedEnded) {
     finalDistance = roundHalfEven(PlayerController::PlayerCurrentPosition.x);
     showCount(ingameDistanceText, " Distance : ", static_cast<long long>(finalDistance));

@@ -29,6 +29,8 @@
 
 namespace qm {
 
+class Input;
+
 class InGameUIController : public Behaviour, public WorldThemes {
   QM_CLASS(InGameUIController)
  public:
@@ -118,6 +120,17 @@ class InGameUIController : public Behaviour, public WorldThemes {
   // Every button face back to normal.
   void Originaltextures();
 
+  // Holds a run under way exactly as the pause button does: the pause menu shows and the game
+  // clock stops. Does nothing before the first tap, when already paused, at the run's end or
+  // while leaving. The player leaving the app and the P key pause through here; so may anything
+  // else that must hold a run. Never resumes by itself.
+  void pauseRun();
+  // Lets a paused run go on as the resume button does; nothing when the run is not paused.
+  void resumeRun();
+  // The pause button is on screen exactly while a run is under way and not paused.
+  bool runUnderWay() const;
+  bool runPaused() const;
+
   // The run is over. Acts only the first time: spawning, the runner, the background, the music,
   // the camera and the read-outs stop, the HUD leaves, the score card comes in and counts the
   // run up, the wallet and the best distance are written at once, and an interstitial is asked
@@ -138,6 +151,8 @@ class InGameUIController : public Behaviour, public WorldThemes {
   // The name of what the interface camera shows at `position`; false when it shows nothing.
   bool hitTest(glm::vec2 position);
   void layOutControls();
+  // The player leaving the app pauses a run; the P key pauses and resumes it.
+  void pauseWhenAwayOrAsked(const Input& in);
 
   void pause();
   void resume();

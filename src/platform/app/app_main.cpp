@@ -134,8 +134,7 @@ std::unique_ptr<WindowSession> openWindow(const CommandLine& options) {
   return window;
 }
 
-// Connects the engine to the window: drawing, the sound device, and sound held while the
-// player is away from the app.
+// Connects the engine to the window: drawing and the sound device.
 void attachWindow(Engine& engine, WindowSession& window, bool windowed) {
   std::string error;
   if (auto backend = window.createRenderBackend(error))
@@ -143,10 +142,15 @@ void attachWindow(Engine& engine, WindowSession& window, bool windowed) {
   else
     logLine("Nothing will be drawn: " + error);
   if (!windowed) return;
-  AudioSystem* audio = engine.subsystem<AudioSystem>();
-  if (!audio) return;
-  audio->openDevice();
-  window.pauseSoundWhileAway(*audio);
+  if (AudioSystem* audio = engine.subsystem<AudioSystem>()) audio->openDevice();
+}
+
+// The player leaving the app (the window's focus, the background, or a script saying so) holds
+// the sound and reaches the game through its Input.
+void followTheFocus(Engine& engine, AppFocus& focus, ScriptedInput* script) {
+  if (AudioSystem* audio = engine.subsystem<AudioSystem>()) pauseSoundWhileAway(focus, *audio);
+  tellInputAboutAway(focus, engine.input());
+  if (script) script->setAppEventSink([&focus](AppEvent event) { focus.apply(event); });
 }
 
 }  // namespace
@@ -178,8 +182,10 @@ int appMain(int argc, char** argv) {
     EngineConfig config = engineConfigFrom(options);
     if (window) config.screenSize = window->drawableSize();
     if (windowed) config.host = std::make_unique<SdlAppHost>();
+    AppFocus headlessFocus;  // outlives nothing that listens: declared before the engine
     Engine engine(std::move(config));
     if (window) attachWindow(engine, *window, windowed);
+    followTheFocus(engine, windowed ? window->focus() : headlessFocus, script ? &*script : nullptr);
     engine.scenes().setWaitForBackgroundLoads(!windowed);
     if (options.autoplay) engine.addSubsystem<AutoplayAttacher>();
     engine.scenes().loadNow(options.scene.empty() ? kFirstScene : options.scene);

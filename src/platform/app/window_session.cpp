@@ -28,12 +28,7 @@ std::unique_ptr<RenderBackend> WindowSession::createRenderBackend(std::string& e
 }
 
 void WindowSession::pauseSoundWhileAway(AudioSystem& audio) {
-  focus_.addListener([&audio](bool focused) {
-    if (focused)
-      audio.resumeAll();
-    else
-      audio.pauseAll();
-  });
+  qm::pauseSoundWhileAway(focus_, audio);
 }
 
 void WindowSession::refreshViewport(Engine& engine) {
@@ -58,10 +53,10 @@ bool WindowSession::pumpEvents(Engine& engine) {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         input_->cancelAll();
-        focus_.report(false);
+        focus_.reportForeground(false);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
-        focus_.report(true);
+        focus_.reportForeground(true);
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {

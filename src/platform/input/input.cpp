@@ -26,6 +26,7 @@ bool Input::getKey(Key key) const {
 }
 
 void Input::beginFrame() {
+  awayAtFrameStart_ = away_;
   mouseDown_ = false;
   mouseUp_ = false;
   for (KeyState& key : keys_) {

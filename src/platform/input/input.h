@@ -12,8 +12,8 @@
 namespace qm {
 
 // The phone's Back key arrives as Escape.
-enum class Key { Space, E, T, Escape };
-inline constexpr std::size_t kKeyCount = 4;
+enum class Key { Space, E, T, Escape, P };
+inline constexpr std::size_t kKeyCount = 5;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -51,6 +51,13 @@ class Input {
   bool getKey(Key key) const;
   bool getKeyUp(Key key) const { return keys_[index(key)].up; }
 
+  // Whether the player is with the app (its window has the focus and it is in the foreground).
+  // The edges compare the end of this frame's events with their start, so a focus that flickers
+  // away and back within one frame's events is no edge.
+  bool appAway() const { return away_; }
+  bool appWentAway() const { return away_ && !awayAtFrameStart_; }
+  bool appCameBack() const { return !away_ && awayAtFrameStart_; }
+
   // ---- Back-end side.
 
   // Starts a frame: clears the edges of the previous one; Ended and Canceled touches leave the
@@ -59,6 +66,9 @@ class Input {
 
   void keyDown(Key key);
   void keyUp(Key key);
+
+  // The app's presence changed (fed by the app's focus tracking).
+  void setAppAway(bool away) { away_ = away; }
 
   void mouseDown(glm::vec2 position);
   void mouseUp(glm::vec2 position);
@@ -99,6 +109,9 @@ class Input {
   glm::vec2 mousePosition_{0.0f};
 
   std::array<KeyState, kKeyCount> keys_{};
+
+  bool away_ = false;
+  bool awayAtFrameStart_ = false;
 };
 
 }  // namespace qm

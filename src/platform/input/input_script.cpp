@@ -39,6 +39,10 @@ constexpr std::array kEvents = {
     EventInfo{"touch_cancel", ScriptEventKind::TouchCancel, Arguments::FingerPoint},
     EventInfo{"tap", ScriptEventKind::Tap, Arguments::Name},
     EventInfo{"quit", ScriptEventKind::Quit, Arguments::None},
+    EventInfo{"focus_lost", ScriptEventKind::FocusLost, Arguments::None},
+    EventInfo{"focus_gained", ScriptEventKind::FocusGained, Arguments::None},
+    EventInfo{"background", ScriptEventKind::Background, Arguments::None},
+    EventInfo{"foreground", ScriptEventKind::Foreground, Arguments::None},
 };
 
 constexpr std::array<std::pair<std::string_view, Key>, kKeyCount> kKeys = {{
@@ -46,9 +50,10 @@ constexpr std::array<std::pair<std::string_view, Key>, kKeyCount> kKeys = {{
     {"E", Key::E},
     {"T", Key::T},
     {"Escape", Key::Escape},
+    {"P", Key::P},
 }};
 
-constexpr std::string_view kKeyList = "Space, E, T or Escape";
+constexpr std::string_view kKeyList = "Space, E, T, P or Escape";
 constexpr std::string_view kBlanks = " \t\r\f\v";
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -254,6 +259,18 @@ void ScriptedInput::apply(const ScriptEvent& event, Input& input, const TapResol
       break;
     case ScriptEventKind::Quit:
       quitRequested = true;
+      break;
+    case ScriptEventKind::FocusLost:
+      if (appEvents_) appEvents_(AppEvent::FocusLost);
+      break;
+    case ScriptEventKind::FocusGained:
+      if (appEvents_) appEvents_(AppEvent::FocusGained);
+      break;
+    case ScriptEventKind::Background:
+      if (appEvents_) appEvents_(AppEvent::Background);
+      break;
+    case ScriptEventKind::Foreground:
+      if (appEvents_) appEvents_(AppEvent::Foreground);
       break;
     case ScriptEventKind::Tap: {
       std::optional<glm::vec2> point = resolve ? resolve(event.target) : std::nullopt;

@@ -2,10 +2,12 @@
 // Scripted input: a text file of timed events that drives the game like a player would, in
 // window and headless runs alike. One event per line, "FRAME EVENT ARGS...", frames counted from
 // 0; '#' starts a comment; blank lines are skipped. Events:
-//   key_down KEY / key_up KEY                         KEY is Space, E, T or Escape
+//   key_down KEY / key_up KEY                         KEY is Space, E, T, P or Escape
 //   mouse_down X Y / mouse_up X Y / mouse_move X Y    pixels, origin bottom-left
 //   touch_begin ID X Y / touch_move / touch_stationary / touch_end / touch_cancel (same args)
 //   tap NAME      press the primary button on the named object, release it the next frame
+//   focus_lost / focus_gained    the window loses or gets the focus
+//   background / foreground      the app goes to the background or comes back
 //   quit
 // The NAME of a tap is the rest of the line, trimmed, so names with spaces work.
 #include <cstddef>
@@ -33,7 +35,15 @@ enum class ScriptEventKind {
   TouchCancel,
   Tap,
   Quit,
+  FocusLost,
+  FocusGained,
+  Background,
+  Foreground,
 };
+
+// What the app around the game is told by a script: the player leaving and coming back.
+enum class AppEvent { FocusLost, FocusGained, Background, Foreground };
+using AppEventSink = std::function<void(AppEvent)>;
 
 // Fields that an event kind does not use keep their defaults.
 struct ScriptEvent {
@@ -76,6 +86,10 @@ class ScriptedInput {
   // name is one log line and nothing else. Costs O(this frame's events).
   void feed(long long frame, Input& input, const TapResolver& resolve, bool& quitRequested);
 
+  // Where focus and background events go (the app's focus tracking); without a sink they are
+  // dropped.
+  void setAppEventSink(AppEventSink sink) { appEvents_ = std::move(sink); }
+
   // True once every event was fed and no tap is waiting for its release.
   bool finished() const { return next_ == script_.events.size() && !pendingRelease_; }
 
@@ -84,6 +98,7 @@ class ScriptedInput {
              bool& quitRequested);
 
   InputScript script_;
+  AppEventSink appEvents_;
   std::size_t next_ = 0;
   long long lastFrame_ = -1;
   bool pendingRelease_ = false;

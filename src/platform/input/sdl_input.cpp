@@ -18,6 +18,8 @@ std::optional<Key> keyOf(SDL_Keycode code) {
       return Key::E;
     case SDLK_t:
       return Key::T;
+    case SDLK_p:
+      return Key::P;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return Key::Escape;

@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL events into the engine's Input: fingers into touches (small finger ids, pixels with
 // the origin at the bottom-left of the drawable), the real mouse into the primary button and
-// pointer, and the keys Space, E, T, Escape, with the phone's Back key read as Escape.
+// pointer, and the keys Space, E, T, P, Escape, with the phone's Back key read as Escape.
 // The first finger down also drives the primary button, as phones report it; SDL's own mouse
 // events made from touches are dropped, so a tap is one press, not two.
 #include <array>

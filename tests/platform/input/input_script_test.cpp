@@ -89,8 +89,9 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"0 quit\n-3 quit", "in.txt:2: negative frame -3 (frames count from 0)"},
       {"10", "in.txt:1: missing event after frame 10"},
       {"10 # only a comment after it", "in.txt:1: missing event after frame 10"},
-      {"10 key_down", "in.txt:1: missing argument: key_down needs a key (Space, E, T or Escape)"},
-      {"10 key_up space", "in.txt:1: unknown key 'space' (Space, E, T or Escape)"},
+      {"10 key_down",
+       "in.txt:1: missing argument: key_down needs a key (Space, E, T, P or Escape)"},
+      {"10 key_up space", "in.txt:1: unknown key 'space' (Space, E, T, P or Escape)"},
       {"10 key_down Space E", "in.txt:1: extra argument 'E' after key_down"},
       {"10 mouse_down 5", "in.txt:1: missing argument: mouse_down needs X Y"},
       {"10 mouse_move x 5", "in.txt:1: bad number 'x' for X of mouse_move"},
@@ -104,6 +105,8 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"10 tap", "in.txt:1: missing argument: tap needs an object name"},
       {"10 tap   # no name", "in.txt:1: missing argument: tap needs an object name"},
       {"10 quit now", "in.txt:1: extra argument 'now' after quit"},
+      {"10 focus_lost 1", "in.txt:1: extra argument '1' after focus_lost"},
+      {"10 Background", "in.txt:1: unknown event 'Background'"},
       {"1 quit\r\n2 quit\r\n3 Quit\r\n", "in.txt:3: unknown event 'Quit'"},
   };
   for (const Case& c : cases) {
@@ -277,6 +280,31 @@ TEST(ScriptedInput, QuitIsRaisedInItsFrame) {
   }
   player.frame(3);
   EXPECT_TRUE(player.quit);
+}
+
+TEST(ScriptedInput, TellsTheAppWhenThePlayerLeavesAndComesBackInTheirFrames) {
+  Player player(
+      "2 focus_lost\n"
+      "2 background\n"
+      "4 foreground\n"
+      "5 focus_gained\n"
+      "5 key_down P\n");
+  std::vector<std::pair<long long, AppEvent>> told;
+  long long now = 0;
+  player.scripted.setAppEventSink([&](AppEvent event) { told.emplace_back(now, event); });
+  for (now = 0; now < 6; ++now) player.frame(now);
+  const std::vector<std::pair<long long, AppEvent>> expected = {{2, AppEvent::FocusLost},
+                                                                {2, AppEvent::Background},
+                                                                {4, AppEvent::Foreground},
+                                                                {5, AppEvent::FocusGained}};
+  EXPECT_EQ(told, expected);
+  EXPECT_TRUE(player.input.getKeyDown(Key::P));
+
+  // With no one to tell, the events are dropped and nothing else changes.
+  Player alone("1 background\n");
+  alone.frame(0);
+  alone.frame(1);
+  EXPECT_FALSE(alone.quit);
 }
 
 TEST(ScriptedInput, EventsOfSkippedFramesAreDropped) {

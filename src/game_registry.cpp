@@ -6,6 +6,7 @@
 #include "front_end/purchase_items.h"
 #include "front_end/sound_controller.h"
 #include "front_end/spalsh_screen.h"
+#include "front_end/store_item_status.h"
 #include "front_end/total_coins.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
@@ -56,6 +57,7 @@ void registerGameTypes() {
   registry.add<SpalshScreen>();
   registry.add<MainuMenuController>();
   registry.add<PurchaseItems>();
+  registry.add<StoreItemStatus>();
   registry.add<PowerUpTimer>();
   registry.add<tweens>();
   registry.add<TweenTest>();

@@ -36,6 +36,7 @@ def text(name, pos, height, anchor=4, color=(1, 1, 1, 1), content="", order=5):
 def faces(n): return [n, n + "_pressed"]
 
 INK = (0.12, 0.1, 0.2, 1)
+GREY_INK = (0.3, 0.29, 0.36, 1)
 
 # ---- the main menu panel, at (0, 0.5, 0): children in its own coordinates (world y - 0.5)
 main = {"name": "MainMenu", "position": [0, 0.5, 0], "children": [
@@ -76,6 +77,16 @@ for i, (label, key, btn, mat, txt) in enumerate(goods):
     store_children.append(art(label + "Row", "store_row_" + key, 620, 112, ROW_K, (round(row_x, 3), y, 0.1), 1))
     # Stacked buy buttons: taller hit areas would overlap their neighbours'.
     store_children.append(button(btn, mat, 260, 112, ROW_K, (round(buy_x, 3), y, 0), hit=[1.15, 1.05, 1]))
+    # Under the item's name, what it does (written by StoreItemStatus from the stored level).
+    about_x = row_x + (120 / 620 - 0.5) * row_w
+    about_y = y + (0.5 - 80 / 112) * row_h
+    store_children.append(text(label + "About", (round(about_x, 3), round(about_y, 3), 0.05), 0.17,
+                               anchor=3, color=GREY_INK))
+    if key != "shield":
+        # Drawn over the buy button once its level is at the top; taps still reach the button.
+        cover = art(label + "Maxed", "store_maxed", 260, 112, ROW_K, (round(buy_x, 3), y, -0.05), 3,
+                    active=False)
+        store_children.append(cover)
     if txt:
         store_children.append(text(txt, (round(box_x, 3), round(y + box_dy, 3), -0.05), 0.42, color=INK, content="0"))
     else:
@@ -110,7 +121,10 @@ store = {"name": "StoreMenu", "position": [50, 0, 0], "children": store_children
     "BuyShieldTexture": faces("btn_buy_shield"), "BuyMagnetTexture": faces("btn_buy_magnet"),
     "BuyGun2BulletTexture": faces("btn_buy_gun2"), "BuyGun3BulletTexture": faces("btn_buy_gun3"),
     "BuyGun4BulletTexture": faces("btn_buy_gun4"), "BuyGun5BulletTexture": faces("btn_buy_gun5"),
-    "CloseBtnTexture": faces("btn_close")}]}
+    "CloseBtnTexture": faces("btn_close")}, {
+    "type": "StoreItemStatus",
+    "itemTexts": ["StoreMenu/%sAbout" % g[0] for g in goods],
+    "maxedCovers": [None if g[1] == "shield" else "StoreMenu/%sMaxed" % g[0] for g in goods]}]}
 
 # ---- the loading panel waits above the view and drops to (0, 1, 0)
 loading = {"name": "LoadingMenu", "position": [0, 30, 0], "children": [

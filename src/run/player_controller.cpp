@@ -1,5 +1,6 @@
 #include "run/player_controller.h"
 
+#include "front_end/progress_effects.h"
 #include "front_end/progress_keys.h"
 #include "front_end/sound_controller.h"
 #include "platform/core/engine.h"
@@ -27,9 +28,6 @@ namespace {
 // The ground probe only drives the run-cycle frames: ground this close below keeps them turning.
 constexpr float kGroundProbeLength = 2.0f;
 
-constexpr int kRoundsPerLevel = 10;
-constexpr float kShieldSeconds = 20.0f;
-constexpr int kMagnetBaseSeconds = 15;
 // The view shakes harder for an enemy than for a zapper.
 constexpr glm::vec3 kZapperPunch{0.3f, 0.3f, 0.3f};
 constexpr glm::vec3 kEnemyPunch{0.5f, 0.5f, 0.5f};
@@ -38,15 +36,6 @@ constexpr glm::vec3 kGunPunch{0.2f, 0.1f, 0.0f};
 constexpr float kGunPunchSeconds = 0.3f;
 // Guns 1 to 3 bound their bullets by time; gun-4 bullets leave by their hits or the view.
 constexpr float kBulletLifeSeconds = 3.0f;
-constexpr float kLaserBaseSeconds = 1.5f;
-
-// Rounds one pickup adds at a stored ammunition level: level 0 (never bought) and level 1 both
-// give 10. The level is used as stored; a value no store writes wraps at 32 bits instead of
-// overflowing.
-int roundsForLevel(int level) {
-  if (level < 1) return kRoundsPerLevel;
-  return static_cast<int>(static_cast<unsigned>(level) * static_cast<unsigned>(kRoundsPerLevel));
-}
 }  // namespace
 
 void PlayerController::describe(ClassBuilder<PlayerController>& c) {
@@ -249,7 +238,7 @@ void PlayerController::fireLaser() {
   if (auto* sound = SoundController::Static.get()) sound->PlayLaserfireSound();
   // Every shot schedules its own end and none is cancelled: the earliest one ends the beam.
   int level = PlayerPrefs::GetInt(progress::kGun5BulletCount, progress::kAbsent);
-  invoke("DeactivateLaser", static_cast<float>(level) + kLaserBaseSeconds);
+  invoke("DeactivateLaser", progress::laserSeconds(level));
 }
 
 void PlayerController::DeactivateLaser() {
@@ -316,7 +305,7 @@ void PlayerController::pickUpGun(GameObject& pickup, GunType gun, std::string_vi
                                  int& stock, const Ref<Texture>& look, int icon,
                                  std::string_view logPrefix) {
   int level = PlayerPrefs::GetInt(levelKey, progress::kAbsent);
-  stock = progress::wrappingAdd(stock, roundsForLevel(level));
+  stock = progress::wrappingAdd(stock, progress::roundsPerPickup(level));
   logLine(std::string(logPrefix) + intText(stock));
   destroy(pickup);
   takeGun(gun, look);
@@ -352,7 +341,7 @@ void PlayerController::pickUpShield(GameObject& pickup) {
   ActivateShield();
   hideAndRemove(pickup);
   isShieldOn = true;
-  if (auto* timer = PowerUpTimer::staticInst.get()) timer->startCountDown(kShieldSeconds);
+  if (auto* timer = PowerUpTimer::staticInst.get()) timer->startCountDown(progress::kShieldSeconds);
   if (auto* sound = SoundController::Static.get()) sound->Playpowersound();
 }
 
@@ -367,7 +356,7 @@ void PlayerController::ActivateShield() {
   isShieldOn = true;
   if (Shield)
     if (auto* bubble = Shield->getComponent<Renderer>()) bubble->setEnabled(true);
-  invoke("SwitchOffShield", kShieldSeconds);
+  invoke("SwitchOffShield", progress::kShieldSeconds);
 }
 
 void PlayerController::SwitchOffShield() {
@@ -380,8 +369,8 @@ void PlayerController::ActiveMagnetPower() {
   if (MagnetPower) MagnetPower->setActive(true);
   // Every pickup schedules its own end and none is cancelled, so a second magnet does not
   // lengthen the first: the earliest pending end switches it off.
-  int seconds = progress::wrappingAdd(
-      PlayerPrefs::GetInt(progress::kMagnetCount, progress::kAbsent), kMagnetBaseSeconds);
+  int seconds =
+      progress::magnetSeconds(PlayerPrefs::GetInt(progress::kMagnetCount, progress::kAbsent));
   invoke("DeactiveMagnetPower", static_cast<float>(seconds));
 }
 

@@ -355,17 +355,18 @@ def credits_panel():
     return panel(w, h, "CREDITS", "blue", body)
 
 
+# What each item does is written under its name by the store itself, from the stored level.
 STORE_ITEMS = [
-    ("shield", "SHIELD", "Blocks one hit for 20 s", 200, "cyan"),
-    ("magnet", "MAGNET", "Longer magnet per level", 100, "magenta"),
-    ("gun2", "BLASTER AMMO", "More rounds per pickup", 100, "green"),
-    ("gun3", "QUILL AMMO", "More rounds per pickup", 200, "orange"),
-    ("gun4", "CANNON AMMO", "More rounds per pickup", 300, "red"),
-    ("gun5", "LASER POWER", "Longer laser per level", 400, "purple"),
+    ("shield", "SHIELD", 200, "cyan"),
+    ("magnet", "MAGNET", 100, "magenta"),
+    ("gun2", "BLASTER AMMO", 100, "green"),
+    ("gun3", "QUILL AMMO", 200, "orange"),
+    ("gun4", "CANNON AMMO", 300, "red"),
+    ("gun5", "LASER POWER", 400, "purple"),
 ]
 
 
-def store_row(key, title, blurb, color):
+def store_row(key, title, color):
     from items import badge, gun_in_badge, magnet_icon, shield_icon
     w, h = 620, 112
     if key == "shield":
@@ -380,8 +381,6 @@ def store_row(key, title, blurb, color):
             + g(icon_body, transform="translate(8 4) scale(0.8)")
             + text(120, 48, title, 32, fill=P[color + "_dk"], stroke=None, stroke_width=0,
                    anchor="start")
-            + text(120, 82, blurb, 22, fill=P["grey_dk"], stroke=None, stroke_width=0,
-                   anchor="start", font_weight_=None)
             + rect(w - 136, 24, 112, 52, rx=14, fill=P["cream"], stroke=P["cream_dk"],
                    stroke_width=4))
     return body, icon_defs
@@ -512,13 +511,18 @@ def build_more():
             + rect(4, 8, 312, 72, rx=36, fill="none", stroke=P["gold"], stroke_width=4)
             + coin_icon(44, 44, 34),
             "Wallet read-out background, 320x88: a coin at the left, the ':N' text after it.")
-    for key, title, blurb, price, color in STORE_ITEMS:
-        body, defs = store_row(key, title, blurb, color)
+    for key, title, price, color in STORE_ITEMS:
+        body, defs = store_row(key, title, color)
         texture(f"store_row_{key}", "ui", (620, 112), body,
-                f"Store row for {title.lower()}, 620x112: icon, name and a line; the count or "
-                "level text goes in the pale box at the right.", defs=defs)
+                f"Store row for {title.lower()}, 620x112: icon and name; the line of what it does "
+                "goes under the name, the count or level text in the pale box at the right.",
+                defs=defs)
         button_pair(f"btn_buy_{key}", f"Buy button for {title.lower()}, 260x112, with the "
                     f"default price {price}", buy_button, 260, 112, price)
+    body, defs = wide_button(260, 112, "grey", "MAX", False)
+    texture("store_maxed", "ui", (260, 112), body,
+            "Cover of a buy button whose level is at the top, 260x112: a grey button reading MAX.",
+            defs=defs)
     texture("price_tag", "ui", (200, 72),
             rect(4, 4, 192, 64, rx=32, fill=P["cream"], stroke=INK, stroke_width=5)
             + coin_icon(38, 36, 24),

@@ -22,6 +22,19 @@ def renderer(material, order=0, **kw):
     c.update(kw)
     return c
 
+def frames(material, count, fps):
+    """Flips the shared material through its frames, timed by game time (a pause holds it)."""
+    return {"type": "TextureChange", "GameObjTextrues": ["%s_%d" % (material, i) for i in range(count)],
+            "GameObjMaterial": material, "textureCount": 0, "animationSpeed": fps}
+
+# Screen-element entrances: each time the element is shown it jumps aside and slides back into
+# place over 1 s (after `delay` seconds of game time), so only elements shown while the game
+# clock runs carry one (never the pause menu).
+SLIDE_FROM_LEFT, SLIDE_FROM_RIGHT, DROP_FROM_ABOVE, RISE_FROM_BELOW = 1, 2, 3, 4
+
+def entrance(kind, delay=0.0):
+    return {"type": "tweens", "buttonTween": kind, "delayTime": delay}
+
 def box(size, center=(0, 0, 0), trigger=False):
     return {"type": "BoxCollider", "size": list(size), "center": list(center), "isTrigger": trigger}
 
@@ -151,8 +164,10 @@ def templates():
     # upright beside the pivot, reaches 0.7 over the ground.
     t["ZapperPair"] = obj("ZapperPair", None, [{"type": "Zapperscript", "Zapper1": "ZapperPair/Zapper1",
                                                   "Zapper2": "ZapperPair/Zapper2"}], [
-        obj("Zapper1", (0, 0, 0), [renderer("zapper_v", -2), box((0.3, 0.83, 1), trigger=True)], scale=[0.8, 3.2, 1]),
-        obj("Zapper2", (0, 2.7, 0), [renderer("zapper_h", -2), box((0.83, 0.3, 1), trigger=True)], scale=[3.2, 0.8, 1]),
+        obj("Zapper1", (0, 0, 0), [renderer("zapper_v", -2), box((0.3, 0.83, 1), trigger=True),
+                                   frames("zapper_v", 4, 12)], scale=[0.8, 3.2, 1]),
+        obj("Zapper2", (0, 2.7, 0), [renderer("zapper_h", -2), box((0.83, 0.3, 1), trigger=True),
+                                     frames("zapper_h", 4, 12)], scale=[3.2, 0.8, 1]),
     ])
     cleanup_root(t["ZapperPair"], 3.0)
     for g in (2, 3, 4, 5):
@@ -169,11 +184,14 @@ def templates():
                  dict({"type": "BulletController", "currentBulletType": g - 1}, **speeds)]
         if g == 4: comps.append({"type": "Destroyer"})
         t[n] = obj(n, None, comps, scale=[0.6, 0.3, 1])
-    # Short effects: each removes itself 0.6 s after it appears, seen or not.
+    # Short effects: each removes itself 0.6 s after it appears, seen or not, having played its
+    # eight frames about once.
     for k in range(1, 7):
         n = "Explosion%d" % k
-        t[n] = obj(n, None, [renderer("explosion%d" % k, 6), {"type": "DestroyExplosive"}], scale=[1.6, 1.6, 1])
-    t["SmokeParticle"] = obj("SmokeParticle", None, [renderer("smoke_puff", 6), {"type": "DestroyExplosive"}],
+        t[n] = obj(n, None, [renderer("explosion%d" % k, 6), {"type": "DestroyExplosive"},
+                              frames("explosion%d" % k, 8, 12)], scale=[1.6, 1.6, 1])
+    t["SmokeParticle"] = obj("SmokeParticle", None, [renderer("smoke_puff", 6), {"type": "DestroyExplosive"},
+                                                     frames("smoke_puff", 8, 12)],
                              scale=[1.8, 1.8, 1])
     t["ShiledPickUp"] = obj("ShiledPickUp", None, [renderer("pickup_shield", 1), box((0.8, 0.8, 1), trigger=True),
                                                    {"type": "Destroyer"}])
@@ -217,6 +235,10 @@ def readout(name, pos, icon, value):
         quad("Icon", icon, (0.46, 0.46), (-0.33, 0, 0), order=22),
     ])
 
+def with_components(o, *comps):
+    o["components"] = o.get("components", []) + list(comps)
+    return o
+
 def px(p):
     return p / 96.0   # pixels at 1280x720 to interface units
 
@@ -241,7 +263,7 @@ def hud():
         button("AttackButton", "btn_attack", px(150), (0, BUTTON_DROP, 0)),
         quad("AttackHint", "label_attack", (px(240) * 0.8, px(72) * 0.8), (0, BUTTON_DROP + 1.25, 0), order=25),
         button("pauseBtn", "btn_pause", px(96), (0.6, 5.5, 0)),
-        ui("BulletIndicator", (0, 2.2, 0), active=False, children=[
+        ui("BulletIndicator", (0, 2.2, 0), [entrance(SLIDE_FROM_RIGHT)], active=False, children=[
             quad("Icon", "ammo_icon", (0.8, 0.8), order=31),
             text("Count", (0.45, -0.05, -0.01), "x0", height=0.32, anchor=3, order=41),
         ]),
@@ -261,7 +283,7 @@ def hud():
             text("CountDown", (0.65, 0, -0.02), "20", height=0.34, anchor=3),
         ]),
     ], active=False)
-    tap = ui("TapToStartFrame", (0, -0.7, 0), None, [
+    tap = ui("TapToStartFrame", (0, -0.7, 0), [entrance(RISE_FROM_BELOW, 0.3)], [
         ui("TapToStart", (0, 0, 0), [renderer("tap_to_start", 10)], scale=[2.5, 2.5, 2.5]),
     ], scale=[r(px(760) / 2.5), r(px(140) / 2.5), 1])
     power = ui("PowerShow", (0, 0.6, -0.5), [
@@ -304,9 +326,14 @@ def hud():
                  (0, -0.45, 0), (-2.44, -1.83, -16), LEFT),
             slot(row("BestdistanceObj", "row_best", 0, "BestDistance", "   0"),
                  (0, -1.3, 0), (-3.55, -3.09, -18), LEFT),
-            quad("NewBestDistance", "badge_new_best", (1.1, 1.1), (2.2, -0.9, -0.02), order=84),
-            button("HomeBtn", "btn_home", px(120), (-1.2, -2.35, 0), order=85),
-            button("TryAgainBtn", "btn_tryagain", px(120), (1.2, -2.35, 0), order=85),
+            # The badge drops in as the best distance comes home; the buttons rise once the rows
+            # are in.
+            with_components(quad("NewBestDistance", "badge_new_best", (1.1, 1.1), (2.2, -0.9, -0.02), order=84),
+                            entrance(DROP_FROM_ABOVE, 1.9)),
+            with_components(button("HomeBtn", "btn_home", px(120), (-1.2, -2.35, 0), order=85),
+                            entrance(RISE_FROM_BELOW, 1.4)),
+            with_components(button("TryAgainBtn", "btn_tryagain", px(120), (1.2, -2.35, 0), order=85),
+                            entrance(RISE_FROM_BELOW, 1.5)),
         ]),
     ], active=False)
     loading = ui("Loadingmenu", (0, 0, -3), None, [

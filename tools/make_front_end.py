@@ -35,6 +35,16 @@ def text(name, pos, height, anchor=4, color=(1, 1, 1, 1), content="", order=5):
 
 def faces(n): return [n, n + "_pressed"]
 
+# Entrances: shown, an element jumps aside and slides back into place over 1 s after `delay`.
+# The main menu's come up from below or down from above only: when the panel slides sideways
+# out of view (to open the store or the credits) a piece still on its way stays out of view
+# with it, instead of crossing the panel that comes in.
+DROP_FROM_ABOVE, RISE_FROM_BELOW = 3, 4
+
+def entering(o, kind, delay=0.0):
+    o.setdefault("components", []).append({"type": "tweens", "buttonTween": kind, "delayTime": delay})
+    return o
+
 INK = (0.12, 0.1, 0.2, 1)
 GREY_INK = (0.3, 0.29, 0.36, 1)
 
@@ -42,11 +52,11 @@ GREY_INK = (0.3, 0.29, 0.36, 1)
 main = {"name": "MainMenu", "position": [0, 0.5, 0], "children": [
     # An unscaled parent, so that the title's punch of 0.3 on the scale is a 30% pulse.
     {"name": "Tittle", "position": [0, 2.7, 0], "children": [
-        art("TitleArt", "title_logo", 1024, 320, 0.52, (0, 0, 0), 3)]},
-    art("MenuPanelArt", "panel_main", 640, 620, 0.75, (0, -0.8, 0.2), 0),
-    button("PlayBtn", "btn_play", 480, 160, 0.85, (0, 0.5, 0)),
-    button("StoreBtn", "btn_store", 400, 120, 0.85, (0, -0.95, 0)),
-    button("CreditsBtn", "btn_credits", 400, 120, 0.85, (0, -2.2, 0)),
+        entering(art("TitleArt", "title_logo", 1024, 320, 0.52, (0, 0, 0), 3), DROP_FROM_ABOVE)]},
+    entering(art("MenuPanelArt", "panel_main", 640, 620, 0.75, (0, -0.8, 0.2), 0), RISE_FROM_BELOW),
+    entering(button("PlayBtn", "btn_play", 480, 160, 0.85, (0, 0.5, 0)), RISE_FROM_BELOW, 0.15),
+    entering(button("StoreBtn", "btn_store", 400, 120, 0.85, (0, -0.95, 0)), RISE_FROM_BELOW, 0.25),
+    entering(button("CreditsBtn", "btn_credits", 400, 120, 0.85, (0, -2.2, 0)), RISE_FROM_BELOW, 0.35),
     button("MoreBtn", "btn_more", 400, 120, 0.8, (-5.1, -4.0, 0)),
     button("ReviewBtn", "btn_review", 400, 120, 0.8, (5.1, -4.0, 0)),
     button("ExitBtn", "btn_exit", 128, 128, 0.8, (-6.75, 3.3, 0)),

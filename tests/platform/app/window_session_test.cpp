@@ -93,6 +93,24 @@ TEST_F(WindowSessionTest, SoundHoldsWhileThePlayerIsAwayAndComesBackWithThem) {
   EXPECT_FALSE(pump());
 }
 
+TEST_F(WindowSessionTest, TheGameHearsOfTheFocusAndTheBackgroundApartFromEachOther) {
+  tellInputAboutAway(window_->focus(), engine_->input());
+  const Input& input = engine_->input();
+  // The phone goes to the background; the window's focus goes too, and comes back first.
+  appEvent(SDL_APP_WILLENTERBACKGROUND);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  ASSERT_TRUE(pump());
+  EXPECT_TRUE(input.appWentAway());
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ASSERT_TRUE(pump());
+  EXPECT_TRUE(input.appAway()) << "still in the background";
+  EXPECT_FALSE(input.appCameBack());
+  appEvent(SDL_APP_DIDENTERFOREGROUND);
+  ASSERT_TRUE(pump());
+  EXPECT_TRUE(input.appCameBack());
+  EXPECT_FALSE(input.appAway());
+}
+
 TEST_F(WindowSessionTest, TheScreenIsTheDrawableAndEveryCameraFollowsAResize) {
   GameObject& main = engine_->world().createObject("Main Camera");
   Camera& world = main.addComponent<Camera>();

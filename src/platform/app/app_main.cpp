@@ -182,7 +182,7 @@ int appMain(int argc, char** argv) {
     EngineConfig config = engineConfigFrom(options);
     if (window) config.screenSize = window->drawableSize();
     if (windowed) config.host = std::make_unique<SdlAppHost>();
-    AppFocus headlessFocus;  // outlives nothing that listens: declared before the engine
+    AppFocus headlessFocus;  // moved only by a script; nothing reports to it after the loop
     Engine engine(std::move(config));
     if (window) attachWindow(engine, *window, windowed);
     followTheFocus(engine, windowed ? window->focus() : headlessFocus, script ? &*script : nullptr);

@@ -52,22 +52,17 @@ class InGameUIController : public Behaviour, public WorldThemes {
   Ref<Camera> InGameUICam;  // casts presses and releases into the interface
   std::string hitObjName;   // object of the latest press or release that hit something
 
-  int CollectedCoins = 0;            // this run's coins
-  int killCount = 0;                 // this run's kills
-  float finalCollectedCoins = 0.0f;  // declared for the scenes; nothing reads it
-  float finalDistance = 0.0f;        // the player's x rounded half to even, until the run ends
-  float coinsToDisplay = 0.0f;       // declared for the scenes; nothing reads it
+  int CollectedCoins = 0;      // this run's coins
+  int killCount = 0;           // this run's kills
+  float finalDistance = 0.0f;  // the player's x rounded half to even, until the run ends
 
   Ref<TextMesh> ingameCoinText, ingameDistanceText, IngameKilltext;
   Ref<GameObject> finalScoreBoard, resumeMenu, pauseButton, FinalScoreCard;
-  // Declared for the scenes; the run's end finds the music by the object's name instead.
-  Ref<GameObject> BgSoundObj;
   Ref<GameObject> leftAnchor, rightAnchor;  // the two control groups
   Ref<GameObject> PowerupTimer;             // the shield countdown display
   Ref<GameObject> ShieldPower;              // the stored-shield control
   Ref<GameObject> Loadingmenu, NewBestDistance;
   Ref<GameObject> JumpButton, AttackButton;  // punched when used
-  glm::vec3 playerPosition{0.0f};            // declared for the scenes; nothing reads it
 
   bool isGamedEnded = false;  // the run has ended: the read-outs stop
 
@@ -81,9 +76,8 @@ class InGameUIController : public Behaviour, public WorldThemes {
       tryAgainBtnTexture, GameOvertryAgainBtnTexture, resumeBtnTexture, JumpButtonTexture,
       AttackButtonTexture;
 
-  int ShieldPowerCount = 0;       // shields owned, read at the start, lowered when one is spent
-  bool shieldPoweActive = false;  // declared for the scenes; nothing reads it
-  int HelthCount = 3;             // lives left
+  int ShieldPowerCount = 0;  // shields owned, read at the start, lowered when one is spent
+  int HelthCount = 3;        // lives left
 
   Ref<Material> trailRender;  // the trail of a coin flying to the player
 
@@ -119,6 +113,14 @@ class InGameUIController : public Behaviour, public WorldThemes {
   void stopPowerDisplay();
   // Every button face back to normal.
   void Originaltextures();
+
+  // Declared for the scenes; nothing reads them (the run's end finds the music object by its
+  // name, not through BgSoundObj).
+  float finalCollectedCoins = 0.0f;
+  float coinsToDisplay = 0.0f;
+  Ref<GameObject> BgSoundObj;
+  glm::vec3 playerPosition{0.0f};
+  bool shieldPoweActive = false;
 
   // Holds a run under way exactly as the pause button does: the pause menu shows and the game
   // clock stops. Does nothing before the first tap, when already paused, at the run's end or

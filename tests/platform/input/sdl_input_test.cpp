@@ -121,11 +121,9 @@ TEST_F(SdlInputTest, RealMouseScalesToDrawablePixels) {
 }
 
 TEST_F(SdlInputTest, KeysIncludingBackAsEscapeAndNoRepeatPresses) {
-  const std::pair<SDL_Keycode, Key> cases[] = {{SDLK_SPACE, Key::Space},
-                                               {SDLK_e, Key::E},
-                                               {SDLK_t, Key::T},
-                                               {SDLK_ESCAPE, Key::Escape},
-                                               {SDLK_AC_BACK, Key::Escape}};
+  const std::pair<SDL_Keycode, Key> cases[] = {
+      {SDLK_SPACE, Key::Space}, {SDLK_e, Key::E},           {SDLK_t, Key::T},
+      {SDLK_p, Key::P},         {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}};
   for (auto [code, expected] : cases) {
     input.beginFrame();
     key(SDL_KEYDOWN, code);

@@ -24,8 +24,9 @@ void InGameUIController::resumeRun() {
 }
 
 void InGameUIController::pauseWhenAwayOrAsked(const Input& in) {
-  // Coming back does not resume: the player does, when ready.
-  if (in.appWentAway()) pauseRun();
+  // Coming back does not resume: the player does, when ready. A P that arrives with the
+  // player's leaving cannot undo the pause either.
+  if (in.appWentAway()) return pauseRun();
   if (in.getKeyDown(Key::P)) {
     if (runPaused())
       resumeRun();

@@ -70,7 +70,17 @@ TEST_F(RunPause, LeavingTheAppPausesARunAsTheButtonDoesAndComingBackLeavesItPaus
   EXPECT_EQ(now(), clock);
   EXPECT_EQ(PlayerController::Static->transform().position().x, x);
 
-  // Away again while paused: still one pause, and the resume button brings the run back.
+  // Away again while paused, with a P in the same frame: still paused, and resume brings the
+  // run back.
+  frame([](Input& in) {
+    in.setAppAway(true);
+    in.keyDown(Key::P);
+  });
+  frame([](Input& in) {
+    in.keyUp(Key::P);
+    in.setAppAway(false);
+  });
+  EXPECT_EQ(seen(), kPaused);
   leaveAndComeBack();
   EXPECT_EQ(seen(), kPaused);
   hud_->resumeRun();

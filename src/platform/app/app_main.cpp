@@ -134,6 +134,15 @@ std::unique_ptr<WindowSession> openWindow(const CommandLine& options) {
   return window;
 }
 
+// The safe area asked for on the command line must leave some of the screen.
+std::string safeAreaProblem(const SafeAreaInsets& insets, glm::ivec2 screen) {
+  if (insets.left + insets.right < screen.x && insets.top + insets.bottom < screen.y) return {};
+  return "--safe-area: " + std::to_string(insets.left) + "," + std::to_string(insets.top) + "," +
+         std::to_string(insets.right) + "," + std::to_string(insets.bottom) +
+         " leaves nothing of the " + std::to_string(screen.x) + "x" + std::to_string(screen.y) +
+         " screen";
+}
+
 // Connects the engine to the window: drawing and the sound device.
 void attachWindow(Engine& engine, WindowSession& window, bool windowed) {
   std::string error;
@@ -184,6 +193,11 @@ int appMain(int argc, char** argv) {
     if (windowed) config.host = std::make_unique<SdlAppHost>();
     AppFocus headlessFocus;  // moved only by a script; nothing reports to it after the loop
     Engine engine(std::move(config));
+    if (options.safeArea) {
+      std::string problem = safeAreaProblem(*options.safeArea, engine.screenSize());
+      if (!problem.empty()) return fail(problem);
+      engine.host().setSafeAreaInsets(*options.safeArea);
+    }
     if (window) attachWindow(engine, *window, windowed);
     followTheFocus(engine, windowed ? window->focus() : headlessFocus, script ? &*script : nullptr);
     engine.scenes().setWaitForBackgroundLoads(!windowed);

@@ -16,6 +16,7 @@ enum class Option {
   Scene,
   Dt,
   Screen,
+  SafeArea,
   Seed,
   DataDir,
   Input,
@@ -41,6 +42,7 @@ constexpr std::array kOptions = {
     OptionInfo{"--scene", Option::Scene, "NAME"},
     OptionInfo{"--dt", Option::Dt, "SECONDS"},
     OptionInfo{"--screen", Option::Screen, "WxH"},
+    OptionInfo{"--safe-area", Option::SafeArea, "L,T,R,B"},
     OptionInfo{"--seed", Option::Seed, "N"},
     OptionInfo{"--data-dir", Option::DataDir, "DIR"},
     OptionInfo{"--input", Option::Input, "FILE"},
@@ -116,6 +118,25 @@ std::string readScreen(std::string_view text, glm::ivec2& out) {
   return {};
 }
 
+std::string readSafeArea(std::string_view text, SafeAreaInsets& out) {
+  const std::string prefix = "--safe-area: " + quoted(text);
+  const std::string shape = prefix + " is not L,T,R,B (pixels, such as 88,0,88,42)";
+  int* sides[] = {&out.left, &out.top, &out.right, &out.bottom};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+    if (comma == std::string_view::npos) return shape;
+    bool outOfRange = false;
+    std::optional<int> value = parseWhole<int>(text.substr(start, comma - start), outOfRange);
+    if (outOfRange || (value && (*value < 0 || *value > kMaxScreenSide)))
+      return prefix + " is out of range (each side 0 to " + std::to_string(kMaxScreenSide) + ")";
+    if (!value) return shape;
+    *sides[i] = *value;
+    start = comma + 1;
+  }
+  return {};
+}
+
 std::string readScreenshot(std::string_view text, std::vector<ScreenshotRequest>& out) {
   const std::string prefix = "--screenshot: " + quoted(text);
   // The last '@' splits, so a file path may itself contain '@'.
@@ -171,6 +192,12 @@ std::string apply(Option option, std::string_view value, CommandLine& line) {
       glm::ivec2 screen{};
       std::string error = readScreen(value, screen);
       if (error.empty()) line.screen = screen;
+      return error;
+    }
+    case Option::SafeArea: {
+      SafeAreaInsets insets;
+      std::string error = readSafeArea(value, insets);
+      if (error.empty()) line.safeArea = insets;
       return error;
     }
     case Option::Seed: {
@@ -279,6 +306,7 @@ std::string commandLineUsage() {
          "  --scene NAME              start in this scene instead of the splash\n"
          "  --dt SECONDS              frame time for headless runs (default 1/60)\n"
          "  --screen WxH              screen size in pixels (headless default 1920x1080)\n"
+         "  --safe-area L,T,R,B       hidden screen edges in pixels (a cut-out, a home bar)\n"
          "  --seed N                  seed the random generator\n"
          "  --data-dir DIR            where the settings store lives\n"
          "                            (default: the per-user data dir)\n"

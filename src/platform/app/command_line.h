@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/app_host.h"
+
 namespace qm {
 
 // Save what is drawn at `frame` (counted from 0) as a PNG at `path`.
@@ -19,15 +21,17 @@ struct ScreenshotRequest {
 
 struct CommandLine {
   bool headless = false;
-  std::optional<long long> frames;    // --frames N (N >= 1): run frames 0 .. N-1, then quit
-  std::string scene;                  // --scene NAME ("" = the first scene)
-  double dt = 1.0 / 60.0;             // --dt SECONDS (> 0, <= 1): headless frame time
-  std::optional<glm::ivec2> screen;   // --screen WxH in pixels (each 1..16384)
-  std::optional<std::uint64_t> seed;  // --seed N (unset = seeded from entropy)
-  std::string dataDir;                // --data-dir DIR ("" = the per-user data dir)
-  std::string inputFile;              // --input FILE (scripted input)
-  std::string logFile;                // --log FILE
-  std::string dumpFile;               // --dump FILE (state as JSON at exit)
+  std::optional<long long> frames;   // --frames N (N >= 1): run frames 0 .. N-1, then quit
+  std::string scene;                 // --scene NAME ("" = the first scene)
+  double dt = 1.0 / 60.0;            // --dt SECONDS (> 0, <= 1): headless frame time
+  std::optional<glm::ivec2> screen;  // --screen WxH in pixels (each 1..16384)
+  // --safe-area L,T,R,B: hidden edges in pixels (each 0..16384), as a phone's cut-out would
+  std::optional<SafeAreaInsets> safeArea;
+  std::optional<std::uint64_t> seed;           // --seed N (unset = seeded from entropy)
+  std::string dataDir;                         // --data-dir DIR ("" = the per-user data dir)
+  std::string inputFile;                       // --input FILE (scripted input)
+  std::string logFile;                         // --log FILE
+  std::string dumpFile;                        // --dump FILE (state as JSON at exit)
   std::vector<ScreenshotRequest> screenshots;  // --screenshot FILE@FRAME, repeatable
   bool stats = false;                          // --stats
   bool fullscreen = false;                     // --fullscreen

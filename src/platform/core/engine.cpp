@@ -122,6 +122,7 @@ Input& input() { return Engine::current().input(); }
 
 int Screen::width() { return Engine::current().screenSize().x; }
 int Screen::height() { return Engine::current().screenSize().y; }
+SafeAreaInsets Screen::safeAreaInsets() { return Engine::current().host().safeAreaInsets(); }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   return Engine::current().getInt(key, defaultValue);

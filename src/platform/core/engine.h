@@ -123,6 +123,8 @@ class Screen {
  public:
   static int width();
   static int height();
+  // The hidden edges of the screen (pixels), as the app host reports them.
+  static SafeAreaInsets safeAreaInsets();
 };
 
 class PlayerPrefs {

@@ -361,6 +361,20 @@ void RenderSystem::emitRenderer(const Renderer& renderer) {
            !additive && isOpaque(texture));
 }
 
+std::optional<Rect> RenderSystem::textBox(const TextMesh& text, float pixelsPerUnit) {
+  float scaleY = glm::length(glm::vec3(text.transform().localToWorld()[1]));
+  float onScreen = text.lineHeight() * scaleY * pixelsPerUnit;
+  if (!(onScreen > 0.5f)) return std::nullopt;
+  if (!rasterizer_) rasterizer_ = std::make_unique<TextRasterizer>();
+  int linePixels = quantisedLinePixels(onScreen);
+  glm::ivec2 pixels;
+  if (!rasterizer_->measure(text.text(), linePixels, text.lineSpacing(), pixels))
+    return std::nullopt;
+  glm::vec2 size = glm::vec2(pixels) * (text.lineHeight() / static_cast<float>(linePixels));
+  glm::vec2 lo = -text.anchorPivot() * size;
+  return Rect{lo, lo + size};
+}
+
 void RenderSystem::emitText(const TextMesh& text, float pixelsPerUnit) {
   const glm::mat4& m = text.transform().localToWorld();
   float scaleY = glm::length(glm::vec3(m[1]));

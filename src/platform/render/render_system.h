@@ -10,11 +10,13 @@
 // Without a back end (headless) nothing is drawn and nothing is walked.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/subsystem.h"
+#include "platform/render/bounds.h"
 #include "platform/render/cover_band.h"
 #include "platform/render/render_backend.h"
 
@@ -56,6 +58,11 @@ class RenderSystem final : public Subsystem {
   // background now instead of in the frame that first shows it. Does nothing when frames are not
   // drawn (headless runs).
   void prefetch(const Texture* texture);
+
+  // The box `text` is drawn in, in its object's own units before the transform, when a camera
+  // shows it at `pixelsPerUnit`; nothing when it draws nothing (no text, no font). Measures
+  // without drawing, so it serves headless runs too.
+  std::optional<Rect> textBox(const TextMesh& text, float pixelsPerUnit);
 
   // What the last drawn frame took.
   const FrameCounts& lastFrame() const { return counts_; }

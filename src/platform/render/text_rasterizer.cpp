@@ -78,6 +78,26 @@ TTF_Font* TextRasterizer::fontFor(int linePixels) {
   return font;
 }
 
+bool TextRasterizer::measure(std::string_view text, int linePixels, float lineSpacing,
+                             glm::ivec2& size) {
+  if (text.empty() || !available()) return false;
+  TTF_Font* font = fontFor(linePixels);
+  if (!font) return false;
+  int width = 1, lines = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string line(text.substr(start, end - start));
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) width = std::max(width, w);
+    ++lines;
+    start = end + 1;
+  }
+  int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
+  size = {width, std::max(1, skip * (lines - 1) + TTF_FontHeight(font))};
+  return true;
+}
+
 bool TextRasterizer::rasterize(std::string_view text, int linePixels, TextAlignment alignment,
                                float lineSpacing, Image& out) {
   if (text.empty() || !available()) return false;

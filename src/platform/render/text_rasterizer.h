@@ -30,6 +30,8 @@ class TextRasterizer {
   // Returns false for empty text or when no font is available.
   bool rasterize(std::string_view text, int linePixels, TextAlignment alignment, float lineSpacing,
                  Image& out);
+  // The size in pixels rasterize() gives the same text, without drawing it.
+  bool measure(std::string_view text, int linePixels, float lineSpacing, glm::ivec2& size);
 
  private:
   TTF_Font* fontFor(int linePixels);

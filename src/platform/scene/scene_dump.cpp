@@ -5,6 +5,7 @@
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/screen_rect.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qm {
@@ -36,7 +37,7 @@ class DumpReferences final : public ReferenceWriter {
 
 Json vec(glm::vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
-Json dumpObject(const GameObject& object, const ReferenceWriter& refs) {
+Json dumpObject(Engine& engine, const GameObject& object, const ReferenceWriter& refs) {
   Json j;
   j["path"] = pathOf(object);
   j["name"] = object.name();
@@ -51,6 +52,9 @@ Json dumpObject(const GameObject& object, const ReferenceWriter& refs) {
   j["localPosition"] = vec(t.localPosition());
   j["localRotation"] = vec(t.localEulerAngles());
   j["localScale"] = vec(t.localScale());
+  // Pixels, origin bottom-left, through the camera that draws it: only for what is drawn.
+  if (std::optional<Rect> rect = screenRectOf(engine, object))
+    j["screenRect"] = Json::array({rect->min.x, rect->min.y, rect->max.x, rect->max.y});
   Json components = Json::array();
   for (const auto& component : object.components()) {
     Json c;
@@ -78,7 +82,7 @@ Json dumpEngine(Engine& engine) {
   j["timeScale"] = engine.clock().timeScale;
   Json objects = Json::array();
   for (const auto& object : engine.world().objects())
-    if (!object->destroyRequested()) objects.push_back(dumpObject(*object, refs));
+    if (!object->destroyRequested()) objects.push_back(dumpObject(engine, *object, refs));
   j["objects"] = std::move(objects);
   Json progress = Json::object();
   for (const auto& [key, value] : engine.storedValues()) progress[key] = value;

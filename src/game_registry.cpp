@@ -12,6 +12,7 @@
 #include "presentation/camerafollow.h"
 #include "presentation/loading_animation.h"
 #include "presentation/loading_rotation.h"
+#include "presentation/rotate_hint.h"
 #include "presentation/texture_change.h"
 #include "presentation/uv_scrolling.h"
 #include "run/auto_player.h"
@@ -52,6 +53,7 @@ void registerGameTypes() {
   registry.add<InGameUIController>();
   registry.add<Camerafollow>();
   registry.add<UVScrolling>();
+  registry.add<RotateHint>();
   registry.add<SoundController>();
   registry.add<TotalCoins>();
   registry.add<SpalshScreen>();

@@ -5,6 +5,9 @@ Run from anywhere: python3 tools/make_course.py [OUT_DIR]; the scene files it wr
 committed, so the build never needs Python."""
 import json, os, sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from rotate_hint import rotate_hint
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes")
 T = 0.5          # top of the ground-level platforms
 BLOCK = 70       # block length
@@ -250,7 +253,9 @@ def hud():
     # the jump button at the anchor's own height.
     left = ui("LeftAnchor", (-4.6, -2.3, 0), children=[
         button("JumpButton", "btn_jump", px(150), (0, BUTTON_DROP, 0)),
-        quad("JumpHint", "label_jump", (px(200) * 0.8, px(72) * 0.8), (0, BUTTON_DROP + 1.25, 0), order=25),
+        # Beside the button, on the ground like it: over the button it would lie on the runner
+        # wherever the runner stands above the jump button (16:10, 4:3, 5:4).
+        quad("JumpHint", "label_jump", (px(200) * 0.8, px(72) * 0.8), (r(px(150) / 2 + 0.08 + px(200) * 0.4), BUTTON_DROP, 0), order=25),
         ui("ShieldPower", (0, 2.3, 0), children=[
             button("ShiledPickUp", "btn_shield", px(100)),
             quad("Badge", "badge_count", (0.45, 0.45), (0.42, -0.38, -0.01), order=31),
@@ -470,7 +475,8 @@ def scene():
     ])
     sound = obj("BgSound", None, [{"type": "AudioSource", "clip": "music_run", "loop": True,
                                    "playOnAwake": True, "volume": 0.6}])
-    return {"objects": [camera, ui_cam, ui, sounds, game, start_ground, player, changer, sound]}
+    return {"objects": [camera, ui_cam, ui, sounds, game, start_ground, player, changer, sound,
+                        rotate_hint(pause_target="InGameUI")]}
 
 for name, data in templates().items():
     write(os.path.join(OUT, "templates", name + ".json"), data)

@@ -10,6 +10,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from rotate_hint import rotate_hint
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "scenes")
 
@@ -185,7 +188,7 @@ for k, path in btns.items():
     menu_ctl[k + "BtnTexture"] = faces(tex[k])
 controller = {"name": "MenuController", "components": [menu_ctl]}
 
-scene = {"objects": [camera, controller, main, credits, store, loading, wallet, sound]}
+scene = {"objects": [camera, controller, main, credits, store, loading, wallet, sound, rotate_hint()]}
 open(os.path.join(OUT, "Mainmenu.json"), "w").write(json.dumps(scene, indent=1) + "\n")
 
 splash = {"objects": [
@@ -198,5 +201,6 @@ splash = {"objects": [
     # deployment settings, not scene data. `testing` rides along for showing the placements by
     # hand (it does nothing on its own).
     {"name": "AdMob", "components": [{"type": "AdMob"}, {"type": "testing"}]},
+    rotate_hint(),
 ]}
 open(os.path.join(OUT, "splash.json"), "w").write(json.dumps(splash, indent=1) + "\n")

@@ -17,6 +17,7 @@
 #include "presentation/uv_scrolling.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
+#include "run_interface/control_layout.h"
 #include "run_interface/power_up_timer.h"
 #include "shared/number_text.h"
 #include "shared/object_names.h"
@@ -187,6 +188,7 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.op("showFinalDistance", &InGameUIController::showFinalDistance);
   c.op("lateLoadLevel", &InGameUIController::lateLoadLevel);
   c.op("LoadLevel", &InGameUIController::LoadLevel);
+  c.op("pauseTheRun", &InGameUIController::pauseTheRun);
 }
 
 void InGameUIController::onEnable() {
@@ -201,8 +203,23 @@ void InGameUIController::layOutControls() {
     if (ratio != shift.ratio) continue;
     if (leftAnchor) leftAnchor->transform().translate({shift.left, 0.0f, 0.0f}, Space::Self);
     if (rightAnchor) rightAnchor->transform().translate({shift.right, 0.0f, 0.0f}, Space::Self);
-    return;
+    break;
   }
+  fitControlsToScreen();
+}
+
+void InGameUIController::fitControlsToScreen() {
+  AnchorShift wide{};
+  for (const AnchorShift& shift : kAnchorShifts)
+    if (shift.ratio == glm::vec2(16, 9)) wide = shift;
+  HudPieces pieces{InGameUICam.get(),
+                   Hud.get(),
+                   leftAnchor.get(),
+                   rightAnchor.get(),
+                   {JumpButton.get(), jumpText.get()},
+                   {AttackButton.get(), attackText.get()}};
+  control_layout::layOut(pieces, Screen::width(), Screen::height(), Screen::safeAreaInsets(),
+                         wide.left, wide.right);
 }
 
 void InGameUIController::start() {
@@ -349,6 +366,13 @@ void InGameUIController::pause() {
   setActive(pauseButton, false);
   setActive(ShieldPower, false);
   setActive(resumeMenu, true);
+}
+
+void InGameUIController::pauseTheRun() {
+  bool running = Hud && Hud->activeSelf() && !isGamedEnded;
+  bool paused = resumeMenu && resumeMenu->activeSelf();
+  bool leaving = Loadingmenu && Loadingmenu->activeSelf();
+  if (running && !paused && !leaving) pause();
 }
 
 void InGameUIController::resume() {

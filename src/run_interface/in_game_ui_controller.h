@@ -113,6 +113,9 @@ class InGameUIController : public Behaviour, public WorldThemes {
   void stopPowerDisplay();
   // Every button face back to normal.
   void Originaltextures();
+  // Pauses a run in progress exactly as the pause button does; nothing before the run starts,
+  // once it is over, while it is already paused or while the scene is being left.
+  void pauseTheRun();
 
   // Declared for the scenes; nothing reads them (the run's end finds the music object by its
   // name, not through BgSoundObj).
@@ -155,6 +158,8 @@ class InGameUIController : public Behaviour, public WorldThemes {
   void layOutControls();
   // The player leaving the app pauses a run; the P key pauses and resumes it.
   void pauseWhenAwayOrAsked(const Input& in);
+  // Shapes wider than 16:9, the safe area and the runner's place (control_layout.h).
+  void fitControlsToScreen();
 
   void pause();
   void resume();

@@ -1,0 +1,44 @@
+#include "presentation/rotate_hint.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+
+namespace qm {
+
+void RotateHint::describe(ClassBuilder<RotateHint>& c) {
+  c.field("hintCamera", &RotateHint::hintCamera).setRequired(true);
+  c.field("panel", &RotateHint::panel).setRequired(true);
+  c.field("contentWidth", &RotateHint::contentWidth);
+  c.field("contentHeight", &RotateHint::contentHeight);
+  c.field("pauseTarget", &RotateHint::pauseTarget);
+  c.field("pauseOperation", &RotateHint::pauseOperation);
+}
+
+void RotateHint::start() {
+  // Hidden to begin with, whatever the scene says; the first check shows it if it must.
+  showing_ = true;
+  show(false);
+  update();
+}
+
+void RotateHint::update() {
+  bool wanted = portrait(Screen::width(), Screen::height());
+  if (wanted) {
+    // The whole hint fits across and down, whatever the portrait shape.
+    float aspect = hintCamera ? hintCamera->aspect() : 1.0f;
+    float half = std::max(contentHeight * 0.5f, contentWidth * 0.5f / std::max(aspect, 0.01f));
+    if (hintCamera) hintCamera->setOrthographicSize(half);
+  }
+  if (wanted != showing_) show(wanted);
+}
+
+void RotateHint::show(bool on) {
+  showing_ = on;
+  if (hintCamera) hintCamera->setEnabled(on);
+  if (panel) panel->setActive(on);
+  if (on && pauseTarget) pauseTarget->sendMessage(pauseOperation);
+}
+
+}  // namespace qm

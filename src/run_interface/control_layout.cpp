@@ -1,0 +1,185 @@
+#include "run_interface/control_layout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "presentation/camerafollow.h"
+#include "shared/object_names.h"
+
+namespace qm::control_layout {
+
+namespace {
+
+// Controls kept this far (world units of the interface) from the runner. Boxes overlapping by
+// less than that on either axis count as clear: art has soft, round edges inside its box.
+constexpr float kRunnerClearance = 0.1f;
+
+void unite(std::optional<Rect>& box, const Rect& more) {
+  if (!box) {
+    box = more;
+    return;
+  }
+  box->min = glm::min(box->min, more.min);
+  box->max = glm::max(box->max, more.max);
+}
+
+Rect flat(const Bounds& b) { return {glm::vec2(b.min()), glm::vec2(b.max())}; }
+
+void moveBy(GameObject& object, glm::vec2 step) {
+  Transform& t = object.transform();
+  t.setPosition(t.position() + glm::vec3(step, 0.0f));
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+  glm::vec2 common = glm::min(a.max, b.max) - glm::max(a.min, b.min);
+  return common.x > kRunnerClearance && common.y > kRunnerClearance;
+}
+
+// A side group is moved as a whole, so its pieces keep their places to one another.
+void keepSideGroupInside(GameObject* group, const Rect& frame) {
+  if (!group) return;
+  std::optional<Rect> box = extentOf(*group);
+  if (!box) return;
+  float step = 0.0f;
+  if (box->min.x < frame.min.x)
+    step = frame.min.x - box->min.x;
+  else if (box->max.x > frame.max.x)
+    step = frame.max.x - box->max.x;
+  if (step != 0.0f) moveBy(*group, {step, 0.0f});
+}
+
+// The pieces in the lower third go up by one common step and those in the upper third come down
+// by one, so a button and its hint, or a read-out row, stay lined up; a piece without art of its
+// own (a text on a pill beside it) goes with the third its place is in.
+void keepEdgePiecesInside(const std::vector<GameObject*>& pieces, const Rect& frame,
+                          const Rect& view) {
+  float third = view.size().y / 3.0f;
+  auto band = [&](const GameObject& piece) {
+    float y = piece.transform().position().y;
+    return y < view.min.y + third ? -1 : y > view.max.y - third ? 1 : 0;
+  };
+  float up = 0.0f, down = 0.0f;
+  for (GameObject* piece : pieces) {
+    std::optional<Rect> box = extentOf(*piece);
+    if (!box) continue;
+    if (band(*piece) < 0) up = std::max(up, frame.min.y - box->min.y);
+    if (band(*piece) > 0) down = std::max(down, box->max.y - frame.max.y);
+  }
+  for (GameObject* piece : pieces) {
+    if (band(*piece) < 0 && up > 0.0f) moveBy(*piece, {0.0f, up});
+    if (band(*piece) > 0 && down > 0.0f) moveBy(*piece, {0.0f, -down});
+  }
+}
+
+// Moves the group sideways, the shorter way that keeps it inside the frame, until its lane
+// controls clear the runner.
+template <std::size_t N>
+void keepOffRunner(GameObject* group, const std::array<GameObject*, N>& lane, const Rect& runner,
+                   const Rect& frame) {
+  if (!group) return;
+  std::optional<Rect> controls;
+  for (GameObject* piece : lane)
+    if (piece)
+      if (std::optional<Rect> box = extentOf(*piece)) unite(controls, *box);
+  std::optional<Rect> whole = extentOf(*group);
+  if (!controls || !whole || !overlaps(*controls, runner)) return;
+  float toLeft = runner.min.x - kRunnerClearance - controls->max.x;
+  float toRight = runner.max.x + kRunnerClearance - controls->min.x;
+  auto fits = [&](float step) {
+    return whole->min.x + step >= frame.min.x - 1e-4f && whole->max.x + step <= frame.max.x + 1e-4f;
+  };
+  float first = -toLeft < toRight ? toLeft : toRight;
+  float second = first == toLeft ? toRight : toLeft;
+  float step = fits(first) ? first : fits(second) ? second : first;
+  moveBy(*group, {step, 0.0f});
+}
+
+}  // namespace
+
+bool widerThanSixteenByNine(int width, int height) {
+  return static_cast<long long>(width) * 9 > static_cast<long long>(height) * 16;
+}
+
+Rect safeFrame(const Camera& camera, int width, int height, SafeAreaInsets insets) {
+  Rect view = camera.viewRect();
+  glm::vec2 unitsPerPixel = view.size() / glm::vec2(std::max(width, 1), std::max(height, 1));
+  return {view.min + glm::vec2(insets.left, insets.bottom) * unitsPerPixel,
+          view.max - glm::vec2(insets.right, insets.top) * unitsPerPixel};
+}
+
+std::optional<Rect> extentOf(const GameObject& object) {
+  std::optional<Rect> box;
+  if (const Renderer* renderer = object.getComponent<Renderer>())
+    unite(box, flat(renderer->bounds()));
+  for (const Transform* child : object.transform().children())
+    if (std::optional<Rect> inner = extentOf(child->gameObject())) unite(box, *inner);
+  return box;
+}
+
+std::optional<Rect> runnerPlace(const Camera& interfaceCamera) {
+  World& world = Engine::current().world();
+  GameObject* player = world.findWithTag(names::kPlayerTag);
+  GameObject* cameraObject = world.find(names::kMainCamera);
+  if (!player || !cameraObject) return std::nullopt;
+  const Camera* camera = cameraObject->getComponent<Camera>();
+  const Camerafollow* follow = cameraObject->getComponent<Camerafollow>();
+  const Renderer* look = player->getComponentInChildren<Renderer>(true);
+  if (!camera || !follow || !look) return std::nullopt;
+  // While it runs, the player stands Offset.x behind the camera, at the height it has now.
+  float runningX = cameraObject->transform().position().x - follow->Offset.x;
+  glm::vec3 step(runningX - player->transform().position().x, 0.0f, 0.0f);
+  Bounds b = look->bounds();
+  glm::vec3 low = camera->worldToScreenPoint(b.min() + step);
+  glm::vec3 high = camera->worldToScreenPoint(b.max() + step);
+  glm::vec3 a = interfaceCamera.screenToWorldPoint({glm::vec2(low), 0.0f});
+  glm::vec3 c = interfaceCamera.screenToWorldPoint({glm::vec2(high), 0.0f});
+  return Rect{glm::min(glm::vec2(a), glm::vec2(c)), glm::max(glm::vec2(a), glm::vec2(c))};
+}
+
+void layOut(const HudPieces& pieces, int width, int height, SafeAreaInsets insets,
+            float leftShiftAt169, float rightShiftAt169) {
+  if (!pieces.camera || !pieces.hud) return;
+  const Camera& camera = *pieces.camera;
+  Rect view = camera.viewRect();
+  Rect frame = safeFrame(camera, width, height, insets);
+
+  if (widerThanSixteenByNine(width, height)) {
+    // The groups stand where the scene put them; at 16:9 they would be this far from the edges.
+    float halfWidthAt169 = camera.orthographicSize() * 16.0f / 9.0f;
+    float centre = view.center().x;
+    if (pieces.left) {
+      float x = pieces.left->transform().position().x - centre;
+      float margin = halfWidthAt169 + x + leftShiftAt169;
+      moveBy(*pieces.left, {view.min.x + margin - (centre + x), 0.0f});
+    }
+    if (pieces.right) {
+      float x = pieces.right->transform().position().x - centre;
+      float margin = halfWidthAt169 - x - rightShiftAt169;
+      moveBy(*pieces.right, {view.max.x - margin - (centre + x), 0.0f});
+    }
+  }
+
+  // The HUD's own pieces and those of both groups, each with what hangs under it.
+  std::vector<GameObject*> edgePieces;
+  for (GameObject* root : {pieces.hud, pieces.left, pieces.right}) {
+    if (!root) continue;
+    for (const Transform* child : root->transform().children()) {
+      GameObject& piece = child->gameObject();
+      if (&piece != pieces.left && &piece != pieces.right) edgePieces.push_back(&piece);
+    }
+  }
+  keepEdgePiecesInside(edgePieces, frame, view);
+  keepSideGroupInside(pieces.left, frame);
+  keepSideGroupInside(pieces.right, frame);
+
+  if (std::optional<Rect> runner = runnerPlace(camera)) {
+    keepOffRunner(pieces.left, pieces.leftLane, *runner, frame);
+    keepOffRunner(pieces.right, pieces.rightLane, *runner, frame);
+  }
+}
+
+}  // namespace qm::control_layout

@@ -1,0 +1,55 @@
+#pragma once
+// Lays the run's on-screen controls out for the screen they are seen on, after the per-shape
+// moves of the two control groups:
+// - on shapes wider than 16:9 the groups keep the distances from the screen's side edges they
+//   have at 16:9, instead of floating towards the middle;
+// - every piece of the HUD is moved inside the screen's safe area (the side groups as a whole,
+//   the pieces along the top and bottom edges by one common step each);
+// - the jump and attack controls are moved aside where they would cover the runner's place on
+//   screen while it runs.
+// Works in the interface camera's world units; runs once, when the interface is laid out.
+#include <array>
+#include <optional>
+
+#include "platform/core/app_host.h"
+#include "platform/render/bounds.h"
+
+namespace qm {
+
+class Camera;
+class GameObject;
+
+struct HudPieces {
+  const Camera* camera = nullptr;  // the interface camera
+  GameObject* hud = nullptr;       // the HUD's root; its direct children are its pieces
+  GameObject* left = nullptr;      // the left control group (jump), a child of the HUD
+  GameObject* right = nullptr;     // the right control group (attack), a child of the HUD
+  // What must never cover the runner: in the left group, then in the right group.
+  std::array<GameObject*, 2> leftLane{};
+  std::array<GameObject*, 2> rightLane{};
+};
+
+namespace control_layout {
+
+// Whether a screen is wider than 16:9 (the widest shape with a move of its own).
+bool widerThanSixteenByNine(int width, int height);
+
+// What the camera shows inside the safe area, in world units.
+Rect safeFrame(const Camera& camera, int width, int height, SafeAreaInsets insets);
+
+// The box around everything `object` and its descendants draw (shown or not), in world units;
+// nothing when none of them has a renderer.
+std::optional<Rect> extentOf(const GameObject& object);
+
+// Where the runner is seen while it runs, in the interface camera's world units: the world
+// camera follows it at a fixed offset, so its place on screen is fixed. Nothing when the run
+// scene has no runner or no following camera.
+std::optional<Rect> runnerPlace(const Camera& interfaceCamera);
+
+// The whole pass. `sideShiftAt169` is the pair of moves the 16:9 shape gives the left and right
+// groups; the groups must stand where the per-shape moves put them.
+void layOut(const HudPieces& pieces, int width, int height, SafeAreaInsets insets,
+            float leftShiftAt169, float rightShiftAt169);
+
+}  // namespace control_layout
+}  // namespace qm

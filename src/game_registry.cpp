@@ -13,6 +13,7 @@
 #include "presentation/loading_animation.h"
 #include "presentation/loading_rotation.h"
 #include "presentation/rotate_hint.h"
+#include "presentation/safe_area_fit.h"
 #include "presentation/texture_change.h"
 #include "presentation/uv_scrolling.h"
 #include "run/auto_player.h"
@@ -54,6 +55,7 @@ void registerGameTypes() {
   registry.add<Camerafollow>();
   registry.add<UVScrolling>();
   registry.add<RotateHint>();
+  registry.add<SafeAreaFit>();
   registry.add<SoundController>();
   registry.add<TotalCoins>();
   registry.add<SpalshScreen>();

@@ -307,7 +307,9 @@ def hud():
     def row(name, material, y, label, value):
         return ui(name, (0, y, 0), None, [
             quad("Row", material, (px(480) * 0.8, px(100) * 0.8), order=82),
-            text(label, (0.95, 0, -0.01), value, height=0.4, anchor=3, order=83, color=INK),
+            # The number ends at the pill's right end and grows leftwards into the free half,
+            # so six digits (and the best's three leading spaces) stay on the pill.
+            text(label, (1.68, 0, -0.01), value, height=0.4, anchor=5, order=83, color=INK),
         ])
     def slot(piece, rest, slide_to, start_offset):
         """The run's end slides each card piece to a fixed local position, `slide_to`. A slot
@@ -331,9 +333,9 @@ def hud():
                  (0, -0.45, 0), (-2.44, -1.83, -16), LEFT),
             slot(row("BestdistanceObj", "row_best", 0, "BestDistance", "   0"),
                  (0, -1.3, 0), (-3.55, -3.09, -18), LEFT),
-            # The badge drops in as the best distance comes home; the buttons rise once the rows
-            # are in.
-            with_components(quad("NewBestDistance", "badge_new_best", (1.1, 1.1), (2.2, -0.9, -0.02), order=84),
+            # The badge drops in as the best distance comes home, beside the distance rows' right
+            # ends where it hides no digit; the buttons rise once the rows are in.
+            with_components(quad("NewBestDistance", "badge_new_best", (1.1, 1.1), (2.62, -0.87, -0.02), order=84),
                             entrance(DROP_FROM_ABOVE, 1.9)),
             with_components(button("HomeBtn", "btn_home", px(120), (-1.2, -2.35, 0), order=85),
                             entrance(RISE_FROM_BELOW, 1.4)),

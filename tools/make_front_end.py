@@ -62,7 +62,9 @@ main = {"name": "MainMenu", "position": [0, 0.5, 0], "children": [
     entering(button("CreditsBtn", "btn_credits", 400, 120, 0.85, (0, -2.2, 0)), RISE_FROM_BELOW, 0.35),
     button("MoreBtn", "btn_more", 400, 120, 0.8, (-5.1, -4.0, 0)),
     button("ReviewBtn", "btn_review", 400, 120, 0.8, (5.1, -4.0, 0)),
-    button("ExitBtn", "btn_exit", 128, 128, 0.8, (-6.75, 3.3, 0)),
+    # Bottom centre, between the two store links: the credits' and the store's Back buttons
+    # sit in the top left corner, so two quick taps on Back never reach Exit.
+    button("ExitBtn", "btn_exit", 128, 128, 0.8, (0, -4.0, 0)),
 ]}
 
 credits = {"name": "CreditsMenu", "position": [-20, 0, 0], "children": [
@@ -166,7 +168,9 @@ sound = {"name": "SoundPlayer", "components": [
     {"name": "Effects2", "components": [{"type": "AudioSource", "playOnAwake": False}]}]}
 
 camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-    {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": [0.55, 0.78, 0.93, 1], "depth": 0}],
+    {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": [0.55, 0.78, 0.93, 1], "depth": 0},
+    # The 15 x 9 units the menu, the credits and the store are laid out in stay in the safe area.
+    {"type": "SafeAreaFit", "frameSize": [15, 9]}],
     "children": [
     {"name": "MenuBackground", "scale": [28, 14, 1], "position": [0, 0, 50], "components": [
         {"type": "Renderer", "material": "menu_far", "sortingOrder": -10},

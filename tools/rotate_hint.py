@@ -25,9 +25,9 @@ def rotate_hint(pause_target=None):
             {"type": "Camera", "orthographicSize": 2.5, "depth": 50, "clearFlags": 0,
              "backgroundColor": [0.16, 0.2, 0.32, 1], "cullingMask": 1 << LAYER}]},
         {"name": "Panel", "layer": LAYER, "children": [
-            {"name": "PanelArt", "layer": LAYER, "position": [0, 0, 0.1], "scale": [5.6, 4.3, 1],
-             "components": [{"type": "Renderer", "material": "panel_pause", "sortingOrder": 1}]},
-            _text("Arrow", (0, 0.85, 0), "\u21bb", 0.9),
+            {"name": "PanelArt", "layer": LAYER, "position": [0, 0, 0.1], "scale": [5.6, 4.42, 1],
+             "components": [{"type": "Renderer", "material": "scorecard_bg", "sortingOrder": 1}]},
+            _text("Arrow", (0, 0.95, 0), "\u21bb", 0.9),
             _text("Line1", (0, -0.15, 0), "Turn your phone", 0.46),
             _text("Line2", (0, -0.8, 0), "sideways to play", 0.46),
         ]},

@@ -6,6 +6,7 @@
 #include "platform/tween/tween.h"
 #include "presentation/camerafollow.h"
 #include "run/player_controller.h"
+#include "run/spawn_beyond_view.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "shared/object_names.h"
 
@@ -128,7 +129,8 @@ void GameController::CreateNewEnemies() {
   // The low walkers come in further ahead so they have room to show before they reach the player.
   bool low =
       names::nameHas(enemy->name(), names::kType3) || names::nameHas(enemy->name(), names::kType5);
-  spawn(*enemy, {playerX() + (low ? 18.0f : 16.0f), low ? 1.9f : 3.9f, 0.0f});
+  float x = spawnBeyondView(playerX() + (low ? 18.0f : 16.0f), *enemy);
+  spawn(*enemy, {x, low ? 1.9f : 3.9f, 0.0f});
 }
 
 void GameController::CreateNewZapperPair() {
@@ -142,7 +144,8 @@ void GameController::CreateNewGuns() {
   logLine("creating guns");
   int i = Random::Range(0, static_cast<int>(NewGuns.size()));
   if (!NewGuns[i]) return;
-  spawn(*NewGuns[i], {playerX() + 15.0f, Random::Range(2.2f, 3.5f), -0.38f});
+  spawn(*NewGuns[i],
+        {spawnBeyondView(playerX() + 15.0f, *NewGuns[i]), Random::Range(2.2f, 3.5f), -0.38f});
 }
 
 void GameController::CreateNewShieldIcon() {

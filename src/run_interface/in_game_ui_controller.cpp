@@ -238,6 +238,19 @@ void InGameUIController::start() {
   if (TapToStart)
     Tween::shakeRotation(*TapToStart, {0.1f, 0.1f, 0.01f},
                          {.duration = 0.3f, .loop = LoopType::loop});
+  // Hidden while the runner walks in (a tap then does nothing); its shake runs meanwhile.
+  if (TapToStart)
+    if (auto* look = TapToStart->getComponent<Renderer>()) look->setEnabled(false);
+  jumpHint_.atRunStart(jumpText);
+  attackHint_.atRunStart(attackText);
+}
+
+void InGameUIController::showPromptOnceTheRunnerStands() {
+  if (promptShown_ || !TapToStart) return;
+  bool started = Hud && Hud->activeSelf();
+  if (!started && PlayerController::currentState != PlayerStates::idle) return;
+  promptShown_ = true;
+  if (auto* look = TapToStart->getComponent<Renderer>()) look->setEnabled(true);
 }
 
 void InGameUIController::OnGameStart() {
@@ -261,6 +274,7 @@ void InGameUIController::update() {
     setActive(Helth3, false);
     setActive(Helth2, false);
   }
+  showPromptOnceTheRunnerStands();
   const Input& in = input();
   if (in.getKeyUp(Key::Escape)) loadScene(std::string(kMenuScene));
   pauseWhenAwayOrAsked(in);
@@ -414,6 +428,7 @@ void InGameUIController::requestJump() {
   isJumpButtonPressed = true;
   punch(JumpButton);
   if (jumpText && jumpText->activeSelf()) jumpText->setActive(false);
+  jumpHint_.used();
 }
 
 void InGameUIController::requestAttack() {
@@ -423,6 +438,7 @@ void InGameUIController::requestAttack() {
   // 30-degree turn.
   if (hitObject) hitObject->transform().rotate({0.0f, 0.0f, kAttackTurnDegrees}, Space::Self);
   if (attackText && attackText->activeSelf()) attackText->setActive(false);
+  attackHint_.used();
 }
 
 void InGameUIController::spendStoredShield() {
@@ -497,6 +513,8 @@ void InGameUIController::ongameEnded() {
   stopCameraFollow();
   isGamedEnded = true;
   DisableIngameUI();
+  // What DisableIngameUI leaves (kills, lives) would show behind the card: the HUD goes whole.
+  setActive(Hud, false);
   EnableFinalScoreUI();
   if (FinalScoreCard)
     Tween::moveTo(

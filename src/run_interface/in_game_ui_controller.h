@@ -25,6 +25,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "run_interface/change_world_textures.h"
+#include "run_interface/control_hint.h"
 #include "shared/singleton.h"
 
 namespace qm {
@@ -189,7 +190,13 @@ class InGameUIController : public Behaviour, public WorldThemes {
   void stopTheWorld();  // the background's scrolling and the music
   void stopCameraFollow();
 
+  // The prompt shows once a tap starts the run: when the runner stands at the start.
+  void showPromptOnceTheRunnerStands();
+
   glm::vec3 originalBestDistancePosition{0.0f};
+  ControlHint jumpHint_{ControlHint::kJumpKey};
+  ControlHint attackHint_{ControlHint::kAttackKey};
+  bool promptShown_ = false;
   Ref<GameObject> hitObject;  // the object of the latest hit
   bool justOnce = false;      // the run's end has been carried out
 };

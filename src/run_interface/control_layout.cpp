@@ -75,20 +75,21 @@ void keepEdgePiecesInside(const std::vector<GameObject*>& pieces, const Rect& fr
   }
 }
 
-// Moves the group sideways, the shorter way that keeps it inside the frame, until its lane
-// controls clear the runner.
+// Moves the group sideways, the shorter way that keeps it inside the frame, until those of its
+// lane controls that cover the runner clear it.
 template <std::size_t N>
 void keepOffRunner(GameObject* group, const std::array<GameObject*, N>& lane, const Rect& runner,
                    const Rect& frame) {
   if (!group) return;
-  std::optional<Rect> controls;
+  std::optional<Rect> covering;
   for (GameObject* piece : lane)
     if (piece)
-      if (std::optional<Rect> box = extentOf(*piece)) unite(controls, *box);
+      if (std::optional<Rect> box = extentOf(*piece); box && overlaps(*box, runner))
+        unite(covering, *box);
   std::optional<Rect> whole = extentOf(*group);
-  if (!controls || !whole || !overlaps(*controls, runner)) return;
-  float toLeft = runner.min.x - kRunnerClearance - controls->max.x;
-  float toRight = runner.max.x + kRunnerClearance - controls->min.x;
+  if (!covering || !whole) return;
+  float toLeft = runner.min.x - kRunnerClearance - covering->max.x;
+  float toRight = runner.max.x + kRunnerClearance - covering->min.x;
   auto fits = [&](float step) {
     return whole->min.x + step >= frame.min.x - 1e-4f && whole->max.x + step <= frame.max.x + 1e-4f;
   };
@@ -96,6 +97,19 @@ void keepOffRunner(GameObject* group, const std::array<GameObject*, N>& lane, co
   float second = first == toLeft ? toRight : toLeft;
   float step = fits(first) ? first : fits(second) ? second : first;
   moveBy(*group, {step, 0.0f});
+}
+
+// A panel is centred on its root. It shrinks only where the safe area is too small for it, and
+// moves only as far as the hidden edges make it.
+void fitPanel(const HudPieces::Panel& panel, const Rect& frame) {
+  if (!panel.root || panel.size.x <= 0.0f || panel.size.y <= 0.0f) return;
+  float shrink = std::min({1.0f, frame.size().x / panel.size.x, frame.size().y / panel.size.y});
+  Transform& t = panel.root->transform();
+  glm::vec2 at(t.position());
+  glm::vec2 room = (frame.size() - panel.size * shrink) * 0.5f;
+  glm::vec2 step = glm::clamp(at, frame.center() - room, frame.center() + room) - at;
+  t.setLocalScale(t.localScale() * shrink);
+  moveBy(*panel.root, step);
 }
 
 }  // namespace
@@ -175,6 +189,8 @@ void layOut(const HudPieces& pieces, int width, int height, SafeAreaInsets inset
   keepEdgePiecesInside(edgePieces, frame, view);
   keepSideGroupInside(pieces.left, frame);
   keepSideGroupInside(pieces.right, frame);
+
+  for (const HudPieces::Panel& panel : pieces.panels) fitPanel(panel, frame);
 
   if (std::optional<Rect> runner = runnerPlace(camera)) {
     keepOffRunner(pieces.left, pieces.leftLane, *runner, frame);

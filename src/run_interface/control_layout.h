@@ -6,9 +6,11 @@
 // - every piece of the HUD is moved inside the screen's safe area (the side groups as a whole,
 //   the pieces along the top and bottom edges by one common step each);
 // - the jump and attack controls are moved aside where they would cover the runner's place on
-//   screen while it runs.
+//   screen while it runs;
+// - the pause menu and the score card shrink into the safe area where it cuts into them.
 // Works in the interface camera's world units; runs once, when the interface is laid out.
 #include <array>
+#include <glm/glm.hpp>
 #include <optional>
 
 #include "platform/core/app_host.h"
@@ -27,6 +29,13 @@ struct HudPieces {
   // What must never cover the runner: in the left group, then in the right group.
   std::array<GameObject*, 2> leftLane{};
   std::array<GameObject*, 2> rightLane{};
+  // Panels shown in the middle of the screen (the pause menu, the score card), each with the
+  // size it needs in world units; one that the safe area cuts into is shrunk and centred in it.
+  struct Panel {
+    GameObject* root = nullptr;
+    glm::vec2 size{0.0f};
+  };
+  std::array<Panel, 2> panels{};
 };
 
 namespace control_layout {

@@ -218,6 +218,14 @@ void InGameUIController::fitControlsToScreen() {
                    rightAnchor.get(),
                    {JumpButton.get(), jumpText.get()},
                    {AttackButton.get(), attackText.get()}};
+  // The card's title and buttons reach a little past its background.
+  constexpr float kCardReach = 1.1f;
+  if (resumeMenu)
+    if (std::optional<Rect> box = control_layout::extentOf(*resumeMenu))
+      pieces.panels[0] = {resumeMenu.get(), box->size()};
+  if (finalScoreBoard && GameOverBg)
+    pieces.panels[1] = {finalScoreBoard.get(),
+                        glm::vec2(GameOverBg->transform().lossyScale()) * kCardReach};
   control_layout::layOut(pieces, Screen::width(), Screen::height(), Screen::safeAreaInsets(),
                          wide.left, wide.right);
 }

@@ -32,7 +32,8 @@ TEST(HudLayout, TheControlGroupsMoveByTheScreensShape) {
                  Case{{1024, 768}, 1.52f, -1.5f}, Case{{960, 640}, 0.6f, -0.5f},
                  Case{{1280, 1024}, 1.8f, -2.0f}, Case{{1280, 800}, 0, 0}, Case{{800, 480}, 0, 0},
                  // Wider than 16:9: as far from the edges as at 16:9 (half width 3.75 * 20 / 9).
-                 Case{{2400, 1080}, -(3.75f * 20 / 9 - 3.75f * 16 / 9) - 0.8f,
+                 Case{{2400, 1080},
+                      -(3.75f * 20 / 9 - 3.75f * 16 / 9) - 0.8f,
                       3.75f * 20 / 9 - 3.75f * 16 / 9 + 0.7f}}) {
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
     Engine engine(EngineConfig{c.screen, 1, {}, {}, nullptr});

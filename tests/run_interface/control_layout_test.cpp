@@ -1,0 +1,203 @@
+// The run's screens as a player sees them on every landscape shape, with and without a safe
+// area: read from the rectangles the state dump gives every drawn object. The controls sit
+// inside the safe area, within a thumb's reach of their corners and off the runner; on wide
+// shapes they keep to the screen's edges; the pause menu and the score card fit too, and the
+// card's numbers stay on their pills.
+#include "run_interface/control_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/scene/scene_manager.h"
+#include "run/game_controller.h"
+#include "run/player_controller.h"
+#include "run_interface/in_game_ui_controller.h"
+#include "support/quiet_course.h"
+#include "support/screen_rects.h"
+
+namespace qm {
+namespace {
+
+struct Shape {
+  const char* name;
+  glm::ivec2 screen;
+  SafeAreaInsets insets{};
+};
+
+const Shape kShapes[] = {
+    {"5:4", {1280, 1024}},
+    {"4:3", {1024, 768}},
+    {"3:2", {960, 640}},
+    {"16:10", {1280, 800}},
+    {"5:3", {800, 480}},
+    {"16:9", {1920, 1080}},
+    {"854x480", {854, 480}},
+    {"19.5:9", {2340, 1080}},
+    {"20:9", {2400, 1080}},
+    {"21:9", {2520, 1080}},
+    {"20:9 with a cut-out each side and a home bar", {2400, 1080}, {132, 0, 132, 63}},
+    {"4:3 with a home bar", {2048, 1536}, {0, 0, 0, 60}},
+    // Tall enough to lift the jump button into the runner's height: it steps aside.
+    {"4:3 with a tall home bar", {2048, 1536}, {0, 0, 0, 160}},
+    {"16:10 with a status bar", {1280, 800}, {0, 48, 0, 0}},
+};
+
+constexpr const char* kHud = "InGameUI/Hud/";
+constexpr const char* kRunner = "Player/PlayerLook";
+constexpr const char* kJump = "InGameUI/Hud/LeftAnchor/JumpButton";
+constexpr const char* kAttack = "InGameUI/Hud/RightAnchor/AttackButton";
+constexpr const char* kLaneControls[] = {kJump, "InGameUI/Hud/LeftAnchor/JumpHint", kAttack,
+                                         "InGameUI/Hud/RightAnchor/AttackHint"};
+constexpr const char* kDistance = "InGameUI/Hud/LeftAnchor/DistanceText";
+constexpr const char* kCard = "InGameUI/ScoreBoard/FinalScoreCard/";
+
+class ScreenShapes : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    const Shape& shape = GetParam();
+    engine_ = std::make_unique<Engine>(EngineConfig{shape.screen, 1, {}, {}, nullptr});
+    engine_->host().setSafeAreaInsets(shape.insets);
+    engine_->scenes().loadNow("gameplay");
+    frame();
+    test::spawnOnlyCoins(*GameController::Static);
+    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
+    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    tap({1, 1});
+    ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
+    frames(60);  // the HUD has shrunk into place
+    const SafeAreaInsets& in = shape.insets;
+    glm::vec2 size(shape.screen);
+    safe_ = {{float(in.left), float(in.bottom)}, size - glm::vec2(in.right, in.top)};
+    width_ = size.x;
+    height_ = size.y;
+  }
+  void frame() {
+    engine_->input().beginFrame();
+    engine_->frame(1.0 / 60.0);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  void tap(glm::vec2 at) {
+    engine_->input().beginFrame();
+    engine_->input().mouseDown(at);
+    engine_->frame(1.0 / 60.0);
+    engine_->input().beginFrame();
+    engine_->input().mouseUp(at);
+    engine_->frame(1.0 / 60.0);
+  }
+  void tapObject(const std::string& name) {
+    GameObject* object = engine_->world().find(name);
+    ASSERT_TRUE(object) << name;
+    auto point = engine_->screenPointOf(*object);
+    ASSERT_TRUE(point) << name;
+    tap(*point);
+  }
+  test::ScreenRects seen() { return test::screenRects(*engine_); }
+  const Rect& at(const test::ScreenRects& rects, const std::string& path) {
+    static const Rect nowhere{{-1e6f, -1e6f}, {-1e6f, -1e6f}};
+    auto found = rects.find(path);
+    EXPECT_NE(found, rects.end()) << path << " is not drawn";
+    return found == rects.end() ? nowhere : found->second;
+  }
+  void expectAllInsideTheSafeArea(const test::ScreenRects& rects, const std::string& prefix) {
+    int checked = 0;
+    for (const auto& [path, rect] : rects) {
+      if (path.rfind(prefix, 0) != 0) continue;
+      // What waits wholly off the screen (the countdown display between countdowns) is unseen.
+      if (test::overlapArea(rect, Rect{{0, 0}, {width_, height_}}) == 0.0f) continue;
+      ++checked;
+      EXPECT_TRUE(test::inside(rect, safe_))
+          << path << " [" << rect.min.x << ", " << rect.min.y << ", " << rect.max.x << ", "
+          << rect.max.y << "] leaves the safe area";
+    }
+    EXPECT_GT(checked, 0) << "nothing under " << prefix << " is drawn";
+  }
+
+  std::unique_ptr<Engine> engine_;
+  Rect safe_;
+  float width_ = 0, height_ = 0;
+};
+
+TEST_P(ScreenShapes, TheHudFitsTheSafeAreaLeavesTheRunnerInSightAndSitsUnderTheThumbs) {
+  test::ScreenRects rects = seen();
+  expectAllInsideTheSafeArea(rects, kHud);
+
+  const Rect& runner = at(rects, kRunner);
+  float runnerArea = runner.size().x * runner.size().y;
+  for (const char* control : kLaneControls)
+    EXPECT_LT(test::overlapArea(at(rects, control), runner), 0.02f * runnerArea)
+        << control << " covers the runner";
+
+  // A thumb reaches about a third of the screen's height in from its corner.
+  float reach = 0.35f * height_;
+  glm::vec2 jump = at(rects, kJump).center(), attack = at(rects, kAttack).center();
+  EXPECT_LE(jump.x - safe_.min.x, reach);
+  EXPECT_LE(jump.y - safe_.min.y, reach);
+  EXPECT_LE(safe_.max.x - attack.x, reach);
+  EXPECT_LE(attack.y - safe_.min.y, reach);
+
+  // From 16:9 on, the read-out and the attack button keep to the edges.
+  if (width_ * 9 >= height_ * 16) {
+    EXPECT_LE(at(rects, kDistance).min.x - safe_.min.x, 0.08f * width_);
+    EXPECT_LE(safe_.max.x - at(rects, kAttack).max.x, 0.08f * width_);
+  }
+}
+
+TEST_P(ScreenShapes, ThePauseMenuFitsTheSafeArea) {
+  tapObject("pauseBtn");
+  ASSERT_EQ(engine_->clock().timeScale, 0.0f);
+  expectAllInsideTheSafeArea(seen(), "InGameUI/ResumeMenu/");
+}
+
+TEST_P(ScreenShapes, TheScoreCardFitsSixDigitsAndNoHudPieceShowsWithIt) {
+  engine_->setInt("bestDistance", 999900);
+  InGameUIController& hud = *InGameUIController::Static;
+  hud.CollectedCoins = 999999;
+  hud.killCount = 888888;
+  // The runner is put far ahead; the read-outs take its place the frame after it has moved.
+  GameObject& player = *engine_->world().findWithTag("Player");
+  player.transform().setPosition({999990.0f, player.transform().position().y, 0.0f});
+  frames(2);
+  hud.HelthCount = 0;
+  frames(200);  // the card has slid in and counted up
+  ASSERT_GE(hud.finalDistance, 999990.0f);
+  ASSERT_LT(hud.finalDistance, 1000000.0f);
+
+  test::ScreenRects rects = seen();
+  for (const auto& [path, rect] : rects)
+    EXPECT_NE(path.rfind(kHud, 0), 0u) << path << " shows with the score card";
+  expectAllInsideTheSafeArea(rects, "InGameUI/ScoreBoard/");
+
+  const Rect& badge = at(rects, std::string(kCard) + "NewBestDistance");
+  for (auto [row, number] : {std::pair{"CoinsObj", "FinalCoins"},
+                             {"KillsObj", "FinalKills"},
+                             {"DistanceObj", "FinalDistance"},
+                             {"BestdistanceObj", "BestDistance"}}) {
+    std::string piece = std::string(kCard) + row + "Slot/" + row + "/";
+    const Rect& pill = at(rects, piece + "Row");
+    const Rect& digits = at(rects, piece + number);
+    // The row's label fills its left half; the number belongs on the right half of the pill.
+    Rect room{{pill.min.x + 0.46f * pill.size().x, pill.min.y}, pill.max};
+    EXPECT_TRUE(test::inside(digits, room)) << number << " leaves its pill";
+    EXPECT_EQ(test::overlapArea(digits, badge), 0.0f) << "the badge covers " << number;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLandscapeShape, ScreenShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+TEST(ControlLayout, OnlyShapesWiderThanSixteenByNineAreWide) {
+  EXPECT_FALSE(control_layout::widerThanSixteenByNine(1920, 1080));
+  EXPECT_FALSE(control_layout::widerThanSixteenByNine(800, 480));
+  EXPECT_TRUE(control_layout::widerThanSixteenByNine(854, 480));
+  EXPECT_TRUE(control_layout::widerThanSixteenByNine(2400, 1080));
+}
+
+}  // namespace
+}  // namespace qm

@@ -163,6 +163,26 @@ TEST_F(Menu, ExitQuits) {
   EXPECT_TRUE(quitAsked());
 }
 
+// Back in the credits or the store, then a second tap on the same spot at once or a moment
+// later, as an impatient thumb does: it never lands on Exit.
+TEST_F(Menu, TwoQuickTapsOnBackNeverQuit) {
+  for (auto [open_, back] : {std::pair{"MainMenu/CreditsBtn", "CreditsMenu/CreditsBtnBack"},
+                             std::pair{"MainMenu/StoreBtn", "StoreMenu/StoreBtnBack"}}) {
+    for (double wait : {0.0, 0.2, 0.6}) {
+      SCOPED_TRACE(testing::Message() << back << " then again after " << wait << " s");
+      open();
+      tap(open_);
+      seconds(0.6);
+      glm::vec2 spot = pointOn(back);
+      tap(back);
+      seconds(wait);
+      pressAt(spot);
+      releaseAt(spot);
+      EXPECT_FALSE(quitAsked());
+    }
+  }
+}
+
 TEST_F(Menu, TheTwoStoreButtonsOpenTheirPagesThroughTheHost) {
   open();
   tap("MainMenu/MoreBtn");

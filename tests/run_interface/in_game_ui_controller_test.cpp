@@ -182,6 +182,26 @@ TEST_F(Hud, WaitingShowsThePromptAndTheRunStartBringsTheHudIn) {
   EXPECT_NEAR(hud_->TapToStart->getComponent<Renderer>()->material().color().a, 0.0f, 1e-6f);
 }
 
+TEST_F(Hud, TapToStartShowsOnceTheRunnerStandsAtTheStart) {
+  auto promptDrawn = [&] {
+    return hud_->TapToStart->activeInHierarchy() &&
+           hud_->TapToStart->getComponent<Renderer>()->enabled();
+  };
+  test::spawnOnlyCoins(*game_);
+  ASSERT_NE(PlayerController::currentState, PlayerStates::idle);
+  EXPECT_FALSE(promptDrawn()) << "a tap while the runner walks in starts nothing";
+  press();
+  EXPECT_FALSE(hud_->Hud->activeSelf()) << "the walk-in is not the run";
+  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) {
+    EXPECT_FALSE(promptDrawn());
+    frame();
+  }
+  frame();
+  EXPECT_TRUE(promptDrawn());
+  press();
+  EXPECT_TRUE(hud_->Hud->activeSelf());
+}
+
 TEST_F(Hud, TheDistanceIsThePlayersXRoundedHalfToEven) {
   // The long ones too: a read-out is rewritten only when its number changes.
   for (auto [x, shown] :

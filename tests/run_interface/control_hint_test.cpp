@@ -1,0 +1,92 @@
+// The JUMP and ATTACK hints in the real run scene: a run counts once per button used on screen,
+// the keys count nothing, and from the third such run on a hint no longer shows.
+#include "run_interface/control_hint.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/scene/scene_manager.h"
+#include "run/game_controller.h"
+#include "run/player_controller.h"
+#include "run_interface/in_game_ui_controller.h"
+#include "support/quiet_course.h"
+
+namespace qm {
+namespace {
+
+class ControlHints : public ::testing::Test {
+ protected:
+  void run(bool tapJump, bool tapAttack, bool keys) {
+    engine_.scenes().loadNow("gameplay");
+    frame();
+    test::spawnOnlyCoins(*GameController::Static);
+    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
+    tap(glm::vec2{5, 5});
+    hud_ = InGameUIController::Static.get();
+    jumpShown_ = hud_->jumpText->activeSelf();
+    attackShown_ = hud_->attackText->activeSelf();
+    frames(60);
+    for (int twice = 0; twice < 2; ++twice) {
+      if (tapJump) tapOn(*hud_->JumpButton);
+      if (tapAttack) tapOn(*hud_->AttackButton);
+      if (keys) {
+        key(Key::Space);
+        key(Key::E);
+      }
+    }
+  }
+  void frame() {
+    engine_.input().beginFrame();
+    engine_.frame(1.0 / 60.0);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  void tap(glm::vec2 at) {
+    engine_.input().beginFrame();
+    engine_.input().mouseDown(at);
+    engine_.frame(1.0 / 60.0);
+    engine_.input().beginFrame();
+    engine_.input().mouseUp(at);
+    engine_.frame(1.0 / 60.0);
+  }
+  void tapOn(GameObject& button) { tap(engine_.screenPointOf(button).value()); }
+  void key(Key k) {
+    engine_.input().beginFrame();
+    engine_.input().keyDown(k);
+    engine_.frame(1.0 / 60.0);
+    engine_.input().beginFrame();
+    engine_.input().keyUp(k);
+    engine_.frame(1.0 / 60.0);
+  }
+  int stored(std::string_view key) { return engine_.getInt(key, 0); }
+
+  Engine engine_{EngineConfig{{1920, 1080}, 3, {}, {}, nullptr}};
+  InGameUIController* hud_ = nullptr;
+  bool jumpShown_ = false, attackShown_ = false;
+};
+
+TEST_F(ControlHints, ARunCountsOncePerButtonUsedAndTheKeysCountNothing) {
+  run(true, false, true);
+  EXPECT_EQ(stored(ControlHint::kJumpKey), 1) << "two taps in one run count once";
+  EXPECT_EQ(stored(ControlHint::kAttackKey), 0) << "the E key is not the button";
+  EXPECT_TRUE(jumpShown_);
+  EXPECT_TRUE(attackShown_);
+}
+
+TEST_F(ControlHints, AHintLeavesForGoodOnceItsButtonWasUsedInThreeRuns) {
+  for (int i = 0; i < ControlHint::kRunsToLearn; ++i) {
+    run(true, i == 0, false);
+    EXPECT_TRUE(jumpShown_) << "run " << i;
+  }
+  run(true, true, false);
+  EXPECT_FALSE(jumpShown_);
+  EXPECT_TRUE(attackShown_) << "the attack button was used in two runs only";
+  EXPECT_EQ(stored(ControlHint::kJumpKey), ControlHint::kRunsToLearn) << "the count stops";
+  EXPECT_EQ(stored(ControlHint::kAttackKey), 2);
+  run(false, false, false);
+  EXPECT_FALSE(jumpShown_);
+}
+
+}  // namespace
+}  // namespace qm

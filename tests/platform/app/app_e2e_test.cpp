@@ -47,6 +47,31 @@ class GameBinary : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
+TEST_F(GameBinary, ASafeAreaFromTheCommandLineMovesTheRunsControlsInside) {
+  // A cut-out of 300 pixels on the left; the run starts once the runner stands (by frame 200).
+  { std::ofstream(path("start.in")) << "200 mouse_down 1000 500\n201 mouse_up 1000 500\n"; }
+  GameRun run =
+      runGame(common() + "--scene gameplay --screen 2400x1080 --safe-area 300,0,0,0 " +
+              "--frames 300 --seed 1 --input " + path("start.in") + " --dump " + path("out.json"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(path("out.json"));
+  nlohmann::json dump = nlohmann::json::parse(in);
+  bool found = false;
+  for (const auto& object : dump["objects"]) {
+    if (object["path"] != "InGameUI/Hud/LeftAnchor/JumpButton") continue;
+    found = true;
+    ASSERT_TRUE(object.contains("screenRect"));
+    EXPECT_GE(object["screenRect"][0].get<float>(), 300.0f);
+  }
+  EXPECT_TRUE(found);
+
+  GameRun tooMuch = runGame(common() + "--scene gameplay --screen 800x480 --safe-area " +
+                            "400,0,400,0 --frames 1");
+  EXPECT_EQ(tooMuch.status, 2);
+  EXPECT_THAT(tooMuch.output,
+              HasSubstr("--safe-area: 400,0,400,0 leaves nothing of the 800x480 screen"));
+}
+
 TEST_F(GameBinary, RunsAFixtureSceneAndDumpsItsState) {
   GameRun run =
       runGame(common() + "--scene " + fixture("probe.json") + " --frames 61 --seed 3 --dump " +

@@ -99,6 +99,8 @@ TEST(CommandLine, AcceptsTheEdgesOfEachRange) {
       {"--screen", "1x1"},          // smallest screen
       {"--screen", "16384x16384"},  // largest screen
       {"--seed", "0"},
+      {"--safe-area", "0,0,0,0"},
+      {"--safe-area=16384,0,0,16384"},
       {"--scene=a=b"},  // only the first '=' splits
       {"--log", "-"},   // a single dash is a value, not an option
       {"--headless", "--frames", "10", "--screenshot", "s.png@9"},  // the last frame
@@ -109,6 +111,9 @@ TEST(CommandLine, AcceptsTheEdgesOfEachRange) {
   }
   EXPECT_EQ(parse({"--scene=a=b"}).options->scene, "a=b");
   EXPECT_DOUBLE_EQ(parse({"--dt", "1e-4"}).options->dt, 1e-4);
+  EXPECT_EQ(parse({"--safe-area", "88,12,44,63"}).options->safeArea,
+            (SafeAreaInsets{88, 12, 44, 63}));
+  EXPECT_FALSE(parse({}).options->safeArea);
 }
 
 TEST(CommandLine, BadLinesGiveOneMessageNamingOptionAndValue) {
@@ -157,6 +162,16 @@ TEST(CommandLine, BadLinesGiveOneMessageNamingOptionAndValue) {
       {{"--headless", "--frames", "100", "--screenshot", "late.png@100"},
        "--screenshot: frame 100 of 'late.png@100' is never reached with --frames 100 (frames "
        "count from 0)"},
+      {{"--safe-area", "88,0,88"},
+       "--safe-area: '88,0,88' is not L,T,R,B (pixels, such as 88,0,88,42)"},
+      {{"--safe-area", "1,2,3,4,5"},
+       "--safe-area: '1,2,3,4,5' is not L,T,R,B (pixels, such as 88,0,88,42)"},
+      {{"--safe-area", "1,,3,4"},
+       "--safe-area: '1,,3,4' is not L,T,R,B (pixels, such as 88,0,88,42)"},
+      {{"--safe-area", "1,-2,3,4"},
+       "--safe-area: '1,-2,3,4' is out of range (each side 0 to 16384)"},
+      {{"--safe-area", "1,2,3,16385"},
+       "--safe-area: '1,2,3,16385' is out of range (each side 0 to 16384)"},
       {{"--headless", "--headless"}, "--headless is given more than once"},
       {{"--frames", "1", "--frames=2"}, "--frames is given more than once"},
       {{"--scene", "a", "--scene", "a"}, "--scene is given more than once"},
@@ -185,8 +200,8 @@ TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = commandLineUsage();
   for (const char* option :
        {"--headless", "--frames N", "--scene NAME", "--dt SECONDS", "--screen WxH", "--seed N",
-        "--data-dir DIR", "--input FILE", "--log FILE", "--dump FILE", "--screenshot FILE@FRAME",
-        "--stats", "--fullscreen", "--autoplay", "--help"}) {
+        "--data-dir DIR", "--safe-area L,T,R,B", "--input FILE", "--log FILE", "--dump FILE",
+        "--screenshot FILE@FRAME", "--stats", "--fullscreen", "--autoplay", "--help"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(usage.back(), '\n');

@@ -16,6 +16,12 @@ struct MenuShape {
   SafeAreaInsets insets;
 };
 
+void PrintTo(const MenuShape& shape, std::ostream* out) {
+  const SafeAreaInsets& in = shape.insets;
+  *out << shape.screen.x << "x" << shape.screen.y << " inset " << in.left << "," << in.top << ","
+       << in.right << "," << in.bottom;
+}
+
 class MenuInTheSafeArea : public test::MenuFixture,
                           public ::testing::WithParamInterface<MenuShape> {
  protected:

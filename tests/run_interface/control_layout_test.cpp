@@ -51,6 +51,8 @@ constexpr const char* kLaneControls[] = {kJump, "InGameUI/Hud/LeftAnchor/JumpHin
 constexpr const char* kDistance = "InGameUI/Hud/LeftAnchor/DistanceText";
 constexpr const char* kCard = "InGameUI/ScoreBoard/FinalScoreCard/";
 
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+
 class ScreenShapes : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
@@ -128,6 +130,18 @@ TEST_P(ScreenShapes, TheHudFitsTheSafeAreaLeavesTheRunnerInSightAndSitsUnderTheT
   for (const char* control : kLaneControls)
     EXPECT_LT(test::overlapArea(at(rects, control), runner), 0.02f * runnerArea)
         << control << " covers the runner";
+
+  // No control lies on another.
+  const std::string controls[] = {kJump,
+                                  kLaneControls[1],
+                                  kAttack,
+                                  kLaneControls[3],
+                                  "InGameUI/Hud/LeftAnchor/ShieldPower/ShiledPickUp",
+                                  "InGameUI/Hud/RightAnchor/pauseBtn"};
+  for (std::size_t i = 0; i < std::size(controls); ++i)
+    for (std::size_t j = i + 1; j < std::size(controls); ++j)
+      EXPECT_EQ(test::overlapArea(at(rects, controls[i]), at(rects, controls[j])), 0.0f)
+          << controls[i] << " lies on " << controls[j];
 
   // A thumb reaches about a third of the screen's height in from its corner.
   float reach = 0.35f * height_;

@@ -477,8 +477,9 @@ def scene():
     ])
     sound = obj("BgSound", None, [{"type": "AudioSource", "clip": "music_run", "loop": True,
                                    "playOnAwake": True, "volume": 0.6}])
-    return {"objects": [camera, ui_cam, ui, sounds, game, start_ground, player, changer, sound,
-                        rotate_hint(pause_target="InGameUI")]}
+    # The hint first: it runs before anything reads the input (see rotate_hint.py).
+    return {"objects": [rotate_hint(pause_target="InGameUI"), camera, ui_cam, ui, sounds, game,
+                        start_ground, player, changer, sound]}
 
 for name, data in templates().items():
     write(os.path.join(OUT, "templates", name + ".json"), data)

@@ -192,10 +192,11 @@ for k, path in btns.items():
     menu_ctl[k + "BtnTexture"] = faces(tex[k])
 controller = {"name": "MenuController", "components": [menu_ctl]}
 
-scene = {"objects": [camera, controller, main, credits, store, loading, wallet, sound, rotate_hint()]}
+scene = {"objects": [rotate_hint(), camera, controller, main, credits, store, loading, wallet, sound]}
 open(os.path.join(OUT, "Mainmenu.json"), "w").write(json.dumps(scene, indent=1) + "\n")
 
 splash = {"objects": [
+    rotate_hint(),
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
         {"type": "Camera", "orthographicSize": 4.5, "backgroundColor": [0.99, 0.96, 0.88, 1]}]},
     {"name": "SplashScreen", "components": [{"type": "SpalshScreen", "logo": "logo"}]},
@@ -205,6 +206,5 @@ splash = {"objects": [
     # deployment settings, not scene data. `testing` rides along for showing the placements by
     # hand (it does nothing on its own).
     {"name": "AdMob", "components": [{"type": "AdMob"}, {"type": "testing"}]},
-    rotate_hint(),
 ]}
 open(os.path.join(OUT, "splash.json"), "w").write(json.dumps(splash, indent=1) + "\n")

@@ -2,7 +2,8 @@
 
 It stands far below everything else on a layer of its own, with its own camera, which draws
 only while the screen is in portrait and clears the screen first, so nothing of the scene shows
-half laid out behind it."""
+half laid out behind it, and swallows the input while it shows: each scene lists it first, so
+it runs before anything reads the input."""
 
 LAYER = 6
 PLACE = (0, -5000, 0)

@@ -32,6 +32,9 @@ void RotateHint::update() {
     if (hintCamera) hintCamera->setOrthographicSize(half);
   }
   if (wanted != showing_) show(wanted);
+  // The hint covers the screen: a tap on it must not reach the buttons hidden behind it. The
+  // hint is the first object of its scene, so nothing has read this frame's input yet.
+  if (showing_) input().swallowFrame();
 }
 
 void RotateHint::show(bool on) {

@@ -3,7 +3,9 @@
 // hint over everything else (clearing the screen first, so nothing half-laid-out shows behind
 // it), sized so the hint always fits whole. When the hint comes up it asks `pauseTarget`, if
 // the scene names one, to run `pauseOperation` (the run scene pauses a run in progress).
-// Checked every frame, since a window or a phone turns at any time.
+// Checked every frame, since a window or a phone turns at any time. While it shows, the frame's
+// presses, releases and keys are swallowed: the scene's buttons behind it are out of reach. For
+// that it must be its scene's first object, so that it runs before anything reads the input.
 #include <string>
 
 #include "platform/core/behaviour.h"

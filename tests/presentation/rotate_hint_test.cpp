@@ -63,6 +63,33 @@ TEST(RotateHint, EverySceneCoversAPortraitScreenWithTheWholeHintAndShowsNoneInLa
   }
 }
 
+TEST(RotateHint, ATapOnTheHintReachesNoButtonBehindIt) {
+  for (glm::ivec2 screen : {glm::ivec2{1080, 1920}, glm::ivec2{1920, 1080}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Engine engine(EngineConfig{screen, 1, {}, {}, nullptr});
+    engine.scenes().loadNow("Mainmenu");
+    frame(engine);
+    glm::vec2 exit = engine.screenPointOf(*engine.world().find("ExitBtn")).value();
+    for (bool finger : {true, false}) {
+      engine.input().beginFrame();
+      if (finger)
+        engine.input().touchBegin(1, exit);
+      else
+        engine.input().mouseDown(exit);
+      engine.frame(1.0 / 60.0);
+      engine.input().beginFrame();
+      if (finger)
+        engine.input().touchEnd(1, exit);
+      else
+        engine.input().mouseUp(exit);
+      engine.frame(1.0 / 60.0);
+      frame(engine);
+    }
+    // The menu quits on a released click on Exit; in portrait the hint is in the way.
+    EXPECT_EQ(engine.host().quitRequested(), screen.x > screen.y);
+  }
+}
+
 TEST(RotateHint, TurningThePhoneMidRunPausesItAndTurningBackLeavesItPaused) {
   Engine engine(EngineConfig{{1920, 1080}, 1, {}, {}, nullptr});
   engine.scenes().loadNow("gameplay");

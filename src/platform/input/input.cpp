@@ -25,6 +25,22 @@ bool Input::getKey(Key key) const {
   return state.held || state.down;
 }
 
+void Input::swallowFrame() {
+  mouseDown_ = false;
+  mouseUp_ = false;
+  for (KeyState& key : keys_) {
+    key.down = false;
+    key.up = false;
+  }
+  for (int i = 0; i < count_; ++i) {
+    Touch& touch = touches_[std::size_t(i)];
+    if (touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Ended) {
+      touch.phase = TouchPhase::Canceled;
+      pendingEnds_[std::size_t(i)] = PendingEnd::None;
+    }
+  }
+}
+
 void Input::beginFrame() {
   awayAtFrameStart_ = away_;
   mouseDown_ = false;

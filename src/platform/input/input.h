@@ -58,6 +58,11 @@ class Input {
   bool appWentAway() const { return away_ && !awayAtFrameStart_; }
   bool appCameBack() const { return !away_ && awayAtFrameStart_; }
 
+  // Hides what happened in this frame from every later reader: no press, release or key edge,
+  // and the touches that began or ended in it read as cancelled (a finger that went down now is
+  // ignored until it lifts). For an overlay that takes the whole screen's input.
+  void swallowFrame();
+
   // ---- Back-end side.
 
   // Starts a frame: clears the edges of the previous one; Ended and Canceled touches leave the

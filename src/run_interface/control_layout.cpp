@@ -183,7 +183,8 @@ void layOut(const HudPieces& pieces, int width, int height, SafeAreaInsets inset
     if (!root) continue;
     for (const Transform* child : root->transform().children()) {
       GameObject& piece = child->gameObject();
-      if (&piece != pieces.left && &piece != pieces.right) edgePieces.push_back(&piece);
+      if (&piece != pieces.left && &piece != pieces.right && &piece != pieces.selfPlaced)
+        edgePieces.push_back(&piece);
     }
   }
   keepEdgePiecesInside(edgePieces, frame, view);
@@ -199,3 +200,33 @@ void layOut(const HudPieces& pieces, int width, int height, SafeAreaInsets inset
 }
 
 }  // namespace qm::control_layout
+
+namespace qm {
+
+void ScenePlaces::remember(const HudPieces& pieces) {
+  places_.clear();
+  auto keep = [this](GameObject* object) {
+    if (object)
+      places_.push_back(
+          {object, object->transform().localPosition(), object->transform().localScale()});
+  };
+  for (GameObject* root : {pieces.hud, pieces.left, pieces.right}) {
+    if (!root) continue;
+    if (root != pieces.hud) keep(root);
+    for (const Transform* child : root->transform().children()) {
+      GameObject* piece = &child->gameObject();
+      if (piece != pieces.left && piece != pieces.right && piece != pieces.selfPlaced) keep(piece);
+    }
+  }
+  for (const HudPieces::Panel& panel : pieces.panels) keep(panel.root);
+}
+
+void ScenePlaces::restore() const {
+  for (const Place& place : places_) {
+    if (!place.object) continue;
+    place.object->transform().setLocalPosition(place.localPosition);
+    place.object->transform().setLocalScale(place.localScale);
+  }
+}
+
+}  // namespace qm

@@ -12,14 +12,16 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <optional>
+#include <vector>
 
 #include "platform/core/app_host.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 #include "platform/render/bounds.h"
 
 namespace qm {
 
 class Camera;
-class GameObject;
 
 struct HudPieces {
   const Camera* camera = nullptr;  // the interface camera
@@ -36,6 +38,25 @@ struct HudPieces {
     glm::vec2 size{0.0f};
   };
   std::array<Panel, 2> panels{};
+  // A HUD piece that places itself (the countdown display slides in and out from where it is
+  // when shown): never moved here.
+  GameObject* selfPlaced = nullptr;
+};
+
+// The places the layout pass changes, as the scene had them, so that a screen that changes
+// shape (a phone turned, a window resized) is laid out afresh from them.
+class ScenePlaces {
+ public:
+  // Takes the local positions and scales of the groups, the HUD's pieces and the panels.
+  void remember(const HudPieces& pieces);
+  void restore() const;
+
+ private:
+  struct Place {
+    Ref<GameObject> object;
+    glm::vec3 localPosition, localScale;
+  };
+  std::vector<Place> places_;
 };
 
 namespace control_layout {

@@ -193,11 +193,14 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
 
 void InGameUIController::onEnable() {
   startWithRandomTheme();
+  scenePlaces_.remember(hudPieces());
   layOutControls();
   if (Hud) Hud->transform().setLocalScale(kHudEntryScale);
 }
 
 void InGameUIController::layOutControls() {
+  laidOutScreen_ = {Screen::width(), Screen::height()};
+  laidOutInsets_ = Screen::safeAreaInsets();
   glm::vec2 ratio = AspectRatio::GetAspectRatio(Screen::width(), Screen::height());
   for (const AnchorShift& shift : kAnchorShifts) {
     if (ratio != shift.ratio) continue;
@@ -208,10 +211,7 @@ void InGameUIController::layOutControls() {
   fitControlsToScreen();
 }
 
-void InGameUIController::fitControlsToScreen() {
-  AnchorShift wide{};
-  for (const AnchorShift& shift : kAnchorShifts)
-    if (shift.ratio == glm::vec2(16, 9)) wide = shift;
+HudPieces InGameUIController::hudPieces() {
   HudPieces pieces{InGameUICam.get(),
                    Hud.get(),
                    leftAnchor.get(),
@@ -226,8 +226,28 @@ void InGameUIController::fitControlsToScreen() {
   if (finalScoreBoard && GameOverBg)
     pieces.panels[1] = {finalScoreBoard.get(),
                         glm::vec2(GameOverBg->transform().lossyScale()) * kCardReach};
-  control_layout::layOut(pieces, Screen::width(), Screen::height(), Screen::safeAreaInsets(),
+  pieces.selfPlaced = PowerupTimer.get();
+  return pieces;
+}
+
+void InGameUIController::fitControlsToScreen() {
+  AnchorShift wide{};
+  for (const AnchorShift& shift : kAnchorShifts)
+    if (shift.ratio == glm::vec2(16, 9)) wide = shift;
+  control_layout::layOut(hudPieces(), Screen::width(), Screen::height(), Screen::safeAreaInsets(),
                          wide.left, wide.right);
+}
+
+void InGameUIController::layOutAgainIfTheScreenChanged() {
+  if (laidOutScreen_ == glm::ivec2(Screen::width(), Screen::height()) &&
+      laidOutInsets_ == Screen::safeAreaInsets())
+    return;
+  // Laid out at the HUD's own size, as on activation; its scale (shrinking in) is kept.
+  glm::vec3 hudScale = Hud ? Hud->transform().localScale() : glm::vec3(1.0f);
+  if (Hud) Hud->transform().setLocalScale(glm::vec3(1.0f));
+  scenePlaces_.restore();
+  layOutControls();
+  if (Hud) Hud->transform().setLocalScale(hudScale);
 }
 
 void InGameUIController::start() {
@@ -273,6 +293,7 @@ void InGameUIController::OnGameStart() {
 }
 
 void InGameUIController::update() {
+  layOutAgainIfTheScreenChanged();
   showCount(lifeCountText, "", HelthCount);
   // Two lives lost between two frame steps can take the count past 0; that ends the run too.
   if (HelthCount <= 0) ongameEnded();

@@ -26,6 +26,7 @@
 #include "platform/render/texture.h"
 #include "run_interface/change_world_textures.h"
 #include "run_interface/control_hint.h"
+#include "run_interface/control_layout.h"
 #include "shared/singleton.h"
 
 namespace qm {
@@ -161,6 +162,9 @@ class InGameUIController : public Behaviour, public WorldThemes {
   void pauseWhenAwayOrAsked(const Input& in);
   // Shapes wider than 16:9, the safe area and the runner's place (control_layout.h).
   void fitControlsToScreen();
+  HudPieces hudPieces();
+  // A phone turned or a window resized: the same layout afresh from the scene's places.
+  void layOutAgainIfTheScreenChanged();
 
   void pause();
   void resume();
@@ -197,6 +201,9 @@ class InGameUIController : public Behaviour, public WorldThemes {
   ControlHint jumpHint_{ControlHint::kJumpKey};
   ControlHint attackHint_{ControlHint::kAttackKey};
   bool promptShown_ = false;
+  ScenePlaces scenePlaces_;
+  glm::ivec2 laidOutScreen_{0};
+  SafeAreaInsets laidOutInsets_;
   Ref<GameObject> hitObject;  // the object of the latest hit
   bool justOnce = false;      // the run's end has been carried out
 };

@@ -206,6 +206,53 @@ INSTANTIATE_TEST_SUITE_P(EveryLandscapeShape, ScreenShapes, ::testing::ValuesIn(
                            return name;
                          });
 
+// The HUD of a run on `screen`, in a scene loaded on `loadedOn`: the screen turns (or the
+// window is resized) before the run starts or, with `midRun`, after.
+test::ScreenRects hudOfARun(glm::ivec2 loadedOn, glm::ivec2 screen, bool midRun) {
+  Engine engine(EngineConfig{loadedOn, 1, {}, {}, nullptr});
+  engine.scenes().loadNow("gameplay");
+  auto frame = [&](bool press) {
+    engine.input().beginFrame();
+    if (press) engine.input().mouseDown({5, 5});
+    engine.frame(1.0 / 60.0);
+  };
+  frame(false);
+  if (!midRun) engine.setScreenSize(screen);
+  test::spawnOnlyCoins(*GameController::Static);
+  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i)
+    frame(false);
+  frame(true);
+  for (int i = 0; i < 60; ++i) frame(false);
+  engine.setScreenSize(screen);
+  frame(false);
+  test::ScreenRects hud;
+  for (const auto& [path, rect] : test::screenRects(engine))
+    if (path.rfind(kHud, 0) == 0) hud[path] = rect;
+  return hud;
+}
+
+TEST(ControlLayout, AScreenThatChangesShapeIsLaidOutAsIfTheSceneStartedOnIt) {
+  struct Turn {
+    glm::ivec2 from, to;
+    bool midRun;
+  };
+  for (Turn turn : {Turn{{1080, 2400}, {2400, 1080}, false}, Turn{{768, 1024}, {1024, 768}, false},
+                    Turn{{1920, 1080}, {1024, 768}, true}, Turn{{1024, 768}, {2520, 1080}, true}}) {
+    SCOPED_TRACE(testing::Message() << turn.from.x << "x" << turn.from.y << " to " << turn.to.x
+                                    << "x" << turn.to.y << (turn.midRun ? " mid-run" : ""));
+    test::ScreenRects fresh = hudOfARun(turn.to, turn.to, turn.midRun);
+    test::ScreenRects turned = hudOfARun(turn.from, turn.to, turn.midRun);
+    ASSERT_GT(fresh.size(), 10u);
+    for (const auto& [path, rect] : fresh) {
+      auto found = turned.find(path);
+      ASSERT_NE(found, turned.end()) << path;
+      EXPECT_NEAR(found->second.min.x, rect.min.x, 1.0f) << path;
+      EXPECT_NEAR(found->second.min.y, rect.min.y, 1.0f) << path;
+      EXPECT_NEAR(found->second.max.x, rect.max.x, 1.0f) << path;
+    }
+  }
+}
+
 TEST(ControlLayout, OnlyShapesWiderThanSixteenByNineAreWide) {
   EXPECT_FALSE(control_layout::widerThanSixteenByNine(1920, 1080));
   EXPECT_FALSE(control_layout::widerThanSixteenByNine(800, 480));

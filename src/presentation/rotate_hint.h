@@ -23,7 +23,7 @@ class RotateHint : public Behaviour {
   float contentWidth = 6.0f;  // world units of the hint that must be seen whole
   float contentHeight = 6.0f;
   Ref<GameObject> pauseTarget;
-  std::string pauseOperation = "pauseTheRun";
+  std::string pauseOperation = "pauseRun";
 
   void start() override;
   void update() override;

@@ -188,7 +188,6 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.op("showFinalDistance", &InGameUIController::showFinalDistance);
   c.op("lateLoadLevel", &InGameUIController::lateLoadLevel);
   c.op("LoadLevel", &InGameUIController::LoadLevel);
-  c.op("pauseTheRun", &InGameUIController::pauseTheRun);
 }
 
 void InGameUIController::onEnable() {
@@ -409,13 +408,6 @@ void InGameUIController::pause() {
   setActive(pauseButton, false);
   setActive(ShieldPower, false);
   setActive(resumeMenu, true);
-}
-
-void InGameUIController::pauseTheRun() {
-  bool running = Hud && Hud->activeSelf() && !isGamedEnded;
-  bool paused = resumeMenu && resumeMenu->activeSelf();
-  bool leaving = Loadingmenu && Loadingmenu->activeSelf();
-  if (running && !paused && !leaving) pause();
 }
 
 void InGameUIController::resume() {

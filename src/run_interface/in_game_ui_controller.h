@@ -115,9 +115,6 @@ class InGameUIController : public Behaviour, public WorldThemes {
   void stopPowerDisplay();
   // Every button face back to normal.
   void Originaltextures();
-  // Pauses a run in progress exactly as the pause button does; nothing before the run starts,
-  // once it is over, while it is already paused or while the scene is being left.
-  void pauseTheRun();
 
   // Declared for the scenes; nothing reads them (the run's end finds the music object by its
   // name, not through BgSoundObj).

@@ -44,6 +44,7 @@ class MenuInTheSafeArea : public test::MenuFixture,
 
 TEST_P(MenuInTheSafeArea, EveryPanelInViewLiesInsideIt) {
   open();
+  seconds(1.5);  // the menu's pieces have slid into place
   expectInside("MainMenu/");
   expectInside("Wallet/");
   tap("MainMenu/CreditsBtn");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/prefs/save_notice.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/scene/asset_store.h"
 #include "platform/scene/engine_types.h"
@@ -51,6 +52,8 @@ Engine::Engine(EngineConfig config)
     store_ = std::make_unique<SettingsStore>(
         (std::filesystem::path(config.dataDir) / SettingsStore::kFileName).string());
   installEngineSubsystems(*this);
+  // Drawn after the world, so that the player reads it over every scene.
+  if (store_) addSubsystem<SaveNotice>(*store_);
 }
 
 Engine::~Engine() {

@@ -25,6 +25,17 @@ bool Input::getKey(Key key) const {
   return state.held || state.down;
 }
 
+void Input::forgetTouch(int finger) {
+  int kept = 0;
+  for (int i = 0; i < count_; ++i) {
+    if (touches_[std::size_t(i)].fingerId == finger) continue;
+    touches_[std::size_t(kept)] = touches_[std::size_t(i)];
+    pendingEnds_[std::size_t(kept)] = pendingEnds_[std::size_t(i)];
+    ++kept;
+  }
+  count_ = kept;
+}
+
 void Input::beginFrame() {
   awayAtFrameStart_ = away_;
   mouseDown_ = false;

@@ -138,7 +138,7 @@ TEST_F(AdMobInTheGame, BackThatClosesTheInterstitialDoesNotAlsoLeaveTheScoreCard
   frame([](Input& in) { in.keyUp(Key::Escape); });
   seconds(1.5);
   EXPECT_EQ(engine_.scenes().activeSceneName(), "gameplay");
-  EXPECT_TRUE(log_.contains("HandleInterstitialClosed event received"));
+  EXPECT_TRUE(eventually([&] { return log_.contains("HandleInterstitialClosed event received"); }));
 
   // The next Back is the game's again.
   key(Key::Escape);

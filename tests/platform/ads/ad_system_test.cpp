@@ -24,7 +24,7 @@ class InputProbe : public Behaviour {
     const Input& in = input();
     ++frames;
     if (in.getMouseButtonDown(0) || in.getMouseButton(0) || in.getMouseButtonUp(0) ||
-        in.touchCount() > 0 || in.getKeyDown(Key::Escape))
+        in.touchCount() > 0 || in.getKey(Key::Escape) || in.getKeyUp(Key::Escape))
       ++framesWithInput;
   }
 };

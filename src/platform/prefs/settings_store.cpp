@@ -282,8 +282,11 @@ void SettingsStore::open() {
   if (result != OpenResult::kReady) {
     close();
     values_.clear();
-    logLine("Settings store " + path_ + " cannot be opened (" + reason +
-            "); progress will not be saved this session");
+    // Said once: retry() tries again every few seconds, and would fill the log.
+    if (!toldUnopenable_)
+      logLine("Settings store " + path_ + " cannot be opened (" + reason +
+              "); progress is not saved until it can be");
+    toldUnopenable_ = true;
   }
 }
 
@@ -517,7 +520,7 @@ bool SettingsStore::setAside(const std::string& reason, const Values& carried) {
   fs::rename(path_, aside, ec);
   if (ec) {
     logLine("Settings store " + path_ + " is damaged (" + reason + ") and cannot be moved to " +
-            aside + " (" + ec.message() + "); progress will not be saved this session");
+            aside + " (" + ec.message() + "); progress is not saved until it can be");
     return false;
   }
   // The log and index files belong to the damaged file; left behind, SQLite would replay the

@@ -104,6 +104,7 @@ class SettingsStore {
   mutable Values values_;                // the file's rows, with unsaved_ over them
   Values unsaved_;                       // set this session and not on disk yet
   bool lostProgress_ = false;
+  bool toldUnopenable_ = false;
   mutable std::future<void> opening_;  // the open() started by the constructor, until waited for
 };
 

@@ -76,6 +76,10 @@ TEST_F(SaveNoticeTest, AStoreThatCannotOpenIsToldOnceRetriedAndToldAgainWhenItSa
   PlayerPrefs::SetInt("TotalCoins", 30);  // the session plays on with the value
   seconds(SaveNotice::kShowSeconds + 2 * SaveNotice::kRetrySeconds);
   EXPECT_EQ(notice.text(), "");  // retried in vain, and not told again
+  int unopenable = 0;
+  for (const std::string& line : log_.lines())
+    unopenable += line.find("cannot be opened") != std::string::npos;
+  EXPECT_EQ(unopenable, 1);  // nor logged again
   EXPECT_EQ(painted_, std::vector<std::string>{std::string(SaveNotice::kNotSaving)});
 
   fs::remove(dir_ / "blocked");

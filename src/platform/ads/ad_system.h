@@ -45,7 +45,7 @@ class AdSystem final : public Subsystem {
 
   // Replaces the painter (by default the render system's back end paints the ads).
   void setPainter(std::unique_ptr<AdPainter> painter) { painter_ = std::move(painter); }
-  // Whether the ad took this frame's input.
+  // Whether the ads took some of this frame's input (all of it while a full-screen ad shows).
   bool holdsInput() const { return holding_; }
 
   void beforeFrame(Engine& engine) override;
@@ -57,7 +57,7 @@ class AdSystem final : public Subsystem {
   SimulatedAdNetwork network_;
   AdInputGuard guard_;
   std::unique_ptr<AdPainter> painter_;
-  Input held_;  // the frame's real input while the game reads none
+  Input held_;  // the frame's real input while the game reads less of it (or none)
   bool holding_ = false;
 };
 

@@ -1,5 +1,6 @@
 // What one committed progress write costs (it runs on the main thread, inside a frame), next to
-// a read, which is served from memory.
+// a read (a copy in memory, checked against the file's data version on every read), and a
+// read-modify-write of the wallet as one transaction.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -76,6 +77,19 @@ void BM_SettingsStoreGetInt(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(scratch.store().getInt("ShieldCount"));
 }
 BENCHMARK(BM_SettingsStoreGetInt);
+
+// A purchase: the wallet and the item read and written under the file's write lock.
+void BM_SettingsStoreUpdate(benchmark::State& state) {
+  ScratchStore scratch;
+  scratch.store().setInt("TotalCoins", 1 << 30);
+  for (auto _ : state)
+    scratch.store().update([](PrefsEdit& prefs) {
+      prefs.setInt("ShieldCount", prefs.getInt("ShieldCount") + 1);
+      prefs.setInt("TotalCoins", prefs.getInt("TotalCoins") - 1);
+      return true;
+    });
+}
+BENCHMARK(BM_SettingsStoreUpdate)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include "ads/ad_mob.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/ads/ad_network.h"
@@ -8,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "shared/number_text.h"
 
 namespace qm {
@@ -78,6 +80,19 @@ void AdMob::start() {
       handler(&AdMob::HandleRewardBasedVideoLeftApplication)));
 
   RequestInterstitial();
+}
+
+void AdMob::update() {
+  if (bannerLoaded_.exchange(false)) bannerRetryDelay_ = kFirstBannerRetry;
+  const double now = Time::unscaledTime();
+  if (bannerFailed_.exchange(false)) {
+    bannerRetryAt_ = now + bannerRetryDelay_;
+    bannerRetryDelay_ = std::min(2 * bannerRetryDelay_, kLongestBannerRetry);
+  }
+  if (bannerRetryAt_ >= 0 && now >= bannerRetryAt_) {
+    bannerRetryAt_ = -1.0;
+    RequestBanner();
+  }
 }
 
 void AdMob::RequestBanner() {
@@ -170,12 +185,15 @@ std::shared_ptr<InterstitialAd> AdMob::interstitial() const {
 
 void AdMob::HandleAdLoaded() {
   logLine("HandleAdLoaded event received");
+  bannerLoaded_ = true;
   showbanner();
 }
 
 void AdMob::HandleAdFailedToLoad(const AdFailedToLoadEventArgs& args) {
   logLine("HandleFailedToReceiveAd event received with message: " + args.message);
-  RequestBanner();
+  // Asked for again from the main thread after a growing delay, not at once: a network that
+  // cannot fill would otherwise be asked without pause for as long as the game runs.
+  bannerFailed_ = true;
 }
 
 void AdMob::HandleAdOpened() { logLine("HandleAdOpened event received"); }

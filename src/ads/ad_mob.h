@@ -4,9 +4,14 @@
 // offers a banner and a rewarded video that only a caller asks for. A later copy (a scene loaded
 // again) still sets the SDK up once more and then removes itself at the end of its first frame.
 //
-// Threads: the SDK raises the handlers on its own thread. They only log and issue new requests;
+// A banner that fails to load is asked for again after a delay that doubles with each failure in
+// a row (1 s up to 60 s), so a network that cannot fill is not asked without pause.
+//
+// Threads: the SDK raises the handlers on its own thread. They only log and issue new requests
+// (the banner's retry is left to update(), on the main thread, through an atomic flag);
 // the placement handles are replaced under a lock, and a wrapper closes its handlers' gate as it
 // goes, so no handler runs on a removed wrapper. Everything else is main thread only.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,11 +37,17 @@ class AdMob : public Behaviour {
   // How long a run end that found no interstitial ready waits before asking for a new one,
   // seconds of game time.
   static constexpr float kReloadDelay = 1.0f;
+  // A banner that failed to load is asked for again after this long, doubling with every
+  // failure in a row up to the longest; seconds of unscaled time.
+  static constexpr double kFirstBannerRetry = 1.0;
+  static constexpr double kLongestBannerRetry = 60.0;
 
   AdMob();
   ~AdMob() override;
 
   void start() override;
+  // Asks again for a banner whose load failed, once its delay has passed.
+  void update() override;
 
   void RequestBanner();
   void RequestInterstitial();
@@ -99,6 +110,14 @@ class AdMob : public Behaviour {
   std::shared_ptr<BannerView> bannerView_;
   std::shared_ptr<InterstitialAd> interstitial_;
   Subscriptions bannerHandlers_, interstitialHandlers_;
+
+  // Set by the banner handlers on the SDK's thread, taken by update() on the main thread.
+  std::atomic<bool> bannerFailed_{false};
+  std::atomic<bool> bannerLoaded_{false};
+  // Main thread: when the next banner request is due (negative: none), and the delay after the
+  // next failure.
+  double bannerRetryAt_ = -1.0;
+  double bannerRetryDelay_ = kFirstBannerRetry;
 
   RewardBasedVideoAd* rewardBasedVideo_ = nullptr;
   Subscriptions rewardedHandlers_;  // main thread only: made in start, dropped on removal

@@ -10,7 +10,10 @@
 //   Gun2..5BulletCount  ammunition level; the first purchase stores 2, the top is 5
 //                     (guns 2-4: 10 x level rounds a pickup, 10 below level 1;
 //                      gun 5: the laser stays on level + 1.5 s)  absent: 0
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <string_view>
 
 namespace qm::progress {
@@ -56,6 +59,13 @@ inline constexpr std::array<Entry, 8> kAll{{
 // odd value found in the store never makes the game misbehave.
 inline int wrappingAdd(int a, int b) {
   return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+
+// The wallet's sums stop at the ends of the 32-bit range instead of wrapping, so a huge
+// balance never turns into a debt.
+inline int saturatingAdd(int a, int b) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{a} + std::int64_t{b}, INT_MIN, INT_MAX));
 }
 
 }  // namespace qm::progress

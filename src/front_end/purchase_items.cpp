@@ -1,5 +1,7 @@
 #include "front_end/purchase_items.h"
 
+#include <functional>
+
 #include "front_end/menu_button.h"
 #include "front_end/progress_keys.h"
 #include "front_end/sound_controller.h"
@@ -83,6 +85,23 @@ void showNumber(const Ref<TextMesh>& text, long long value) {
   if (TextMesh* mesh = text.get()) mesh->setText(intText(value));
 }
 
+enum class Refusal { None, TooFewCoins, TopLevel };
+
+// One purchase as one transaction: the wallet is checked, `writeItem` raises the item (or
+// refuses), and the price is taken, so that another running copy of the game can neither spend
+// the same coins nor have its coins overwritten. Nothing is written on a refusal.
+Refusal purchase(int price, const std::function<Refusal(PrefsEdit&)>& writeItem) {
+  Refusal refusal = Refusal::None;
+  PlayerPrefs::Update([&](PrefsEdit& prefs) {
+    if (prefs.getInt(progress::kTotalCoins, progress::kAbsent) < price)
+      refusal = Refusal::TooFewCoins;
+    else
+      refusal = writeItem(prefs);
+    return refusal == Refusal::None && TotalCoins::takeCoins(prefs, price);
+  });
+  return refusal;
+}
+
 }  // namespace
 
 void PurchaseItems::start() {
@@ -120,13 +139,11 @@ void PurchaseItems::update() {
 void PurchaseItems::act(const Button& button) {
   if (button.good == Good::Close) return closeInsufficientCoins(button);
   const int price = this->*button.price;
-  TotalCoins* wallet = TotalCoins::Static.get();
-  if (!wallet) {
+  if (!TotalCoins::Static.get()) {
     // Without a wallet nothing can be paid for; no progress changes.
     logLine("PurchaseItems on \"" + gameObject().name() + "\": no wallet in the scene");
     return;
   }
-  if (wallet->getCoinCount() < price) return showInsufficientCoins();
   switch (button.good) {
     case Good::Shield:
       return buyShield(price);
@@ -140,30 +157,45 @@ void PurchaseItems::act(const Button& button) {
 }
 
 void PurchaseItems::buyShield(int price) {
-  int count =
-      progress::wrappingAdd(PlayerPrefs::GetInt(progress::kShieldCount, progress::kAbsent), 1);
-  PlayerPrefs::SetInt(progress::kShieldCount, count);
+  int count = 0;
+  Refusal refusal = purchase(price, [&](PrefsEdit& prefs) {
+    count = progress::wrappingAdd(prefs.getInt(progress::kShieldCount, progress::kAbsent), 1);
+    prefs.setInt(progress::kShieldCount, count);
+    return Refusal::None;
+  });
+  if (refusal != Refusal::None) return showInsufficientCoins();
   showNumber(ShieldCountTxt, count);
-  TotalCoins::Static->SubtractCoins(price);
+  TotalCoins::Static->UpdateCoins();
 }
 
 void PurchaseItems::buyMagnet(int price) {
-  if (PlayerPrefs::GetInt(progress::kMagnetCount, progress::kAbsent) >= progress::kMagnetTopLevel)
-    return showInsufficientCoins();
-  logLine("Magnet activated");
-  int level = PlayerPrefs::GetInt(progress::kMagnetCount) + 1;  // below the top: no overflow
-  PlayerPrefs::SetInt(progress::kMagnetCount, level);
-  TotalCoins::Static->SubtractCoins(price);
+  int level = 0;
+  Refusal refusal = purchase(price, [&](PrefsEdit& prefs) {
+    if (prefs.getInt(progress::kMagnetCount, progress::kAbsent) >= progress::kMagnetTopLevel)
+      return Refusal::TopLevel;
+    logLine("Magnet activated");
+    level = prefs.getInt(progress::kMagnetCount) + 1;  // below the top: no overflow
+    prefs.setInt(progress::kMagnetCount, level);
+    return Refusal::None;
+  });
+  if (refusal != Refusal::None) return showInsufficientCoins();
+  TotalCoins::Static->UpdateCoins();
   showMagnetLevel(level);
 }
 
 void PurchaseItems::buyAmmo(const Button& button, int price) {
-  if (PlayerPrefs::GetInt(button.key, progress::kAbsent) == progress::kAmmoTopLevel) return;
-  int level =
-      progress::wrappingAdd(PlayerPrefs::GetInt(button.key, progress::kAmmoPurchaseBase), 1);
-  PlayerPrefs::SetInt(button.key, level);
+  int level = 0;
+  Refusal refusal = purchase(price, [&](PrefsEdit& prefs) {
+    if (prefs.getInt(button.key, progress::kAbsent) == progress::kAmmoTopLevel)
+      return Refusal::TopLevel;
+    level = progress::wrappingAdd(prefs.getInt(button.key, progress::kAmmoPurchaseBase), 1);
+    prefs.setInt(button.key, level);
+    return Refusal::None;
+  });
+  if (refusal == Refusal::TooFewCoins) return showInsufficientCoins();
+  if (refusal == Refusal::TopLevel) return;  // the top level refuses silently
   showNumber(this->*button.text, static_cast<long long>(level) * 10);
-  TotalCoins::Static->SubtractCoins(price);
+  TotalCoins::Static->UpdateCoins();
 }
 
 void PurchaseItems::showInsufficientCoins() {

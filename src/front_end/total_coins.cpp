@@ -1,10 +1,24 @@
 #include "front_end/total_coins.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "front_end/progress_keys.h"
 #include "platform/core/engine.h"
 #include "shared/number_text.h"
 
 namespace qm {
+
+namespace {
+
+// coins - amount, stopping at the ends of the 32-bit range (taking INT_MIN adds 2^31).
+int minus(int coins, int amount) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{coins} - std::int64_t{amount}, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 void TotalCoins::describe(ClassBuilder<TotalCoins>& c) {
   c.field("TotalCoinstext", &TotalCoins::TotalCoinstext).setRequired(true);
@@ -25,15 +39,33 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int AddingCoins) {
-  PlayerPrefs::SetInt(progress::kTotalCoins, progress::wrappingAdd(getCoinCount(), AddingCoins));
+  PlayerPrefs::Update([&](PrefsEdit& prefs) {
+    addCoins(prefs, AddingCoins);
+    return true;
+  });
   UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-  // Negating in unsigned arithmetic keeps INT_MIN well defined.
-  int negated = static_cast<int>(0u - static_cast<unsigned>(SubtractingCoins));
-  PlayerPrefs::SetInt(progress::kTotalCoins, progress::wrappingAdd(getCoinCount(), negated));
+  PlayerPrefs::Update([&](PrefsEdit& prefs) {
+    prefs.setInt(progress::kTotalCoins,
+                 minus(prefs.getInt(progress::kTotalCoins, progress::kAbsent), SubtractingCoins));
+    return true;
+  });
   UpdateCoins();
+}
+
+void TotalCoins::addCoins(PrefsEdit& prefs, int amount) {
+  prefs.setInt(
+      progress::kTotalCoins,
+      progress::saturatingAdd(prefs.getInt(progress::kTotalCoins, progress::kAbsent), amount));
+}
+
+bool TotalCoins::takeCoins(PrefsEdit& prefs, int price) {
+  int coins = prefs.getInt(progress::kTotalCoins, progress::kAbsent);
+  if (coins < price) return false;
+  prefs.setInt(progress::kTotalCoins, minus(coins, price));
+  return true;
 }
 
 int TotalCoins::getCoinCount() const {

@@ -601,8 +601,13 @@ void InGameUIController::fianlCoinsCaliculations() {
 
   // The wallet takes the run's coins now, not when the counter finishes rolling: leaving the card
   // early loses nothing.
-  int wallet = PlayerPrefs::GetInt(progress::kTotalCoins, progress::kAbsent);
-  PlayerPrefs::SetInt(progress::kTotalCoins, progress::wrappingAdd(wallet, CollectedCoins));
+  // One transaction, so coins another running copy banked meanwhile stay; a huge wallet stops at
+  // the largest value instead of wrapping.
+  PlayerPrefs::Update([&](PrefsEdit& prefs) {
+    int wallet = prefs.getInt(progress::kTotalCoins, progress::kAbsent);
+    prefs.setInt(progress::kTotalCoins, progress::saturatingAdd(wallet, CollectedCoins));
+    return true;
+  });
 }
 
 std::array<InGameUIController::CardSlide, 6> InGameUIController::cardSlides() {

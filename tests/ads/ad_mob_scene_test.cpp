@@ -53,6 +53,35 @@ class AdMobInTheGame : public MenuFixture {
     return (close.min + close.max) / 2.0f;
   }
 
+  // From the splash through the menu into a run that ends by itself, until the run-end
+  // interstitial is on the screen.
+  void playARunToItsEndAd() {
+    engine_.scenes().loadNow("splash");
+    frame();
+    pressAt({960, 540});  // the touch that skips the splash
+    releaseAt({960, 540});
+    ASSERT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
+    tap("MainMenu/PlayBtn");
+    seconds(1.2);
+    ASSERT_EQ(engine_.scenes().activeSceneName(), "gameplay");
+    ASSERT_TRUE(eventually([&] {
+      auto ad = AdMob::o.get()->interstitial();
+      return ad && ad->isLoaded();
+    }));
+
+    // The runner walks in and stands; a press starts the run, and without a jump it soon ends.
+    seconds(4.0);
+    tapAt({960, 540});
+    InGameUIController* hud = InGameUIController::Static.get();
+    ASSERT_NE(hud, nullptr);
+    for (int i = 0; i < 60 * 60 && !hud->isGamedEnded; ++i) frame();
+    ASSERT_TRUE(hud->isGamedEnded) << "the idle runner is still alive after a minute";
+    EXPECT_TRUE(network().screen().fullScreen);
+    EXPECT_FALSE(log_.contains("Interstitial is not ready yet"));
+    EXPECT_TRUE(
+        eventually([&] { return log_.contains("HandleInterstitialOpened event received"); }));
+  }
+
   LogCapture log_;
   AdSystem* ads_ = nullptr;
 };
@@ -78,29 +107,7 @@ TEST_F(AdMobInTheGame, TheSplashsWrapperIsTheOnlyOneThroughEverySceneLoad) {
 }
 
 TEST_F(AdMobInTheGame, TheInterstitialCoversTheScoreCardUntilClosedAndThenHomeWorks) {
-  engine_.scenes().loadNow("splash");
-  frame();
-  pressAt({960, 540});  // the touch that skips the splash
-  releaseAt({960, 540});
-  ASSERT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
-  tap("MainMenu/PlayBtn");
-  seconds(1.2);
-  ASSERT_EQ(engine_.scenes().activeSceneName(), "gameplay");
-  ASSERT_TRUE(eventually([&] {
-    auto ad = AdMob::o.get()->interstitial();
-    return ad && ad->isLoaded();
-  }));
-
-  // The runner walks in and stands; a press starts the run, and without a jump it soon ends.
-  seconds(4.0);
-  tapAt({960, 540});
-  InGameUIController* hud = InGameUIController::Static.get();
-  ASSERT_NE(hud, nullptr);
-  for (int i = 0; i < 60 * 60 && !hud->isGamedEnded; ++i) frame();
-  ASSERT_TRUE(hud->isGamedEnded) << "the idle runner is still alive after a minute";
-  EXPECT_TRUE(network().screen().fullScreen);
-  EXPECT_FALSE(log_.contains("Interstitial is not ready yet"));
-  EXPECT_TRUE(eventually([&] { return log_.contains("HandleInterstitialOpened event received"); }));
+  ASSERT_NO_FATAL_FAILURE(playARunToItsEndAd());
 
   // The card slides in under the ad, which takes the touches: Home does nothing yet.
   seconds(1.0);
@@ -119,6 +126,24 @@ TEST_F(AdMobInTheGame, TheInterstitialCoversTheScoreCardUntilClosedAndThenHomeWo
   seconds(1.2);
   EXPECT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
   EXPECT_EQ(wrappers(), 1);
+}
+
+TEST_F(AdMobInTheGame, BackThatClosesTheInterstitialDoesNotAlsoLeaveTheScoreCard) {
+  ASSERT_NO_FATAL_FAILURE(playARunToItsEndAd());
+  seconds(1.0);
+  // The press closes the ad; neither it nor the release reaches the run scene.
+  frame([](Input& in) { in.keyDown(Key::Escape); });
+  EXPECT_FALSE(network().screen().fullScreen);
+  frame();  // still held
+  frame([](Input& in) { in.keyUp(Key::Escape); });
+  seconds(1.5);
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "gameplay");
+  EXPECT_TRUE(eventually([&] { return log_.contains("HandleInterstitialClosed event received"); }));
+
+  // The next Back is the game's again.
+  key(Key::Escape);
+  seconds(1.2);
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ constexpr double kFrame = 1.0 / 60;
 // the lines logged while it runs.
 class AdMobFixture {
  public:
-  explicit AdMobFixture(double latency, double fillRate = 1.0) {
+  explicit AdMobFixture(double latency, double fillRate = 1.0, AdClock clock = AdClock::RealTime) {
     AdMob::o.reset();
     AdSettings settings;
     settings.latencySeconds = latency;
@@ -34,7 +34,7 @@ class AdMobFixture {
     settings.interstitialUnit = "unit/interstitial";
     settings.bannerUnit = "unit/banner";
     settings.rewardedVideoUnit = "unit/rewarded";
-    ads_ = &AdSystem::install(engine_, settings);
+    ads_ = &AdSystem::install(engine_, settings, clock, 1);
   }
 
   Engine& engine() { return engine_; }
@@ -63,8 +63,10 @@ class AdMobFixture {
     return eventually([&] { return linesEqualTo(line) >= times; });
   }
 
-  // Presses and releases the full-screen ad's close button, as a player would.
+  // Presses and releases the full-screen ad's close button, as a player would: after the ad's
+  // first moments, in which taps do nothing to it.
   void tapCloseButton() {
+    frames(static_cast<int>(AdInputGuard::kUnheededSeconds / kFrame) + 1);
     AdRect close = closeButtonRect(engine_.screenSize());
     glm::vec2 centre = (close.min + close.max) / 2.0f;
     engine_.input().beginFrame();
@@ -179,25 +181,41 @@ TEST(AdMob, ASecondWrapperSetsUpOnceMoreAndLeavesOnlyTheFirst) {
 }
 
 TEST(AdMob, ABannerThatKeepsFailingIsRequestedAgainAfterEveryFailure) {
-  AdMobFixture f(0.001, 0.0);
+  AdMobFixture f(0.001, 0.0, AdClock::UnscaledGameClock);
   AdMob& ads = f.startedWrapper();
   ads.RequestBanner();
   const std::string failed = "HandleFailedToReceiveAd event received with message: No fill";
-  ASSERT_TRUE(f.logs(failed, 20));
-  EXPECT_GE(f.loads(AdKind::Banner), 20);
+  // The failures come in at once; the requests after them wait 1 s, doubling up to 60 s.
+  const double dt = 0.25;
+  double askedAt = f.engine().clock().unscaledTime;
+  for (double wait : {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 60.0, 60.0}) {
+    SCOPED_TRACE(wait);
+    int asked = f.loads(AdKind::Banner);
+    while (f.loads(AdKind::Banner) == asked && f.engine().clock().unscaledTime < askedAt + 100)
+      f.frames(1, dt);
+    double now = f.engine().clock().unscaledTime;
+    EXPECT_NEAR(now - askedAt, wait, 2 * dt + 1e-9);
+    askedAt = now;
+  }
+  EXPECT_EQ(f.linesEqualTo(failed), 8);
   EXPECT_FALSE(f.network().screen().banner);
+
+  // A banner that loads starts the delays over: the failure after it waits 1 s again.
+  ads.HandleAdLoaded();
+  int asked = f.loads(AdKind::Banner);
+  while (f.loads(AdKind::Banner) == asked && f.engine().clock().unscaledTime < askedAt + 100)
+    f.frames(1, dt);
+  EXPECT_NEAR(f.engine().clock().unscaledTime - askedAt, 1.0, 2 * dt + 1e-9);
 
   // With the wrapper gone the retries stop: nothing is left to ask.
   destroy(ads.gameObject());
   f.frames(1);
-  int asked = f.loads(AdKind::Banner);
-  int logged = f.linesEqualTo(failed);
-  settle();
+  asked = f.loads(AdKind::Banner);
+  f.frames(static_cast<int>(120 / dt), dt);
   EXPECT_EQ(f.loads(AdKind::Banner), asked);
-  EXPECT_EQ(f.linesEqualTo(failed), logged);
 }
 
-TEST(AdMob, EveryHandlerLogsItsLineAndTheBannerAndInterstitialHandlersAskAgain) {
+TEST(AdMob, EveryHandlerLogsItsLineAndTheInterstitialHandlerAsksAgain) {
   AdMobFixture f(60);
   AdMob& ads = f.startedWrapper();
   ads.RequestBanner();
@@ -210,8 +228,11 @@ TEST(AdMob, EveryHandlerLogsItsLineAndTheBannerAndInterstitialHandlersAskAgain) 
   const AdFailedToLoadEventArgs failure{"Network error"};
   const Case cases[] = {
       {[&] { ads.HandleAdLoaded(); }, "HandleAdLoaded event received", {}, false},
+      // Asked for again after a delay, not at once (see the banner test above).
       {[&] { ads.HandleAdFailedToLoad(failure); },
-       "HandleFailedToReceiveAd event received with message: Network error", AdKind::Banner, true},
+       "HandleFailedToReceiveAd event received with message: Network error",
+       {},
+       false},
       {[&] { ads.HandleAdOpened(); }, "HandleAdOpened event received", {}, false},
       {[&] { ads.HandleAdClosed(); }, "HandleAdClosed event received", {}, false},
       {[&] { ads.HandleAdLeftApplication(); }, "HandleAdLeftApplication event received", {}, false},

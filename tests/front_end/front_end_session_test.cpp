@@ -175,4 +175,23 @@ TEST_F(WholeSession, TheScoreCardsTallyIsInTheWalletAndTheBestDistanceBackInTheM
   EXPECT_EQ(log_.find("tap: no object"), std::string::npos) << log_;
 }
 
+// With ads that always fill, the run end shows the interstitial; and because headless runs count
+// the ad network's latency on the game's clock, the same launch gives the same log and the same
+// dump, line for line, however fast the machine runs it.
+TEST_F(WholeSession, TwoSessionsWithAdsReplayLineForLineAndTheRunEndInterstitialOpens) {
+  const char* fill = "QM_ADS_FILL_RATE=1";
+  Json first = launch(kHome, script(false), fill);
+  const std::string firstLog = log_;
+  ASSERT_EQ(component(first, "InGameUI", "InGameUIController")["isGamedEnded"], true);
+  EXPECT_EQ(linesEqualTo("HandleInterstitialLoaded event received"), 1) << log_;
+  EXPECT_EQ(linesEqualTo("HandleInterstitialOpened event received"), 1) << log_;
+  EXPECT_EQ(linesEqualTo("Interstitial is not ready yet"), 0) << log_;
+
+  std::filesystem::remove_all(path("data"));
+  std::filesystem::create_directories(path("data"));
+  Json second = launch(kHome, script(false), fill);
+  EXPECT_EQ(log_, firstLog);
+  EXPECT_EQ(second, first);
+}
+
 }  // namespace

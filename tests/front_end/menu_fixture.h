@@ -30,8 +30,10 @@ class MenuFixture : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
-  explicit MenuFixture(glm::ivec2 screen = {1920, 1080})
-      : engine_(EngineConfig{screen, 5, {}, {}, std::make_unique<RecordingHost>(urls_)}) {}
+  // `dataDir` empty: progress in memory only.
+  explicit MenuFixture(glm::ivec2 screen = {1920, 1080}, std::string dataDir = {})
+      : engine_(EngineConfig{
+            screen, 5, std::move(dataDir), {}, std::make_unique<RecordingHost>(urls_)}) {}
 
   // Stored progress as an earlier session left it, then the scene (again) and its start steps.
   void open(const std::vector<std::pair<std::string, int>>& stored = {}) {

@@ -3,11 +3,16 @@
 #include "front_end/purchase_items.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "front_end/menu_fixture.h"
 #include "front_end/total_coins.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/prefs/settings_store.h"
 
 namespace qm {
 namespace {
@@ -210,6 +215,47 @@ TEST_F(Store, WithoutAWalletNothingIsSoldAndTheReasonIsLogged) {
   EXPECT_EQ(stored("ShieldCount"), -12345);
   EXPECT_EQ(stored("TotalCoins"), 1000);
   EXPECT_TRUE(log.contains("PurchaseItems on \"StoreMenu\": no wallet in the scene"));
+}
+
+// The menu with its progress in a store file that a second running copy of the game shares.
+class SharedStore : public test::MenuFixture {
+ protected:
+  SharedStore() : MenuFixture({1920, 1080}, makeDir()) {}
+  ~SharedStore() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  static std::string makeDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "qm-shared-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
+    dir_ = pattern;
+    return pattern;
+  }
+  std::string file() const { return dir_ + "/" + SettingsStore::kFileName; }
+  static inline std::string dir_;
+};
+
+TEST_F(SharedStore, APurchaseTakesItsPriceFromWhatTheOtherCopyBanked) {
+  open({{"TotalCoins", 1000}});
+  openStore();
+  SettingsStore other(file());
+  other.setInt("TotalCoins", 5000);  // the other copy ends a run
+  tap("StoreMenu/BuyShieldt");
+  EXPECT_EQ(other.getInt("TotalCoins"), 4800);
+  EXPECT_EQ(other.getInt("ShieldCount"), 1);
+  EXPECT_EQ(text("Wallet/TotalCoinstext"), ":4800");
+}
+
+TEST_F(SharedStore, CoinsTheOtherCopySpentCannotBeSpentAgain) {
+  open({{"TotalCoins", 1000}});
+  openStore();
+  SettingsStore other(file());
+  other.setInt("TotalCoins", 150);  // the other copy bought something meanwhile
+  tap("StoreMenu/BuyShieldt");
+  EXPECT_TRUE(object("StoreMenu/insufficentCoins").activeSelf());
+  EXPECT_EQ(other.getInt("TotalCoins"), 150);
+  EXPECT_FALSE(other.hasKey("ShieldCount"));
 }
 
 }  // namespace

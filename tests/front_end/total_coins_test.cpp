@@ -52,7 +52,9 @@ TEST_F(Wallet, ChangesAreStoredAtOnceAndShownWithoutSpacesOrGrouping) {
       {500, -500, 0, ":0"},
       {100, -150, -50, ":-50"},  // the wallet itself never refuses
       {7, 0, 7, ":7"},
-      {INT_MAX, 1, INT_MIN, ":-2147483648"},  // 32-bit arithmetic wraps
+      {INT_MAX - 5, 10, INT_MAX, ":2147483647"},  // the sum stops at the top, never wraps
+      {INT_MAX, INT_MAX, INT_MAX, ":2147483647"},
+      {INT_MIN + 5, -10, INT_MIN, ":-2147483648"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -71,8 +73,8 @@ TEST_F(Wallet, SubtractingANegativeAmountAdds) {
   TotalCoins& w = wallet(10);
   w.SubtractCoins(-5);
   EXPECT_EQ(text_->text(), ":15");
-  w.SubtractCoins(INT_MIN);  // well defined: wraps like the rest
-  EXPECT_EQ(w.getCoinCount(), static_cast<int>(15u + 2147483648u));
+  w.SubtractCoins(INT_MIN);  // well defined: adds 2^31, stopping at the top
+  EXPECT_EQ(w.getCoinCount(), INT_MAX);
 }
 
 TEST_F(Wallet, UpdateCoinsShowsAValueWrittenBehindItsBack) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "ads/ad_mob.h"
@@ -174,6 +175,12 @@ TEST_F(RunEnd, TwoEndsInOneFrameEndTheRunOnce) {
   auto lines = log.lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Interstitial is not ready yet"), 1);
   AdMob::o.reset();
+}
+
+TEST_F(RunEnd, AWalletNearTheTopStopsAtTheLargestValue) {
+  PlayerPrefs::SetInt(progress::kTotalCoins, INT_MAX - 10);
+  endWith(37, 0, 1.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt(progress::kTotalCoins), INT_MAX);
 }
 
 }  // namespace

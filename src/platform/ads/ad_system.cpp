@@ -9,7 +9,19 @@
 
 namespace qm {
 
-AdSystem::AdSystem(AdSettings settings) : network_(std::move(settings)) {}
+namespace {
+
+std::unique_ptr<AdDelivery> deliveryFor(AdClock clock, ClockedAdDelivery*& clocked) {
+  if (clock == AdClock::RealTime) return nullptr;  // the network's own thread
+  auto delivery = std::make_unique<ClockedAdDelivery>();
+  clocked = delivery.get();
+  return delivery;
+}
+
+}  // namespace
+
+AdSystem::AdSystem(AdSettings settings, AdClock clock, std::optional<std::uint64_t> seed)
+    : network_(std::move(settings), deliveryFor(clock, clocked_), seed) {}
 
 AdSystem::~AdSystem() = default;
 
@@ -18,36 +30,32 @@ AdSystem& AdSystem::of(Engine& engine) {
   return install(engine, AdSettings::fromEnvironment());
 }
 
-AdSystem& AdSystem::install(Engine& engine, AdSettings settings) {
+AdSystem& AdSystem::install(Engine& engine, AdSettings settings, AdClock clock,
+                            std::optional<std::uint64_t> seed) {
   assert(!engine.subsystem<AdSystem>() && "the engine has its ad system already");
-  return engine.addSubsystem<AdSystem>(std::move(settings));
+  return engine.addSubsystem<AdSystem>(std::move(settings), clock, seed);
 }
 
 void AdSystem::beforeFrame(Engine& engine) {
-  if (!network_.screen().fullScreen) return;
+  const double now = engine.clock().unscaledTime;
+  if (clocked_) clocked_->advanceTo(now);
   Input& input = engine.input();
+  const bool fullScreen = network_.screen().fullScreen;
+  if (!fullScreen && !guard_.guarding()) return;
+  // The game reads what is left; the real input goes back at the frame's end, so that the back
+  // end keeps feeding the true state of fingers and buttons.
   held_ = input;
   holding_ = true;
-  // The game sees a quiet frame; the real input goes back at the frame's end, so that the back
-  // end keeps feeding the true state of fingers and buttons.
+  if (!fullScreen) return guard_.gameFrame(input);
   input = Input{};
-
-  AdRect close = closeButtonRect(engine.screenSize());
-  bool closes = held_.getKeyDown(Key::Escape);
-  bool follows = false;
-  auto released = [&](glm::vec2 point) {
-    if (close.contains(point))
-      closes = true;
-    else
-      follows = true;
-  };
-  if (held_.getMouseButtonUp(0)) released(held_.mousePosition());
-  for (const Touch& touch : held_.touches())
-    if (touch.phase == TouchPhase::Ended) released(touch.position);
-  if (closes)
-    network_.closeFullScreen();
-  else if (follows)
-    network_.clickFullScreen();
+  switch (guard_.adFrame(held_, now, closeButtonRect(engine.screenSize()))) {
+    case AdInputGuard::Action::Close:
+      return network_.closeFullScreen();
+    case AdInputGuard::Action::Follow:
+      return network_.clickFullScreen();
+    case AdInputGuard::Action::None:
+      return;
+  }
 }
 
 void AdSystem::render(Engine& engine) {

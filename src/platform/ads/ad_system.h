@@ -1,30 +1,43 @@
 #pragma once
 // The engine's advertising: the ad network the game talks to (simulated), and what the ads put
-// over the game. While a full-screen ad shows, the player's input goes to it instead of the game:
-// a release on its close button or the Back key closes it, a release elsewhere on it follows the
-// ad out of the app; the game reads no touches, buttons or keys until it has closed. The ads are
-// painted at the render step, after the world (see AdPainter).
+// over the game. While a full-screen ad shows, the player's input goes to it instead of the game
+// (fair taps: ad_input_guard.h): a release on its close button or the Back key closes it, a
+// release elsewhere on it follows the ad out of the app; the game reads no touches, buttons or
+// keys until it has closed, nor the rest of a press that closed it. The ads are painted at the
+// render step, after the world (see AdPainter).
+// The network's clock: real time on a thread of its own (the window), or the game's unscaled
+// clock on the main thread, advanced at the start of every frame (headless runs, which then
+// replay exactly, ads included; builds without threads).
 // One per engine, made on first use; the network's thread stops with it.
+#include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "platform/ads/ad_input_guard.h"
 #include "platform/ads/ad_painter.h"
 #include "platform/ads/ad_settings.h"
+#include "platform/ads/clocked_ad_delivery.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/core/subsystem.h"
 #include "platform/input/input.h"
 
 namespace qm {
 
+enum class AdClock { RealTime, UnscaledGameClock };
+
 class AdSystem final : public Subsystem {
  public:
-  explicit AdSystem(AdSettings settings);
+  // `seed` fixes which loads fill (default: entropy).
+  explicit AdSystem(AdSettings settings, AdClock clock = AdClock::RealTime,
+                    std::optional<std::uint64_t> seed = std::nullopt);
   ~AdSystem() override;
 
   // The engine's ad system, made with AdSettings::fromEnvironment() when there is none yet.
   // Main thread, and not from inside a subsystem step (a start step or an operation is fine).
   static AdSystem& of(Engine& engine);
   // Makes it with these settings; there must be none yet.
-  static AdSystem& install(Engine& engine, AdSettings settings);
+  static AdSystem& install(Engine& engine, AdSettings settings, AdClock clock = AdClock::RealTime,
+                           std::optional<std::uint64_t> seed = std::nullopt);
 
   AdNetwork& network() { return network_; }
   SimulatedAdNetwork& simulation() { return network_; }
@@ -32,7 +45,7 @@ class AdSystem final : public Subsystem {
 
   // Replaces the painter (by default the render system's back end paints the ads).
   void setPainter(std::unique_ptr<AdPainter> painter) { painter_ = std::move(painter); }
-  // Whether the ad took this frame's input.
+  // Whether the ads took some of this frame's input (all of it while a full-screen ad shows).
   bool holdsInput() const { return holding_; }
 
   void beforeFrame(Engine& engine) override;
@@ -40,9 +53,11 @@ class AdSystem final : public Subsystem {
   void frameEnd(Engine& engine) override;
 
  private:
+  ClockedAdDelivery* clocked_ = nullptr;  // the network's delivery on the game's clock, or null
   SimulatedAdNetwork network_;
+  AdInputGuard guard_;
   std::unique_ptr<AdPainter> painter_;
-  Input held_;  // the frame's real input while the game reads none
+  Input held_;  // the frame's real input while the game reads less of it (or none)
   bool holding_ = false;
 };
 

@@ -2,64 +2,31 @@
 
 #include <algorithm>
 
+#include "platform/ads/threaded_ad_delivery.h"
 #include "platform/core/log.h"
 
 namespace qm {
 
 namespace {
 
-// A load never completes faster than this, so that a banner that keeps failing (and is asked
-// for again at once every time) cannot spin the network's thread.
+// A load never completes faster than this, so that a placement asked for again at every
+// failure cannot spin the delivery.
 constexpr double kShortestLatency = 0.001;
 
 std::size_t kindIndex(AdKind kind) { return static_cast<std::size_t>(kind); }
 
 }  // namespace
 
-SimulatedAdNetwork::SimulatedAdNetwork(AdSettings settings)
-    : settings_(std::move(settings)), fill_(std::random_device{}()) {
+SimulatedAdNetwork::SimulatedAdNetwork(AdSettings settings, std::unique_ptr<AdDelivery> delivery,
+                                       std::optional<std::uint64_t> seed)
+    : settings_(std::move(settings)),
+      fill_(seed ? *seed : std::random_device{}()),
+      delivery_(delivery ? std::move(delivery) : std::make_unique<ThreadedAdDelivery>()) {
   rewarded_ = std::make_shared<RewardBasedVideoAd>(*this, nextId_++);
   entries_[rewarded_->id()] = Entry{rewarded_, AdKind::RewardedVideo};
-  thread_ = std::thread([this] { run(); });
 }
 
-SimulatedAdNetwork::~SimulatedAdNetwork() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
-}
-
-void SimulatedAdNetwork::run() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (work_.empty()) {
-      wake_.wait(lock);
-      continue;
-    }
-    auto next = work_.begin();
-    if (next->first.first > SteadyClock::now()) {
-      wake_.wait_until(lock, next->first.first);
-      continue;
-    }
-    std::function<void()> work = std::move(next->second);
-    work_.erase(next);
-    // Handlers run without the network's lock: they call back into the network.
-    lock.unlock();
-    work();
-    lock.lock();
-  }
-}
-
-void SimulatedAdNetwork::post(SteadyClock::time_point due, std::function<void()> work) {
-  {
-    std::lock_guard lock(mutex_);
-    work_.emplace(std::make_pair(due, nextWork_++), std::move(work));
-  }
-  wake_.notify_all();
-}
+SimulatedAdNetwork::~SimulatedAdNetwork() { delivery_->stop(); }
 
 std::shared_ptr<AdPlacement> SimulatedAdNetwork::liveLocked(std::uint64_t id) {
   auto found = entries_.find(id);
@@ -67,7 +34,7 @@ std::shared_ptr<AdPlacement> SimulatedAdNetwork::liveLocked(std::uint64_t id) {
 }
 
 void SimulatedAdNetwork::postEvent(std::uint64_t id, std::function<void(AdPlacement&)> raise) {
-  post(SteadyClock::now(), [this, id, raise = std::move(raise)] {
+  delivery_->post(delivery_->now(), [this, id, raise = std::move(raise)] {
     std::shared_ptr<AdPlacement> placement;
     {
       std::lock_guard lock(mutex_);
@@ -127,10 +94,8 @@ void SimulatedAdNetwork::load(AdPlacement& placement, const AdRequest& request,
     if (placement.kind() != AdKind::Banner) entry.loaded = false;
   }
   (void)adUnitId;  // every unit serves the same test ads
-  auto latency =
-      std::chrono::duration<double>(std::max(settings_.latencySeconds, kShortestLatency));
-  post(SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(latency),
-       [this, id = placement.id(), generation] { finishLoad(id, generation); });
+  delivery_->post(delivery_->now() + std::max(settings_.latencySeconds, kShortestLatency),
+                  [this, id = placement.id(), generation] { finishLoad(id, generation); });
 }
 
 void SimulatedAdNetwork::finishLoad(std::uint64_t id, std::uint64_t generation) {
@@ -280,9 +245,6 @@ bool SimulatedAdNetwork::pausesOnFullScreen() const {
   return pauseOnFullScreen_;
 }
 
-std::size_t SimulatedAdNetwork::pendingWork() const {
-  std::lock_guard lock(mutex_);
-  return work_.size();
-}
+std::size_t SimulatedAdNetwork::pendingWork() const { return delivery_->pending(); }
 
 }  // namespace qm

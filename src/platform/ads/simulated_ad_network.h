@@ -1,24 +1,24 @@
 #pragma once
 // An ad network that serves test ads without leaving the machine. A load takes the settings'
 // latency and then fills with the settings' fill rate (or fails with the settings' message);
-// every event is raised on the network's own thread, in the order it happened. A shown
+// every event is raised through the network's delivery, in the order it happened. A shown
 // interstitial or rewarded video covers the game until closeFullScreen() (its close button or
 // Back, see AdSystem); a shown banner is visible once it has loaded. With ads off nothing ever
 // loads, so nothing shows and no event is raised.
-// Owns its thread: the destructor stops it, dropping events not yet raised. All calls are safe
-// from any thread.
+// Its work runs through an AdDelivery (ad_delivery.h): by default a thread of its own on the
+// steady clock; a ClockedAdDelivery makes it run on the owner's clock and thread instead. The
+// destructor stops the delivery, dropping events not yet raised. All calls are safe from any
+// thread.
 #include <array>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
-#include <thread>
 #include <unordered_map>
 
+#include "platform/ads/ad_delivery.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ad_settings.h"
 
@@ -35,7 +35,9 @@ struct AdScreen {
 
 class SimulatedAdNetwork final : public AdNetwork {
  public:
-  explicit SimulatedAdNetwork(AdSettings settings);
+  // `delivery` null: a ThreadedAdDelivery. `seed` fixes which loads fill (default: entropy).
+  explicit SimulatedAdNetwork(AdSettings settings, std::unique_ptr<AdDelivery> delivery = nullptr,
+                              std::optional<std::uint64_t> seed = std::nullopt);
   ~SimulatedAdNetwork() override;
 
   void setiOSAppPauseOnBackground(bool pause) override;
@@ -68,11 +70,11 @@ class SimulatedAdNetwork final : public AdNetwork {
   std::string applicationId() const;
   bool pausesOnFullScreen() const;
   const AdSettings& settings() const { return settings_; }
-  // Events and loads waiting on the network's thread.
+  // Events and loads waiting to be delivered.
   std::size_t pendingWork() const;
+  AdDelivery& delivery() { return *delivery_; }
 
  private:
-  using SteadyClock = std::chrono::steady_clock;
   struct Entry {
     std::weak_ptr<AdPlacement> placement;
     AdKind kind = AdKind::Interstitial;
@@ -81,19 +83,13 @@ class SimulatedAdNetwork final : public AdNetwork {
     bool bannerWanted = false;
   };
 
-  void run();
-  void post(SteadyClock::time_point due, std::function<void()> work);
-  // Raises `raise` on the placement on the network's thread, unless it was removed by then.
+  // Raises `raise` on the placement through the delivery, unless it was removed by then.
   void postEvent(std::uint64_t id, std::function<void(AdPlacement&)> raise);
   void finishLoad(std::uint64_t id, std::uint64_t generation);
   std::shared_ptr<AdPlacement> liveLocked(std::uint64_t id);
 
   const AdSettings settings_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::map<std::pair<SteadyClock::time_point, std::uint64_t>, std::function<void()>> work_;
-  std::uint64_t nextWork_ = 0;
-  bool stopping_ = false;
 
   std::unordered_map<std::uint64_t, Entry> entries_;
   std::uint64_t nextId_ = 1;
@@ -107,7 +103,7 @@ class SimulatedAdNetwork final : public AdNetwork {
   bool offLogged_ = false;
   std::mt19937_64 fill_;
 
-  std::thread thread_;  // last: it starts once everything above exists
+  std::unique_ptr<AdDelivery> delivery_;  // last: its work uses everything above
 };
 
 }  // namespace qm

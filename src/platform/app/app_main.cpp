@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/ads/ad_system.h"
 #include "platform/app/autoplay_attacher.h"
 #include "platform/app/command_line.h"
 #include "platform/app/frame_stats.h"
@@ -200,6 +201,11 @@ int appMain(int argc, char** argv) {
     }
     if (window) attachWindow(engine, *window, windowed);
     followTheFocus(engine, windowed ? window->focus() : headlessFocus, script ? &*script : nullptr);
+    // Headless runs replay exactly, ads included: the ad network counts its latency on the
+    // game's unscaled clock and delivers its events at the start of a frame.
+    if (!windowed)
+      AdSystem::install(engine, AdSettings::fromEnvironment(), AdClock::UnscaledGameClock,
+                        options.seed);
     engine.scenes().setWaitForBackgroundLoads(!windowed);
     if (options.autoplay) engine.addSubsystem<AutoplayAttacher>();
     engine.scenes().loadNow(options.scene.empty() ? kFirstScene : options.scene);

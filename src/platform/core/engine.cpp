@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/prefs/save_notice.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/scene/asset_store.h"
 #include "platform/scene/engine_types.h"
@@ -51,6 +52,8 @@ Engine::Engine(EngineConfig config)
     store_ = std::make_unique<SettingsStore>(
         (std::filesystem::path(config.dataDir) / SettingsStore::kFileName).string());
   installEngineSubsystems(*this);
+  // Drawn after the world, so that the player reads it over every scene.
+  if (store_) addSubsystem<SaveNotice>(*store_);
 }
 
 Engine::~Engine() {
@@ -104,6 +107,37 @@ void Engine::setInt(std::string_view key, int value) {
     volatileValues_[std::string(key)] = value;
 }
 
+namespace {
+
+// A change to the in-memory values, applied only when it is kept.
+class VolatileEdit final : public PrefsEdit {
+ public:
+  explicit VolatileEdit(std::map<std::string, int, std::less<>>& values) : values_(values) {}
+  int getInt(std::string_view key, int defaultValue) const override {
+    if (auto it = set_.find(key); it != set_.end()) return it->second;
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+  }
+  void setInt(std::string_view key, int value) override { set_[std::string(key)] = value; }
+  void apply() {
+    for (auto& [key, value] : set_) values_[key] = value;
+  }
+
+ private:
+  std::map<std::string, int, std::less<>>& values_;
+  std::map<std::string, int, std::less<>> set_;
+};
+
+}  // namespace
+
+bool Engine::updateInts(const std::function<bool(PrefsEdit&)>& change) {
+  if (store_) return store_->update(change);
+  VolatileEdit edit(volatileValues_);
+  if (!change(edit)) return false;
+  edit.apply();
+  return true;
+}
+
 std::vector<std::pair<std::string, int>> Engine::storedValues() const {
   if (store_) return store_->entries();
   return {volatileValues_.begin(), volatileValues_.end()};
@@ -128,5 +162,8 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   return Engine::current().getInt(key, defaultValue);
 }
 void PlayerPrefs::SetInt(std::string_view key, int value) { Engine::current().setInt(key, value); }
+bool PlayerPrefs::Update(const std::function<bool(PrefsEdit&)>& change) {
+  return Engine::current().updateInts(change);
+}
 
 }  // namespace qm

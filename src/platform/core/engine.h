@@ -5,6 +5,7 @@
 //   5 contacts  6 lateUpdate  7 visibility  8 render  9 removals, then a requested scene load
 // One Engine exists at a time; Engine::current() is how static helpers (Time, Random, ...) and
 // behaviours reach it.
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/prefs/prefs_edit.h"
 
 namespace qm {
 
@@ -64,6 +66,8 @@ class Engine {
   // Persistent integers. Without a store (no data dir) values live for this run only.
   int getInt(std::string_view key, int defaultValue) const;
   void setInt(std::string_view key, int value);
+  // A read-modify-write as one transaction (see SettingsStore::update).
+  bool updateInts(const std::function<bool(PrefsEdit&)>& change);
   std::vector<std::pair<std::string, int>> storedValues() const;
   SettingsStore* settingsStore() { return store_.get(); }
 
@@ -131,6 +135,9 @@ class PlayerPrefs {
  public:
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
+  // Reads and writes made in `change` are one transaction: no other copy of the game writes in
+  // between. Nothing is kept when it returns false; returns what it returned.
+  static bool Update(const std::function<bool(PrefsEdit&)>& change);
 };
 
 }  // namespace qm

@@ -41,6 +41,17 @@ void Input::swallowFrame() {
   }
 }
 
+void Input::forgetTouch(int finger) {
+  int kept = 0;
+  for (int i = 0; i < count_; ++i) {
+    if (touches_[std::size_t(i)].fingerId == finger) continue;
+    touches_[std::size_t(kept)] = touches_[std::size_t(i)];
+    pendingEnds_[std::size_t(kept)] = pendingEnds_[std::size_t(i)];
+    ++kept;
+  }
+  count_ = kept;
+}
+
 void Input::beginFrame() {
   awayAtFrameStart_ = away_;
   mouseDown_ = false;

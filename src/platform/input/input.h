@@ -89,6 +89,13 @@ class Input {
   void touchEnd(int finger, glm::vec2 position);
   void touchCancel(int finger, glm::vec2 position);
 
+  // Hides from the behaviours, for this frame, input that something over the game owns (a key or
+  // finger that closed an ad): it reads as not held, not pressed and not released. Whoever hides
+  // keeps the true state and puts it back before the next beginFrame().
+  void forgetKey(Key key) { keys_[index(key)] = KeyState{}; }
+  void forgetMouseButton() { mouseHeld_ = mouseDown_ = mouseUp_ = false; }
+  void forgetTouch(int finger);
+
  private:
   struct KeyState {
     bool held = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/prefs/store_salvage.h"
 
 namespace qm {
 
@@ -83,14 +85,40 @@ std::string asidePath(const std::string& path) {
 
 }  // namespace
 
+// A change's view of the values: what it set, over the store's values (current, since the
+// change holds the file's write lock).
+class SettingsStore::Staged final : public PrefsEdit {
+ public:
+  explicit Staged(const Values& current) : current_(current) {}
+  int getInt(std::string_view key, int defaultValue) const override {
+    if (auto it = set_.find(key); it != set_.end()) return it->second;
+    auto it = current_.find(key);
+    return it == current_.end() ? defaultValue : it->second;
+  }
+  void setInt(std::string_view key, int value) override { set_[std::string(key)] = value; }
+  const Values& set() const { return set_; }
+
+ private:
+  const Values& current_;
+  Values set_;
+};
+
 // Opening checks the file and, for a new one, creates it with several fsyncs; the first
 // screens read no progress, so the app need not wait for the disk before it shows them.
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
-  opening_ = std::async(std::launch::async, [this] { open(); });
+SettingsStore::SettingsStore(std::string path, Opening opening) : path_(std::move(path)) {
+  if (opening == Opening::InPlace)
+    open();
+  else
+    opening_ = std::async(std::launch::async, [this] { open(); });
 }
 
 void SettingsStore::waitUntilOpen() const {
   if (opening_.valid()) opening_.get();
+}
+
+bool SettingsStore::ready() const {
+  return !opening_.valid() ||
+         opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 SettingsStore::~SettingsStore() {
@@ -98,7 +126,7 @@ SettingsStore::~SettingsStore() {
   if (!unsaved_.empty()) retryUnsaved();
   if (!unsaved_.empty()) {
     std::string keys;
-    for (const std::string& key : unsaved_) keys += (keys.empty() ? "" : ", ") + key;
+    for (const auto& [key, value] : unsaved_) keys += (keys.empty() ? "" : ", ") + key;
     logLine("Settings store " + path_ + ": these values were never saved: " + keys);
   }
   close();
@@ -106,46 +134,98 @@ SettingsStore::~SettingsStore() {
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
   waitUntilOpen();
+  refreshIfChanged();
   auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;
 }
 
 void SettingsStore::setInt(std::string_view key, int value) {
   waitUntilOpen();
-  auto it = values_.find(key);
-  if (it == values_.end()) {
-    values_.emplace(std::string(key), value);
-  } else {
-    it->second = value;
-  }
-
+  values_[std::string(key)] = value;
   std::string error;
   if (writeRow(key, value, error)) {
-    std::erase(unsaved_, key);
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
     // The disk may have recovered (space freed); earlier values that failed go in now.
     if (!unsaved_.empty()) retryUnsaved();
     return;
   }
-  if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) {
-    unsaved_.emplace_back(key);
+  keepUnsaved(Values{{std::string(key), value}}, error);
+}
+
+bool SettingsStore::update(const std::function<bool(PrefsEdit&)>& change) {
+  waitUntilOpen();
+  std::string error = "the store is not open";
+  // The write lock is taken before the reads, so that nobody commits between them and the
+  // writes; the data version is checked under it.
+  bool locked = upsert_ && exec("BEGIN IMMEDIATE", error);
+  if (locked) refreshIfChanged();
+  Staged staged(values_);
+  if (!change(staged)) {
+    if (locked) exec("ROLLBACK", error);
+    return false;
   }
-  logLine("Settings store " + path_ + ": could not save " + std::string(key) + " = " +
-          std::to_string(value) + " (" + error + "); keeping it for this session");
+  bool written = locked;
+  for (const auto& [key, value] : staged.set())
+    if (written && !writeRow(key, value, error)) written = false;
+  if (written) written = exec("COMMIT", error);
+  if (locked && !written) {
+    std::string ignored;
+    exec("ROLLBACK", ignored);
+  }
+  for (const auto& [key, value] : staged.set()) values_[key] = value;
+  if (!written) {
+    keepUnsaved(staged.set(), error);
+  } else {
+    for (const auto& [key, value] : staged.set())
+      if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    if (!unsaved_.empty()) retryUnsaved();
+  }
+  return true;
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
   waitUntilOpen();
+  refreshIfChanged();
   return values_.find(key) != values_.end();
 }
 
 std::vector<std::pair<std::string, int>> SettingsStore::entries() const {
   waitUntilOpen();
+  refreshIfChanged();
   return {values_.begin(), values_.end()};
 }
 
 const std::string& SettingsStore::path() const {
   waitUntilOpen();  // so that the file exists once its path is asked for
   return path_;
+}
+
+bool SettingsStore::saving() const {
+  waitUntilOpen();
+  return upsert_ && unsaved_.empty();
+}
+
+bool SettingsStore::lostProgress() const {
+  waitUntilOpen();
+  return lostProgress_;
+}
+
+void SettingsStore::retry() {
+  waitUntilOpen();
+  if (saving()) return;
+  if (!upsert_) {
+    // What the session set while the file was closed is what the player saw; it goes over
+    // what the file holds.
+    Values session = std::move(unsaved_);
+    unsaved_.clear();
+    close();
+    open();
+    for (const auto& [key, value] : session) values_[key] = value;
+    unsaved_ = std::move(session);
+    if (!upsert_) return;
+  }
+  if (!unsaved_.empty()) retryUnsaved();
+  if (unsaved_.empty()) logLine("Settings store " + path_ + ": progress is saved again");
 }
 
 std::string SettingsStore::defaultDataDir() {
@@ -185,17 +265,28 @@ void SettingsStore::open() {
     result = tryOpen(reason);
   }
   if (result == OpenResult::kDamaged) {
+    // Read through the damaged file's own connection, so that its log counts too.
+    Values carried = readableSettingsRows(db_);
     close();
     values_.clear();
-    if (!setAside(reason)) return;
+    lostProgress_ = true;
+    if (!setAside(reason, carried)) return;
     result = tryOpen(reason);
     if (result == OpenResult::kDamaged) reason = "the fresh store is damaged too: " + reason;
+    if (result == OpenResult::kReady && !carried.empty()) {
+      for (const auto& [key, value] : carried) values_[key] = value;
+      std::string error;
+      if (!writeAll(carried, error)) keepUnsaved(carried, error);
+    }
   }
   if (result != OpenResult::kReady) {
     close();
     values_.clear();
-    logLine("Settings store " + path_ + " cannot be opened (" + reason +
-            "); progress will not be saved this session");
+    // Said once: retry() tries again every few seconds, and would fill the log.
+    if (!toldUnopenable_)
+      logLine("Settings store " + path_ + " cannot be opened (" + reason +
+              "); progress is not saved until it can be");
+    toldUnopenable_ = true;
   }
 }
 
@@ -212,8 +303,15 @@ SettingsStore::OpenResult SettingsStore::tryOpen(std::string& reason) {
   OpenResult result = checkIntegrity(reason);
   if (result == OpenResult::kReady) result = checkSchema(reason);
   if (result == OpenResult::kReady) result = configure(reason);
-  if (result == OpenResult::kReady) result = loadValues(reason);
-  if (result == OpenResult::kReady) prepareWrites();
+  if (result == OpenResult::kReady && !prepareStatements()) {
+    reason = "the statements cannot be prepared: " + errorText(db_, sqlite3_errcode(db_));
+    return isDamageCode(sqlite3_errcode(db_)) ? OpenResult::kDamaged : OpenResult::kUnavailable;
+  }
+  if (result == OpenResult::kReady) {
+    // The version first: a commit by someone else after it is seen at the next read.
+    seenVersion_ = dataVersion();
+    result = readValues(values_, reason);
+  }
   return result;
 }
 
@@ -298,9 +396,10 @@ SettingsStore::OpenResult SettingsStore::configure(std::string& reason) {
   return OpenResult::kReady;
 }
 
-SettingsStore::OpenResult SettingsStore::loadValues(std::string& reason) {
+SettingsStore::OpenResult SettingsStore::readValues(Values& into, std::string& reason) const {
   Statement rows(db_, "SELECT key, value FROM settings");
   if (!rows.ok()) return classify(rows.prepareCode(), "reading the values", reason);
+  into.clear();
   int rc;
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     std::string key = rows.text(0);
@@ -315,18 +414,52 @@ SettingsStore::OpenResult SettingsStore::loadValues(std::string& reason) {
       logLine("Settings store " + path_ + ": " + key + " holds " + std::to_string(stored) +
               ", outside the int range; it reads as " + std::to_string(value));
     }
-    values_[key] = value;
+    into[key] = value;
   }
   if (rc != SQLITE_DONE) return classify(rc, "reading the values", reason);
   return OpenResult::kReady;
 }
 
-void SettingsStore::prepareWrites() {
+bool SettingsStore::prepareStatements() {
+  // The table may be missing when a read-only file could not get it; reads then find nothing.
   int rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
   if (rc != SQLITE_OK) {
     upsert_ = nullptr;
     logLine("Settings store " + path_ + ": writes are unavailable (" + errorText(db_, rc) + ")");
   }
+  rc = sqlite3_prepare_v3(db_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersion_,
+                          nullptr);
+  if (rc != SQLITE_OK) dataVersion_ = nullptr;
+  return rc == SQLITE_OK || !isDamageCode(rc);
+}
+
+int SettingsStore::dataVersion() const {
+  if (!dataVersion_) return -1;
+  int version = sqlite3_step(dataVersion_) == SQLITE_ROW ? sqlite3_column_int(dataVersion_, 0) : -1;
+  sqlite3_reset(dataVersion_);
+  return version;
+}
+
+void SettingsStore::refreshIfChanged() const {
+  if (!dataVersion_) return;
+  int version = dataVersion();
+  if (version == seenVersion_ || version < 0) return;
+  Values fresh;
+  std::string reason;
+  if (readValues(fresh, reason) != OpenResult::kReady) {
+    // The copy read before stays in use; the file's trouble shows again at the next write.
+    logLine("Settings store " + path_ + ": cannot read the values again (" + reason + ")");
+    return;
+  }
+  seenVersion_ = version;
+  for (const auto& [key, value] : unsaved_) fresh[key] = value;
+  values_ = std::move(fresh);
+}
+
+bool SettingsStore::exec(const char* sql, std::string& error) {
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) error = errorText(db_, rc);
+  return rc == SQLITE_OK;
 }
 
 bool SettingsStore::writeRow(std::string_view key, int value, std::string& error) {
@@ -339,8 +472,8 @@ bool SettingsStore::writeRow(std::string_view key, int value, std::string& error
   sqlite3_bind_text(upsert_, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
                     SQLITE_STATIC);
   sqlite3_bind_int(upsert_, 2, value);
-  // Autocommit: the step is the whole transaction, and with synchronous=FULL it returns only
-  // after the log is fsync'd.
+  // Outside a transaction the step is the whole transaction, and with synchronous=FULL it
+  // returns only after the log is fsync'd.
   int rc = sqlite3_step(upsert_);
   if (rc != SQLITE_DONE) error = errorText(db_, rc);
   sqlite3_reset(upsert_);
@@ -348,21 +481,46 @@ bool SettingsStore::writeRow(std::string_view key, int value, std::string& error
   return rc == SQLITE_DONE;
 }
 
-void SettingsStore::retryUnsaved() {
-  std::string ignored;
-  std::erase_if(unsaved_, [&](const std::string& key) {
-    auto it = values_.find(key);
-    return it == values_.end() || writeRow(key, it->second, ignored);
-  });
+bool SettingsStore::writeAll(const Values& rows, std::string& error) {
+  if (!upsert_) {
+    error = "the store is not open";
+    return false;
+  }
+  if (rows.size() == 1) return writeRow(rows.begin()->first, rows.begin()->second, error);
+  if (!exec("BEGIN IMMEDIATE", error)) return false;
+  bool written = true;
+  for (const auto& [key, value] : rows)
+    if (written && !writeRow(key, value, error)) written = false;
+  if (written) written = exec("COMMIT", error);
+  if (!written) {
+    std::string ignored;
+    exec("ROLLBACK", ignored);
+  }
+  return written;
 }
 
-bool SettingsStore::setAside(const std::string& reason) {
+void SettingsStore::keepUnsaved(const Values& rows, const std::string& error) {
+  std::string what;
+  for (const auto& [key, value] : rows) {
+    unsaved_[key] = value;
+    what += (what.empty() ? "" : ", ") + key + " = " + std::to_string(value);
+  }
+  logLine("Settings store " + path_ + ": could not save " + what + " (" + error +
+          "); keeping it for this session");
+}
+
+void SettingsStore::retryUnsaved() {
+  std::string ignored;
+  if (writeAll(unsaved_, ignored)) unsaved_.clear();
+}
+
+bool SettingsStore::setAside(const std::string& reason, const Values& carried) {
   std::string aside = asidePath(path_);
   std::error_code ec;
   fs::rename(path_, aside, ec);
   if (ec) {
     logLine("Settings store " + path_ + " is damaged (" + reason + ") and cannot be moved to " +
-            aside + " (" + ec.message() + "); progress will not be saved this session");
+            aside + " (" + ec.message() + "); progress is not saved until it can be");
     return false;
   }
   // The log and index files belong to the damaged file; left behind, SQLite would replay the
@@ -373,14 +531,20 @@ bool SettingsStore::setAside(const std::string& reason) {
     fs::rename(from, aside + suffix, ec);
     if (ec) fs::remove(from, ec);
   }
+  std::string kept = carried.empty() ? "; nothing in it could be read"
+                                     : " holding the " + std::to_string(carried.size()) +
+                                           " values that could still be read";
   logLine("Settings store " + path_ + " was damaged (" + reason + "); moved it to " + aside +
-          " and started a fresh one");
+          " and started a fresh one" + kept);
   return true;
 }
 
 void SettingsStore::close() {
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
+  sqlite3_finalize(dataVersion_);
+  dataVersion_ = nullptr;
+  seenVersion_ = -1;
   // Closing the last connection checkpoints the log into the main file and removes it.
   sqlite3_close(db_);
   db_ = nullptr;

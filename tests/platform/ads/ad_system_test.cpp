@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/ads/eventually.h"
 #include "platform/core/engine.h"
 #include "platform/render/offscreen_render.h"
@@ -20,7 +24,7 @@ class InputProbe : public Behaviour {
     const Input& in = input();
     ++frames;
     if (in.getMouseButtonDown(0) || in.getMouseButton(0) || in.getMouseButtonUp(0) ||
-        in.touchCount() > 0 || in.getKeyDown(Key::Escape))
+        in.touchCount() > 0 || in.getKey(Key::Escape) || in.getKeyUp(Key::Escape))
       ++framesWithInput;
   }
 };
@@ -71,6 +75,12 @@ TEST(AdSystem, AFullScreenAdTakesTheInputUntilItsCloseButtonIsReleased) {
     feed(engine.input());
     engine.frame(1.0 / 60);
   };
+  // Taps in the ad's first half second do nothing to it (see the input guard's tests).
+  auto pastTheFirstMoments = [&] {
+    for (int i = 0; i <= static_cast<int>(AdInputGuard::kUnheededSeconds * 60); ++i)
+      frameWith([](Input&) {});
+  };
+  pastTheFirstMoments();
   // A tap on the ad's body follows the ad; the game sees neither its press nor its release.
   frameWith([&](Input& in) { in.mouseDown(screen / 2.0f); });
   frameWith([&](Input& in) { in.mouseUp(screen / 2.0f); });
@@ -82,7 +92,7 @@ TEST(AdSystem, AFullScreenAdTakesTheInputUntilItsCloseButtonIsReleased) {
   EXPECT_FALSE(ads.simulation().screen().fullScreen);
   ASSERT_TRUE(eventually([&] { return shown.closed == 1; }));
   EXPECT_EQ(probe.framesWithInput, 0);
-  EXPECT_EQ(probe.frames, 4);  // the game ran on under the ad
+  EXPECT_EQ(probe.frames, 35);  // the game ran on under the ad
 
   // Once it is gone the game has its input back.
   frameWith([&](Input& in) { in.mouseDown(closeCentre); });
@@ -95,7 +105,48 @@ TEST(AdSystem, AFullScreenAdTakesTheInputUntilItsCloseButtonIsReleased) {
   frameWith([&](Input& in) { in.keyDown(Key::Escape); });
   EXPECT_FALSE(ads.simulation().screen().fullScreen);
   ASSERT_TRUE(eventually([&] { return next.closed == 1; }));
+  // Its release is the ad's too; the next press is the game's.
+  frameWith([&](Input&) {});
+  frameWith([&](Input& in) { in.keyUp(Key::Escape); });
   EXPECT_EQ(probe.framesWithInput, 2);  // the release of the earlier press only
+  frameWith([&](Input& in) { in.keyDown(Key::Escape); });
+  EXPECT_EQ(probe.framesWithInput, 3);
+}
+
+TEST(AdSystem, OnTheGameClockAdsLoadInFramesAndReplayAlike) {
+  // The same frames give the same events at the same frames, however fast they run.
+  auto session = [] {
+    Engine engine(EngineConfig{});
+    AdSettings settings = quickSettings();
+    settings.latencySeconds = 1.5;
+    settings.fillRate = 0.5;
+    AdSystem& ads = AdSystem::install(engine, settings, AdClock::UnscaledGameClock, 42);
+    std::vector<std::string> events;
+    std::vector<AdSubscription> handlers;
+    std::vector<std::shared_ptr<InterstitialAd>> ads_;
+    for (int frame = 0; frame < 600; ++frame) {
+      if (frame % 60 == 0) {
+        auto ad = ads.network().createInterstitial("unit");
+        handlers.push_back(ad->onAdLoaded.subscribe([&events, frame, &engine] {
+          events.push_back("loaded " + std::to_string(frame) + " at " +
+                           std::to_string(engine.clock().frameCount));
+        }));
+        handlers.push_back(ad->onAdFailedToLoad.subscribe(
+            [&events, frame, &engine](const AdFailedToLoadEventArgs&) {
+              events.push_back("failed " + std::to_string(frame) + " at " +
+                               std::to_string(engine.clock().frameCount));
+            }));
+        ad->loadAd(AdRequest{});
+        ads_.push_back(ad);
+      }
+      engine.frame(1.0 / 60);
+    }
+    return events;
+  };
+  std::vector<std::string> first = session();
+  EXPECT_EQ(first.size(), 9u);  // the last load is still under way
+  EXPECT_EQ(first.front().substr(first.front().find(" at ")), " at 90");  // 1.5 s later
+  EXPECT_EQ(session(), first);
 }
 
 TEST(AdSystem, PaintsTheBannerStripAtTheTopAndTheFullScreenAdOverIt) {

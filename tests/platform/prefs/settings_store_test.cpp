@@ -154,6 +154,7 @@ TEST_F(SettingsStore, EachWriteIsCommittedBeforeItReturns) {
 struct DamageCase {
   const char* name;
   std::function<void(const std::string& path)> make;
+  bool someRowsRead = false;  // rows of the damaged file still read and are carried over
 };
 
 std::string randomBytes(size_t n) {
@@ -163,7 +164,7 @@ std::string randomBytes(size_t n) {
   return bytes;
 }
 
-TEST_F(SettingsStore, DamagedFileIsSetAsideAndDefaultsFollow) {
+TEST_F(SettingsStore, DamagedFileIsSetAsideWithWhatStillReadsCarriedOver) {
   const std::vector<DamageCase> cases = {
       {"garbage bytes", [](const std::string& p) { writeFile(p, randomBytes(8192)); }},
       {"text file",
@@ -176,7 +177,8 @@ TEST_F(SettingsStore, DamagedFileIsSetAsideAndDefaultsFollow) {
              store.setInt("a rather long key number " + std::to_string(i), i);
          }
          fs::resize_file(p, fs::file_size(p) / 2);
-       }},
+       },
+       true},
       {"database header only",
        [](const std::string& p) {
          {
@@ -198,10 +200,22 @@ TEST_F(SettingsStore, DamagedFileIsSetAsideAndDefaultsFollow) {
     std::string original = readFile(path_);
 
     LogCapture log;
+    std::vector<std::pair<std::string, int>> carried;
     {
       qm::SettingsStore store(path_);
+      EXPECT_TRUE(store.lostProgress());
+      EXPECT_TRUE(store.saving());
       EXPECT_EQ(store.getInt("TotalCoins", 11), 11);
-      EXPECT_TRUE(store.entries().empty());
+      carried = store.entries();
+      // Every row carried over is one the damaged file held, with its own value.
+      for (const auto& [key, value] : carried)
+        EXPECT_EQ(key, "a rather long key number " + std::to_string(value));
+      if (c.someRowsRead) {
+        EXPECT_GT(carried.size(), 100u);
+        EXPECT_LT(carried.size(), 300u);
+      } else {
+        EXPECT_TRUE(carried.empty());
+      }
       store.setInt("TotalCoins", 40);
     }
     std::vector<std::string> aside = filesStartingWith("progress.db.damaged-");
@@ -215,8 +229,113 @@ TEST_F(SettingsStore, DamagedFileIsSetAsideAndDefaultsFollow) {
     log.clear();
     qm::SettingsStore reopened(path_);
     EXPECT_EQ(reopened.getInt("TotalCoins"), 40);
+    EXPECT_EQ(reopened.entries().size(), carried.size() + 1);
+    EXPECT_FALSE(reopened.lostProgress());
     EXPECT_TRUE(log.lines().empty());
   }
+}
+
+// Overwrites the type byte of the table's leaf page that holds `key`, as a torn write would.
+void breakLeafPageHolding(const std::string& path, const std::string& key) {
+  std::string bytes = readFile(path);
+  const size_t pageSize = 4096;
+  for (size_t page = pageSize; page + pageSize <= bytes.size(); page += pageSize) {
+    if (bytes[page] != 0x0d) continue;  // a table leaf page
+    if (bytes.substr(page, pageSize).find(key) == std::string::npos) continue;
+    bytes[page] = 0x7f;
+    writeFile(path, bytes);
+    return;
+  }
+  FAIL() << "no table leaf page holds " << key;
+}
+
+TEST_F(SettingsStore, ADamagedPageLosesOnlyTheRowsOnIt) {
+  auto keyOf = [](int i) { return "row " + std::string(40, '.') + std::to_string(1000 + i); };
+  {
+    qm::SettingsStore store(path_);
+    store.update([&](qm::PrefsEdit& edit) {
+      for (int i = 0; i < 500; ++i) edit.setInt(keyOf(i), i);
+      return true;
+    });
+  }
+  breakLeafPageHolding(path_, keyOf(250));
+  LogCapture log;
+  qm::SettingsStore store(path_);
+  EXPECT_TRUE(store.lostProgress());
+  std::vector<std::pair<std::string, int>> rows = store.entries();
+  EXPECT_GT(rows.size(), 400u);
+  EXPECT_LT(rows.size(), 500u);
+  for (const auto& [key, value] : rows) EXPECT_EQ(key, keyOf(value));
+  // Rows on both sides of the damaged page are kept.
+  EXPECT_EQ(store.getInt(keyOf(0), -1), 0);
+  EXPECT_EQ(store.getInt(keyOf(499), -1), 499);
+  EXPECT_EQ(store.getInt(keyOf(250), -1), -1);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find(std::to_string(rows.size()) + " values"), std::string::npos)
+      << log.lines()[0];
+  EXPECT_EQ(querySql(path_, "SELECT count(*) FROM settings"), std::to_string(rows.size()));
+}
+
+TEST_F(SettingsStore, TwoStoresOnOneFileSeeEachOthersChanges) {
+  qm::SettingsStore mine(path_);
+  mine.setInt("TotalCoins", 1000);
+  qm::SettingsStore other(path_);
+  EXPECT_EQ(other.getInt("TotalCoins"), 1000);
+  // The other copy banks a run; this one then buys a shield for 200.
+  other.setInt("TotalCoins", 5000);
+  EXPECT_EQ(mine.getInt("TotalCoins"), 5000);
+  EXPECT_TRUE(mine.update([](qm::PrefsEdit& edit) {
+    edit.setInt("ShieldCount", edit.getInt("ShieldCount") + 1);
+    edit.setInt("TotalCoins", edit.getInt("TotalCoins") - 200);
+    return true;
+  }));
+  EXPECT_EQ(other.getInt("TotalCoins"), 4800);
+  EXPECT_EQ(other.getInt("ShieldCount"), 1);
+  EXPECT_TRUE(other.hasKey("ShieldCount"));
+  // A change that refuses leaves both stores and the file as they were.
+  EXPECT_FALSE(other.update([](qm::PrefsEdit& edit) {
+    edit.setInt("TotalCoins", 0);
+    return false;
+  }));
+  EXPECT_EQ(other.getInt("TotalCoins"), 4800);
+  EXPECT_EQ(mine.getInt("TotalCoins"), 4800);
+  EXPECT_EQ(querySql(path_, "SELECT value FROM settings WHERE key = 'TotalCoins'"), "4800");
+  // Another program's write is seen as well.
+  runSql(path_, "UPDATE settings SET value = 7 WHERE key = 'TotalCoins'");
+  EXPECT_EQ(mine.getInt("TotalCoins"), 7);
+  EXPECT_EQ(mine.entries(), other.entries());
+}
+
+// Adds 1 to "TotalCoins" `times` times, each as one read-modify-write.
+void addOneAtATime(qm::SettingsStore& store, int times) {
+  for (int i = 0; i < times; ++i)
+    store.update([](qm::PrefsEdit& edit) {
+      edit.setInt("TotalCoins", edit.getInt("TotalCoins") + 1);
+      return true;
+    });
+}
+
+TEST_F(SettingsStore, TwoProcessesAddingToOneValueLoseNothing) {
+  constexpr int kEach = 150;
+  { qm::SettingsStore(path_).setInt("TotalCoins", 0); }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    qm::setLogToStderr(false);
+    qm::SettingsStore store(path_, qm::SettingsStore::Opening::InPlace);
+    addOneAtATime(store, kEach);
+    _exit(store.saving() ? 0 : 1);
+  }
+  {
+    qm::SettingsStore store(path_, qm::SettingsStore::Opening::InPlace);
+    addOneAtATime(store, kEach);
+    EXPECT_TRUE(store.saving());
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(querySql(path_, "SELECT value FROM settings WHERE key = 'TotalCoins'"),
+            std::to_string(2 * kEach));
 }
 
 TEST_F(SettingsStore, FolderAtTheFilesPlaceIsSetAsideWithItsContents) {
@@ -272,22 +391,28 @@ TEST_F(SettingsStore, FailedWriteIsLoggedKeptAndSavedLater) {
     signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_FALSE(store.saving());
     EXPECT_EQ(store.getInt("TotalCoins"), 250);
     EXPECT_EQ(store.getInt("ShieldCount"), 3);
     EXPECT_EQ(querySql(path_, "SELECT value FROM settings WHERE key = 'TotalCoins'"), "1");
+    // Another connection's write does not bring back the file's old values over unsaved ones.
+    runSql(path_, "INSERT INTO settings VALUES ('bestDistance', 12)");
+    EXPECT_EQ(store.getInt("bestDistance"), 12);
+    EXPECT_EQ(store.getInt("TotalCoins"), 250);
 
     // Once the disk takes writes again, the values that failed go in with the next one.
     store.setInt("MagnetCount", 2);
+    EXPECT_TRUE(store.saving());
     EXPECT_EQ(querySql(path_, "SELECT value FROM settings WHERE key = 'TotalCoins'"), "250");
   }
   EXPECT_EQ(log.lines().size(), 2u);
   qm::SettingsStore reopened(path_);
   std::vector<std::pair<std::string, int>> expected = {
-      {"MagnetCount", 2}, {"ShieldCount", 3}, {"TotalCoins", 250}};
+      {"MagnetCount", 2}, {"ShieldCount", 3}, {"TotalCoins", 250}, {"bestDistance", 12}};
   EXPECT_EQ(reopened.entries(), expected);
 }
 
-TEST_F(SettingsStore, UnopenableLocationPlaysOnInMemory) {
+TEST_F(SettingsStore, UnopenableLocationPlaysOnInMemoryAndIsRetried) {
   // The folder the store wants is a plain file, so nothing can be created under it.
   writeFile((dir_ / "blocked").string(), "x");
   std::string path = (dir_ / "blocked" / qm::SettingsStore::kFileName).string();
@@ -296,10 +421,21 @@ TEST_F(SettingsStore, UnopenableLocationPlaysOnInMemory) {
   EXPECT_EQ(store.path(), path);  // waits for the opening, which runs on a thread of its own
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find(path), std::string::npos);
+  EXPECT_FALSE(store.saving());
   store.setInt("TotalCoins", 9);
   EXPECT_EQ(store.getInt("TotalCoins"), 9);
   EXPECT_EQ(log.lines().size(), 2u);
   EXPECT_EQ(readFile((dir_ / "blocked").string()), "x");
+  store.retry();
+  EXPECT_FALSE(store.saving());
+
+  // Once the place can be had, a retry opens the file and writes what the session set.
+  fs::remove(dir_ / "blocked");
+  store.retry();
+  EXPECT_TRUE(store.saving());
+  store.setInt("ShieldCount", 2);
+  EXPECT_EQ(querySql(path, "SELECT value FROM settings WHERE key = 'TotalCoins'"), "9");
+  EXPECT_EQ(querySql(path, "SELECT value FROM settings WHERE key = 'ShieldCount'"), "2");
 }
 
 TEST_F(SettingsStore, DefaultDataDirFollowsXdgDataHome) {

@@ -537,12 +537,16 @@ TEST_F(SettingsStore, WriteSurvivesKill) {
     LogCapture log;
     qm::SettingsStore store(path_);
     EXPECT_TRUE(log.lines().empty());
+    int highestStored = highest;
     for (int k = 0; k < kKillKeys; ++k) {
       int stored = store.getInt(kKillKeyNames[k]);
       EXPECT_GE(stored, lastReported[k]) << kKillKeyNames[k];
       // At most one write was in flight when the kill landed.
       EXPECT_LE(stored, highest + 1) << kKillKeyNames[k];
+      highestStored = std::max(highestStored, stored);
     }
+    // The next writer counts on from what is stored, which may be that unreported write.
+    highest = highestStored;
   }
   EXPECT_GT(highest, 0);
   EXPECT_TRUE(filesStartingWith("progress.db.damaged-").empty());

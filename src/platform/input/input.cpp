@@ -39,6 +39,15 @@ void Input::swallowFrame() {
       pendingEnds_[std::size_t(i)] = PendingEnd::None;
     }
   }
+  for (KeyState& button : pad_) {
+    button.down = false;
+    button.up = false;
+  }
+}
+
+bool Input::getPadButton(PadButton button) const {
+  const KeyState& state = pad_[index(button)];
+  return state.held || state.down;
 }
 
 void Input::forgetTouch(int finger) {
@@ -59,6 +68,10 @@ void Input::beginFrame() {
   for (KeyState& key : keys_) {
     key.down = false;
     key.up = false;
+  }
+  for (KeyState& button : pad_) {
+    button.down = false;
+    button.up = false;
   }
 
   // Compacting in place keeps the order fingers went down in and needs no second buffer.
@@ -86,18 +99,28 @@ void Input::beginFrame() {
   count_ = kept;
 }
 
-void Input::keyDown(Key key) {
-  KeyState& state = keys_[index(key)];
+void Input::press(KeyState& state) {
   if (state.held) return;
   state.held = true;
   state.down = true;
 }
 
-void Input::keyUp(Key key) {
-  KeyState& state = keys_[index(key)];
+void Input::release(KeyState& state) {
   if (!state.held) return;
   state.held = false;
   state.up = true;
+}
+
+void Input::keyDown(Key key) { press(keys_[index(key)]); }
+
+void Input::keyUp(Key key) { release(keys_[index(key)]); }
+
+void Input::padDown(PadButton button) { press(pad_[index(button)]); }
+
+void Input::padUp(PadButton button) { release(pad_[index(button)]); }
+
+void Input::releasePadButtons() {
+  for (KeyState& button : pad_) release(button);
 }
 
 void Input::mouseDown(glm::vec2 position) {

@@ -11,9 +11,48 @@
 
 namespace qm {
 
-// The phone's Back key arrives as Escape.
-enum class Key { Space, E, T, Escape, P };
-inline constexpr std::size_t kKeyCount = 5;
+// The phone's Back key arrives as Escape; P pauses a run. The arrows and Enter move and press the
+// focus in menus.
+enum class Key {
+  Space,
+  E,
+  T,
+  Escape,
+  P,
+  Up,
+  Down,
+  Left,
+  Right,
+  Enter,
+};
+inline constexpr std::size_t kKeyCount = 10;
+
+// The buttons of a game controller, laid out as SDL's game-controller API names them (A is the
+// bottom face button, whatever the pad prints on it).
+enum class PadButton {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  Misc1,
+  Paddle1,
+  Paddle2,
+  Paddle3,
+  Paddle4,
+  Touchpad,
+};
+inline constexpr std::size_t kPadButtonCount = 21;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -58,9 +97,15 @@ class Input {
   bool appWentAway() const { return away_ && !awayAtFrameStart_; }
   bool appCameBack() const { return !away_ && awayAtFrameStart_; }
 
+  // Game-controller buttons, with the rules of the keys. Every pad plugged in counts as one.
+  bool getPadButtonDown(PadButton button) const { return pad_[index(button)].down; }
+  bool getPadButton(PadButton button) const;
+  bool getPadButtonUp(PadButton button) const { return pad_[index(button)].up; }
+
   // Hides what happened in this frame from every later reader: no press, release or key edge,
   // and the touches that began or ended in it read as cancelled (a finger that went down now is
-  // ignored until it lifts). For an overlay that takes the whole screen's input.
+  // ignored until it lifts), pad buttons included. For an overlay that takes the whole screen's
+  // input.
   void swallowFrame();
 
   // ---- Back-end side.
@@ -74,6 +119,12 @@ class Input {
 
   // The app's presence changed (fed by the app's focus tracking).
   void setAppAway(bool away) { away_ = away; }
+
+  void padDown(PadButton button);
+  void padUp(PadButton button);
+  // Every pad button still held comes up (the last pad was unplugged, or the app lost the focus
+  // and the releases will not arrive).
+  void releasePadButtons();
 
   void mouseDown(glm::vec2 position);
   void mouseUp(glm::vec2 position);
@@ -107,6 +158,9 @@ class Input {
   enum class PendingEnd { None, Ended, Canceled };
 
   static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+  static std::size_t index(PadButton button) { return static_cast<std::size_t>(button); }
+  static void press(KeyState& state);
+  static void release(KeyState& state);
   Touch* liveTouch(int finger);
   void moveTouch(Touch& touch, glm::vec2 position);
   void finishTouch(int finger, glm::vec2 position, TouchPhase phase);
@@ -124,6 +178,8 @@ class Input {
 
   bool away_ = false;
   bool awayAtFrameStart_ = false;
+
+  std::array<KeyState, kPadButtonCount> pad_{};
 };
 
 }  // namespace qm

@@ -13,12 +13,13 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/input/pad_button_names.h"
 
 namespace qm {
 
 namespace {
 
-enum class Arguments { None, Key, Point, FingerPoint, Name };
+enum class Arguments { None, Key, Point, FingerPoint, Name, PadButton };
 
 struct EventInfo {
   std::string_view name;
@@ -37,6 +38,9 @@ constexpr std::array kEvents = {
     EventInfo{"touch_stationary", ScriptEventKind::TouchStationary, Arguments::FingerPoint},
     EventInfo{"touch_end", ScriptEventKind::TouchEnd, Arguments::FingerPoint},
     EventInfo{"touch_cancel", ScriptEventKind::TouchCancel, Arguments::FingerPoint},
+    EventInfo{"pad_down", ScriptEventKind::PadDown, Arguments::PadButton},
+    EventInfo{"pad_up", ScriptEventKind::PadUp, Arguments::PadButton},
+    EventInfo{"pad_removed", ScriptEventKind::PadRemoved, Arguments::None},
     EventInfo{"tap", ScriptEventKind::Tap, Arguments::Name},
     EventInfo{"quit", ScriptEventKind::Quit, Arguments::None},
     EventInfo{"focus_lost", ScriptEventKind::FocusLost, Arguments::None},
@@ -51,9 +55,15 @@ constexpr std::array<std::pair<std::string_view, Key>, kKeyCount> kKeys = {{
     {"T", Key::T},
     {"Escape", Key::Escape},
     {"P", Key::P},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Enter", Key::Enter},
 }};
 
-constexpr std::string_view kKeyList = "Space, E, T, P or Escape";
+constexpr std::string_view kKeyList = "Space, E, T, P, Escape, Up, Down, Left, Right or Enter";
+constexpr std::string_view kPadButtonExamples = "a, b, x, y, start, back, dpad_up, ...";
 constexpr std::string_view kBlanks = " \t\r\f\v";
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -125,6 +135,21 @@ std::string parseLine(std::string_view line, const std::vector<Token>& tokens, S
         return "unknown key " + quoted(keyName) + " (" + std::string(kKeyList) + ")";
       }
       event.key = key->second;
+      break;
+    }
+    case Arguments::PadButton: {
+      expected = 3;
+      if (tokens.size() < 3) {
+        return "missing argument: " + eventName + " needs a pad button (" +
+               std::string(kPadButtonExamples) + ")";
+      }
+      const std::string_view buttonName = tokens[2].text;
+      std::optional<PadButton> button = padButtonNamed(buttonName);
+      if (!button) {
+        return "unknown pad button " + quoted(buttonName) + " (" + std::string(kPadButtonExamples) +
+               ")";
+      }
+      event.padButton = *button;
       break;
     }
     case Arguments::Point:
@@ -256,6 +281,15 @@ void ScriptedInput::apply(const ScriptEvent& event, Input& input, const TapResol
       break;
     case ScriptEventKind::TouchCancel:
       input.touchCancel(event.finger, event.position);
+      break;
+    case ScriptEventKind::PadDown:
+      input.padDown(event.padButton);
+      break;
+    case ScriptEventKind::PadUp:
+      input.padUp(event.padButton);
+      break;
+    case ScriptEventKind::PadRemoved:
+      input.releasePadButtons();
       break;
     case ScriptEventKind::Quit:
       quitRequested = true;

@@ -2,12 +2,15 @@
 // Scripted input: a text file of timed events that drives the game like a player would, in
 // window and headless runs alike. One event per line, "FRAME EVENT ARGS...", frames counted from
 // 0; '#' starts a comment; blank lines are skipped. Events:
-//   key_down KEY / key_up KEY                         KEY is Space, E, T, P or Escape
+//   key_down KEY / key_up KEY      KEY is Space, E, T, P, Escape, Up, Down, Left, Right or Enter
 //   mouse_down X Y / mouse_up X Y / mouse_move X Y    pixels, origin bottom-left
 //   touch_begin ID X Y / touch_move / touch_stationary / touch_end / touch_cancel (same args)
 //   tap NAME      press the primary button on the named object, release it the next frame
 //   focus_lost / focus_gained    the window loses or gets the focus
 //   background / foreground      the app goes to the background or comes back
+//   pad_down BUTTON / pad_up BUTTON   a game-controller button by SDL's name (a, b, x, y, start,
+//                                     back, dpup or dpad_up, ...; see pad_button_names.h)
+//   pad_removed   the pad is unplugged: every pad button still held comes up
 //   quit
 // The NAME of a tap is the rest of the line, trimmed, so names with spaces work.
 #include <cstddef>
@@ -33,6 +36,9 @@ enum class ScriptEventKind {
   TouchStationary,
   TouchEnd,
   TouchCancel,
+  PadDown,
+  PadUp,
+  PadRemoved,
   Tap,
   Quit,
   FocusLost,
@@ -50,6 +56,7 @@ struct ScriptEvent {
   long long frame = 0;
   ScriptEventKind kind = ScriptEventKind::Quit;
   Key key = Key::Space;
+  PadButton padButton = PadButton::A;
   glm::vec2 position{0.0f};  // pixels
   int finger = 0;
   std::string target;  // tap: the object's name

@@ -23,6 +23,17 @@ std::optional<Key> keyOf(SDL_Keycode code) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return Key::Escape;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
     default:
       return std::nullopt;
   }
@@ -61,9 +72,11 @@ void SdlInput::cancelAll() {
   }
   if (primaryFinger_ >= 0 || input_.getMouseButton(0)) input_.mouseUp(input_.mousePosition());
   primaryFinger_ = -1;
+  gamepads_.releaseAll();
 }
 
 bool SdlInput::handle(const SDL_Event& event) {
+  if (gamepads_.handle(event)) return true;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

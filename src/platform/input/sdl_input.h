@@ -3,12 +3,14 @@
 // the origin at the bottom-left of the drawable), the real mouse into the primary button and
 // pointer, and the keys Space, E, T, P, Escape, with the phone's Back key read as Escape.
 // The first finger down also drives the primary button, as phones report it; SDL's own mouse
-// events made from touches are dropped, so a tap is one press, not two.
+// events made from touches are dropped, so a tap is one press, not two. Game controllers are
+// SdlGamepads' part.
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/input/input.h"
+#include "platform/input/sdl_gamepads.h"
 
 union SDL_Event;
 
@@ -22,9 +24,10 @@ class SdlInput {
   void setViewport(glm::ivec2 windowSize, glm::ivec2 drawableSize);
   // Feeds one event; true when it was an input event.
   bool handle(const SDL_Event& event);
-  // Every finger down is cancelled and the primary button let go (the app lost the focus, so
-  // their ends will never arrive).
+  // Every finger down is cancelled, the primary button and every pad button let go (the app
+  // lost the focus, so their ends will never arrive).
   void cancelAll();
+  const SdlGamepads& gamepads() const { return gamepads_; }
 
  private:
   glm::vec2 mousePixels(int x, int y) const;
@@ -32,6 +35,7 @@ class SdlInput {
   int fingerSlot(std::int64_t sdlFinger) const;
 
   Input& input_;
+  SdlGamepads gamepads_{input_};
   glm::vec2 windowSize_{1280, 720};
   glm::vec2 drawableSize_{1280, 720};
   // SDL finger ids are large and arbitrary; touches get the lowest free small id instead.

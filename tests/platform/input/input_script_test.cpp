@@ -90,9 +90,17 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"10", "in.txt:1: missing event after frame 10"},
       {"10 # only a comment after it", "in.txt:1: missing event after frame 10"},
       {"10 key_down",
-       "in.txt:1: missing argument: key_down needs a key (Space, E, T, P or Escape)"},
-      {"10 key_up space", "in.txt:1: unknown key 'space' (Space, E, T, P or Escape)"},
+       "in.txt:1: missing argument: key_down needs a key (Space, E, T, P, Escape, Up, Down, "
+       "Left, Right or Enter)"},
+      {"10 key_up space",
+       "in.txt:1: unknown key 'space' (Space, E, T, P, Escape, Up, Down, Left, Right or Enter)"},
       {"10 key_down Space E", "in.txt:1: extra argument 'E' after key_down"},
+      {"10 pad_down",
+       "in.txt:1: missing argument: pad_down needs a pad button (a, b, x, y, "
+       "start, back, dpad_up, ...)"},
+      {"10 pad_up A", "in.txt:1: unknown pad button 'A' (a, b, x, y, start, back, dpad_up, ...)"},
+      {"10 pad_down a b", "in.txt:1: extra argument 'b' after pad_down"},
+      {"10 pad_removed now", "in.txt:1: extra argument 'now' after pad_removed"},
       {"10 mouse_down 5", "in.txt:1: missing argument: mouse_down needs X Y"},
       {"10 mouse_move x 5", "in.txt:1: bad number 'x' for X of mouse_move"},
       {"10 mouse_up 5 5px", "in.txt:1: bad number '5px' for Y of mouse_up"},
@@ -191,6 +199,32 @@ TEST(ScriptedInput, FeedsEachFrameItsOwnEdges) {
   EXPECT_EQ(player.input.mousePosition(), glm::vec2(2, 2));
   EXPECT_TRUE(player.scripted.finished());
   EXPECT_FALSE(player.quit);
+}
+
+TEST(ScriptedInput, DrivesPadButtonsAndAnUnplugLetsGoOfThem) {
+  Player player(
+      "0 pad_down a\n"
+      "0 pad_down dpad_up\n"  // the spelling of SDL's dpup
+      "1 pad_down dpup\n"
+      "1 pad_down start\n"
+      "2 pad_up start\n"
+      "3 pad_removed\n");
+  player.frame(0);
+  EXPECT_TRUE(player.input.getPadButtonDown(PadButton::A));
+  EXPECT_TRUE(player.input.getPadButtonDown(PadButton::DpadUp));
+  player.frame(1);
+  EXPECT_FALSE(player.input.getPadButtonDown(PadButton::DpadUp));  // already held
+  EXPECT_TRUE(player.input.getPadButtonDown(PadButton::Start));
+  player.frame(2);
+  EXPECT_TRUE(player.input.getPadButtonUp(PadButton::Start));
+  EXPECT_TRUE(player.input.getPadButton(PadButton::A));
+  player.frame(3);
+  EXPECT_TRUE(player.input.getPadButtonUp(PadButton::A));
+  EXPECT_TRUE(player.input.getPadButtonUp(PadButton::DpadUp));
+  EXPECT_FALSE(player.input.getPadButtonUp(PadButton::Start));
+  player.frame(4);
+  for (PadButton b : {PadButton::A, PadButton::DpadUp, PadButton::Start})
+    EXPECT_FALSE(player.input.getPadButton(b));
 }
 
 TEST(ScriptedInput, DrivesTouchPhases) {

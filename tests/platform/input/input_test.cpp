@@ -106,6 +106,35 @@ TEST(Input, KeysHaveTheirOwnEdges) {
   EXPECT_EQ(key(input, Key::T), (MouseEdges{false, false, false}));
 }
 
+MouseEdges pad(const Input& input, PadButton b) {
+  return {input.getPadButtonDown(b), input.getPadButton(b), input.getPadButtonUp(b)};
+}
+
+TEST(Input, PadButtonsHaveKeyEdgesAndComeUpTogetherWhenThePadGoes) {
+  Input input;
+  input.beginFrame();
+  input.padDown(PadButton::A);
+  input.padDown(PadButton::Start);
+  input.padUp(PadButton::Start);
+  EXPECT_EQ(pad(input, PadButton::A), (MouseEdges{true, true, false}));
+  EXPECT_EQ(pad(input, PadButton::Start), (MouseEdges{true, true, true}));
+  // Pad buttons and keys are apart: the pad's A is no Space, its Back no Escape.
+  EXPECT_FALSE(input.getKey(Key::Space));
+
+  input.beginFrame();
+  input.padDown(PadButton::A);  // a repeated down while held is no new press
+  input.padDown(PadButton::DpadLeft);
+  EXPECT_EQ(pad(input, PadButton::A), (MouseEdges{false, true, false}));
+
+  input.beginFrame();
+  input.releasePadButtons();
+  EXPECT_EQ(pad(input, PadButton::A), (MouseEdges{false, false, true}));
+  EXPECT_EQ(pad(input, PadButton::DpadLeft), (MouseEdges{false, false, true}));
+  EXPECT_EQ(pad(input, PadButton::Start), (MouseEdges{false, false, false}));  // was not held
+  input.beginFrame();
+  EXPECT_EQ(pad(input, PadButton::A), (MouseEdges{false, false, false}));
+}
+
 TEST(Input, TouchPhasesFollowTheFrames) {
   using P = TouchPhase;
   Input input;

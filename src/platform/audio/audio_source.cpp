@@ -23,6 +23,7 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
   c.field("loop", &AudioSource::loop);
   c.field("playOnAwake", &AudioSource::playOnAwake);
   c.field("mute", &AudioSource::mute);
+  c.field("music", &AudioSource::music);
 }
 
 VoiceId AudioSource::start(const AudioClip& sound, float volumeScale, bool looping, bool oneShot) {
@@ -32,6 +33,7 @@ VoiceId AudioSource::start(const AudioClip& sound, float volumeScale, bool loopi
   request.volume = effectiveVolume() * volumeScale;
   request.loop = looping;
   request.oneShot = oneShot;
+  request.group = music ? AudioGroup::Music : AudioGroup::Effects;
   request.source = &gameObject();
   return backend->play(sound, request);
 }

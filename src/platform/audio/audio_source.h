@@ -4,6 +4,7 @@
 // true while the main clip or any one-shot of this source sounds. Disabling the source or
 // deactivating its object stops all of it; with playOnAwake, enabling it starts `clip` again.
 // Changes to `volume` and `mute` made through setVolume / setMute reach sounds already playing.
+// The player's music or effects volume (AudioGroup, by `music`) scales all of it.
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -22,6 +23,7 @@ class AudioSource final : public Component {
   bool loop = false;
   bool playOnAwake = true;
   bool mute = false;
+  bool music = false;  // plays under the music volume instead of the effects volume
 
   void play();
   void stop();

@@ -28,6 +28,8 @@ AudioSystem::~AudioSystem() = default;
 void AudioSystem::useBackend(std::unique_ptr<AudioBackend> backend) {
   if (!backend) return;
   if (backend_->paused()) backend->pauseAll();
+  for (AudioGroup group : {AudioGroup::Effects, AudioGroup::Music})
+    backend->setGroupVolume(group, backend_->groupVolume(group));
   backend_ = std::move(backend);
 }
 

@@ -25,6 +25,10 @@ class AudioSystem final : public Subsystem {
   // The null back end when it is the one in use (tests read its record of plays), else nullptr.
   NullAudioBackend* nullBackend();
 
+  // The player's music and effects volumes (0 to 1); kept when the back end is replaced.
+  void setGroupVolume(AudioGroup group, float volume) { backend_->setGroupVolume(group, volume); }
+  float groupVolume(AudioGroup group) const { return backend_->groupVolume(group); }
+
   // Holds all sound (focus lost, app in the background) and brings it back.
   void pauseAll() { backend_->pauseAll(); }
   void resumeAll() { backend_->resumeAll(); }

@@ -57,7 +57,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open() {
 MixerAudioBackend::MixerAudioBackend(int frequency, int channels, unsigned short format)
     : frequency_(frequency), deviceChannels_(channels), format_(format) {
   Mix_AllocateChannels(kInitialChannels);
-  channelVoice_.assign(kInitialChannels, 0);
+  channels_.assign(kInitialChannels, ChannelUse{});
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
@@ -89,14 +89,14 @@ double MixerAudioBackend::decodedLength(const AudioClip& clip) {
 }
 
 int MixerAudioBackend::freeChannel() {
-  int count = static_cast<int>(channelVoice_.size());
+  int count = static_cast<int>(channels_.size());
   for (int channel = 0; channel < count; ++channel)
     if (!Mix_Playing(channel)) return channel;
   // Every channel busy: one-shots are never dropped while there is room to grow.
   if (count >= kMaxChannels) return -1;
   int grown = std::min(count * 2, kMaxChannels);
   Mix_AllocateChannels(grown);
-  channelVoice_.resize(grown, 0);
+  channels_.resize(grown, ChannelUse{});
   return count;
 }
 
@@ -110,20 +110,21 @@ VoiceId MixerAudioBackend::play(const AudioClip& clip, const PlayRequest& reques
             clip.name() + sourceLabel(request));
     return 0;
   }
-  Mix_Volume(channel, mixerVolume(request.volume));
+  channels_[channel] = ChannelUse{0, request.volume, request.group};
+  applyVolume(channel);
   if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
     logLine("audio: cannot play " + clip.name() + sourceLabel(request) + ": " + Mix_GetError());
     return 0;
   }
   if (paused_) Mix_Pause(channel);
   VoiceId voice = newVoiceId(static_cast<std::uint32_t>(channel));
-  channelVoice_[channel] = voice;
+  channels_[channel].voice = voice;
   return voice;
 }
 
 int MixerAudioBackend::channelOf(VoiceId voice) const {
   std::uint32_t channel = slotOf(voice);
-  if (voice == 0 || channel >= channelVoice_.size() || channelVoice_[channel] != voice) return -1;
+  if (voice == 0 || channel >= channels_.size() || channels_[channel].voice != voice) return -1;
   return static_cast<int>(channel);
 }
 
@@ -131,7 +132,7 @@ void MixerAudioBackend::stop(VoiceId voice) {
   int channel = channelOf(voice);
   if (channel < 0) return;
   Mix_HaltChannel(channel);
-  channelVoice_[channel] = 0;
+  channels_[channel].voice = 0;
 }
 
 bool MixerAudioBackend::isPlaying(VoiceId voice) const {
@@ -141,7 +142,25 @@ bool MixerAudioBackend::isPlaying(VoiceId voice) const {
 
 void MixerAudioBackend::setVolume(VoiceId voice, float volume) {
   int channel = channelOf(voice);
-  if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
+  if (channel < 0) return;
+  channels_[channel].volume = volume;
+  applyVolume(channel);
+}
+
+void MixerAudioBackend::applyVolume(int channel) {
+  const ChannelUse& use = channels_[channel];
+  Mix_Volume(channel, mixerVolume(use.volume * groupVolume(use.group)));
+}
+
+void MixerAudioBackend::applyGroupVolume(AudioGroup group) {
+  for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel)
+    if (channels_[channel].voice != 0 && channels_[channel].group == group) applyVolume(channel);
+}
+
+int MixerAudioBackend::channelVolume(VoiceId voice) const {
+  int channel = channelOf(voice);
+  if (channel < 0 || !Mix_Playing(channel)) return -1;
+  return Mix_Volume(channel, -1);
 }
 
 void MixerAudioBackend::pauseAll() {

@@ -31,11 +31,17 @@ class MixerAudioBackend final : public AudioBackend {
   void resumeAll() override;
   bool paused() const override { return paused_; }
 
+  // The mixer volume (0 to MIX_MAX_VOLUME) the channel of `voice` is set to, or -1 when the voice
+  // is not playing; what the speakers get.
+  int channelVolume(VoiceId voice) const;
+
   // Length of the decoded clip in seconds, or a negative number when it could not be decoded.
   double decodedLength(const AudioClip& clip);
 
  private:
   MixerAudioBackend(int frequency, int channels, unsigned short format);
+  void applyGroupVolume(AudioGroup group) override;
+  void applyVolume(int channel);
   Mix_Chunk* chunkFor(const AudioClip& clip);
   int freeChannel();
   // Mixer channels sounding on behalf of `voice`, or -1.
@@ -45,7 +51,12 @@ class MixerAudioBackend final : public AudioBackend {
     Mix_Chunk* chunk = nullptr;  // null once decoding failed, so it is tried (and logged) once
   };
   std::unordered_map<std::uint64_t, Decoded> chunks_;  // by clip id
-  std::vector<VoiceId> channelVoice_;                  // what each channel plays for us
+  struct ChannelUse {
+    VoiceId voice = 0;  // what the channel plays for us
+    float volume = 1.0f;
+    AudioGroup group = AudioGroup::Effects;
+  };
+  std::vector<ChannelUse> channels_;
   int frequency_;
   int deviceChannels_;
   unsigned short format_;

@@ -22,6 +22,8 @@ VoiceId NullAudioBackend::play(const AudioClip& clip, const PlayRequest& request
   voice.length = clip.length();
   voice.startedAt = now();
   voice.loop = request.loop;
+  voice.volume = request.volume;
+  voice.group = request.group;
 
   if (plays_.size() == kRecordLimit)
     plays_.erase(plays_.begin(), plays_.begin() + kRecordLimit / 2);
@@ -34,6 +36,8 @@ VoiceId NullAudioBackend::play(const AudioClip& clip, const PlayRequest& request
   record.time = clock_.time;
   record.realTime = clock_.unscaledTime;
   record.volume = request.volume;
+  record.groupVolume = groupVolume(request.group);
+  record.group = request.group;
   record.loop = request.loop;
   record.oneShot = request.oneShot;
   plays_.push_back(std::move(record));
@@ -50,7 +54,15 @@ bool NullAudioBackend::isPlaying(VoiceId id) const {
   return id != 0 && slot < voices_.size() && voices_[slot].id == id && sounding(voices_[slot]);
 }
 
-void NullAudioBackend::setVolume(VoiceId, float) {}
+void NullAudioBackend::setVolume(VoiceId id, float volume) {
+  if (isPlaying(id)) voices_[slotOf(id)].volume = volume;
+}
+
+float NullAudioBackend::heardVolume(VoiceId id) const {
+  if (!isPlaying(id)) return -1.0f;
+  const Voice& voice = voices_[slotOf(id)];
+  return voice.volume * groupVolume(voice.group);
+}
 
 void NullAudioBackend::pauseAll() {
   if (paused_) return;

@@ -3,7 +3,8 @@
 // on the engine's real-time clock (the fixed frame time in headless runs): sound does not stop
 // with the time scale, so a paused game hears its clicks end just as the speakers would. The
 // latest plays are recorded for tests to read (at least kRecordLimit / 2 of them, so a long
-// headless run does not grow without end).
+// headless run does not grow without end), with their volumes, and heardVolume tells what a
+// playing voice sounds at under the group volumes set since.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@ namespace qm {
 
 struct AudioPlayRecord {
   std::string clip;
-  std::string sourceName;  // name of the object that played it, at the time
-  Ref<GameObject> source;  // the object itself, empty once it is removed
-  double time = 0;         // game clock at the play, seconds
-  double realTime = 0;     // engine real time at the play, seconds
-  float volume = 1.0f;
+  std::string sourceName;    // name of the object that played it, at the time
+  Ref<GameObject> source;    // the object itself, empty once it is removed
+  double time = 0;           // game clock at the play, seconds
+  double realTime = 0;       // engine real time at the play, seconds
+  float volume = 1.0f;       // the source's own volume
+  float groupVolume = 1.0f;  // its group's volume at the play
+  AudioGroup group = AudioGroup::Effects;
   bool loop = false;
   bool oneShot = false;
 };
@@ -45,10 +48,17 @@ class NullAudioBackend final : public AudioBackend {
   void clearPlays() { plays_.clear(); }
   // How many voices are playing right now.
   int playingCount() const;
+  // What the voice would be heard at now: its own volume times its group's; -1 when it is not
+  // playing.
+  float heardVolume(VoiceId voice) const;
 
  private:
+  void applyGroupVolume(AudioGroup) override {}  // heardVolume reads the group's volume live
+
   struct Voice {
     VoiceId id = 0;
+    float volume = 1.0f;
+    AudioGroup group = AudioGroup::Effects;
     double length = 0;
     double startedAt = 0;  // real time the voice began, moved on by every pause it sat through
     bool loop = false;

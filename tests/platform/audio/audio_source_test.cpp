@@ -164,6 +164,45 @@ TEST_F(AudioSourceTest, MuteAndVolumeReachTheBackEnd) {
   EXPECT_TRUE(sfx.isPlaying()) << "a muted source still plays";
 }
 
+// The player's music and effects volumes scale what is already playing and what starts later,
+// each group on its own, and they outlive a change of back end.
+TEST_F(AudioSourceTest, GroupVolumesScaleTheirOwnVoicesPlayingOrNot) {
+  AudioSource& music = source("Music", "music", true);
+  music.music = true;
+  music.setVolume(0.6f);
+  music.play();
+  NullAudioBackend& backend = silent();
+  PlayRequest effect;
+  const VoiceId shot = backend.play(clip("shot"), effect);
+  PlayRequest tune;
+  tune.volume = 0.5f;
+  tune.group = AudioGroup::Music;
+  tune.loop = true;
+  const VoiceId song = backend.play(clip("music"), tune);
+
+  audio().setGroupVolume(AudioGroup::Music, 0.25f);
+  EXPECT_FLOAT_EQ(backend.heardVolume(song), 0.125f);
+  EXPECT_FLOAT_EQ(backend.heardVolume(shot), 1.0f) << "effects keep their own volume";
+  backend.setVolume(song, 1.0f);
+  EXPECT_FLOAT_EQ(backend.heardVolume(song), 0.25f);
+
+  audio().setGroupVolume(AudioGroup::Effects, 2.0f);  // clamped to full
+  audio().setGroupVolume(AudioGroup::Music, -1.0f);   // and to silence
+  EXPECT_FLOAT_EQ(audio().groupVolume(AudioGroup::Effects), 1.0f);
+  EXPECT_FLOAT_EQ(backend.heardVolume(song), 0.0f);
+  music.playOneShot(clip("click"));
+  ASSERT_FALSE(backend.plays().empty());
+  const AudioPlayRecord& last = backend.plays().back();
+  EXPECT_EQ(last.group, AudioGroup::Music) << "a music source's one-shots are music too";
+  EXPECT_FLOAT_EQ(last.volume, 0.6f);
+  EXPECT_FLOAT_EQ(last.groupVolume, 0.0f);
+
+  audio().setGroupVolume(AudioGroup::Music, 0.4f);
+  audio().useBackend(std::make_unique<NullAudioBackend>(engine_->clock()));
+  EXPECT_FLOAT_EQ(audio().groupVolume(AudioGroup::Music), 0.4f);
+  EXPECT_FLOAT_EQ(audio().groupVolume(AudioGroup::Effects), 1.0f);
+}
+
 // A headless run plays sounds for as long as it lasts; its record of them must not grow with it.
 TEST_F(AudioSourceTest, ALongRunKeepsOnlyTheLatestPlaysOnRecord) {
   AudioSource& sfx = source("Sfx");

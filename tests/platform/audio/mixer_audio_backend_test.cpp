@@ -93,6 +93,30 @@ TEST_F(MixerAudio, PausedSoundOutlastsItsLengthThenEndsAfterResume) {
   EXPECT_TRUE(eventually([&] { return !sfx.isPlaying(); }));
 }
 
+// What the mixer's channels are set to is what is heard: the voice's volume times its group's.
+TEST_F(MixerAudio, GroupVolumesReachThePlayingChannels) {
+  PlayRequest tune;
+  tune.volume = 0.5f;
+  tune.loop = true;
+  tune.group = AudioGroup::Music;
+  const VoiceId song = mixer().play(clip("music"), tune);
+  const VoiceId shot = mixer().play(clip("shot"), PlayRequest{});
+  ASSERT_NE(song, 0u);
+  EXPECT_EQ(mixer().channelVolume(song), 64);
+  mixer().setGroupVolume(AudioGroup::Music, 0.5f);
+  EXPECT_EQ(mixer().channelVolume(song), 32);
+  EXPECT_EQ(mixer().channelVolume(shot), 128);
+  mixer().setGroupVolume(AudioGroup::Effects, 0.0f);
+  EXPECT_EQ(mixer().channelVolume(shot), 0);
+  mixer().setVolume(song, 1.0f);
+  EXPECT_EQ(mixer().channelVolume(song), 64);
+  // A voice started later takes its group's volume from the first sample on.
+  const VoiceId next = mixer().play(clip("click"), PlayRequest{});
+  EXPECT_EQ(mixer().channelVolume(next), 0);
+  mixer().stop(song);
+  EXPECT_EQ(mixer().channelVolume(song), -1);
+}
+
 TEST_F(MixerAudio, UndecodableClipIsALogLineAndSilence) {
   writeFile(root_ / "sounds" / "odd.wav", wavBytes(0.1, {22050, 1, 12}));
   AudioSource& sfx = source("Sfx");

@@ -3,13 +3,16 @@
 #include "ads/ad_mob.h"
 #include "ads/testing.h"
 #include "front_end/mainu_menu_controller.h"
+#include "front_end/menu_best_distance.h"
 #include "front_end/purchase_items.h"
 #include "front_end/sound_controller.h"
+#include "front_end/sound_settings_panel.h"
 #include "front_end/spalsh_screen.h"
 #include "front_end/store_item_status.h"
 #include "front_end/total_coins.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
+#include "presentation/focus_ring.h"
 #include "presentation/loading_animation.h"
 #include "presentation/loading_rotation.h"
 #include "presentation/rotate_hint.h"
@@ -69,6 +72,9 @@ void registerGameTypes() {
   registry.add<LoadingAnimation>();
   registry.add<LoadingRotation>();
   registry.add<AutoPlayer>();
+  registry.add<SoundSettingsPanel>();
+  registry.add<MenuBestDistance>();
+  registry.add<FocusRing>();
 }
 
 }  // namespace qm

@@ -396,6 +396,36 @@ def hud():
          "cullingMask": 1 << UI_LAYER}])
     return root, cam
 
+def add_sound_toggles_and_focus(ui_root, ui_cam):
+    """The pause menu's music and sound toggles, at its upper corners beside the title, and the
+    focus ring that the arrow keys and a pad's d-pad move over the pause menu and the score
+    card."""
+    B = ui_root["name"]
+    pause = next(c for c in ui_root["children"] if c["name"] == "ResumeMenu")
+    toggles = {"type": "SoundSettingsPanel", "Cam": ui_cam["name"]}
+    for key, x in (("Music", -2.3), ("Sound", 2.3)):
+        low = key.lower()
+        pause["children"].append(button(key + "Toggle", "btn_%s_on" % low, px(80), (x, 1.15, 0), order=71))
+        toggles[key + "ToggleRender"] = B + "/ResumeMenu/" + key + "Toggle"
+        toggles[key + "ToggleTexture"] = ["btn_%s_on" % low, "btn_%s_on_pressed" % low,
+                                          "btn_%s_off" % low, "btn_%s_off_pressed" % low]
+    pause["components"] = pause.get("components", []) + [toggles]
+    card = B + "/ScoreBoard/FinalScoreCard/"
+    ring = ui("FocusRing", (0, UI_Y, 0), [{"type": "FocusRing", "Cam": ui_cam["name"],
+        "ring": "FocusRing/Ring", "thickness": 0.06, "gap": 0.08,
+        "buttons": [B + "/ResumeMenu/" + n for n in ("resumeBtn", "HomeBtn", "TryAgainBtn",
+                                                       "MusicToggle", "SoundToggle")]
+                   + [card + "TryAgainBtn", card + "HomeBtn"]}], [
+        ui("Ring", active=False, children=[ui(n, comps=[renderer("focus_bar", 90)])
+                                           for n in ("Top", "Bottom", "Left", "Right")])])
+    return ring
+
+def music_under_the_music_setting(objects):
+    for o in objects:
+        if o["name"] == "BgSound":
+            for c in o["components"]:
+                if c["type"] == "AudioSource": c["music"] = True
+
 def scene():
     tmpl = lambda n: {"template": n}
     player = obj("Player", (-13, T + 0.02, 0), [
@@ -478,8 +508,11 @@ def scene():
     sound = obj("BgSound", None, [{"type": "AudioSource", "clip": "music_run", "loop": True,
                                    "playOnAwake": True, "volume": 0.6}])
     # The hint first: it runs before anything reads the input (see rotate_hint.py).
-    return {"objects": [rotate_hint(pause_target="InGameUI"), camera, ui_cam, ui, sounds, game,
-                        start_ground, player, changer, sound]}
+    objects = [rotate_hint(pause_target="InGameUI"), camera, ui_cam, ui, sounds, game,
+               start_ground, player, changer, sound]
+    objects.append(add_sound_toggles_and_focus(ui, ui_cam))
+    music_under_the_music_setting(objects)
+    return {"objects": objects}
 
 for name, data in templates().items():
     write(os.path.join(OUT, "templates", name + ".json"), data)

@@ -192,7 +192,79 @@ for k, path in btns.items():
     menu_ctl[k + "BtnTexture"] = faces(tex[k])
 controller = {"name": "MenuController", "components": [menu_ctl]}
 
-scene = {"objects": [rotate_hint(), camera, controller, main, credits, store, loading, wallet, sound]}
+# ---- the settings panel (music and sound), the best distance, the menu's music and the focus
+# ring that the arrow keys and a pad's d-pad move between the buttons
+def settings_panel():
+    """The panel waits left of the view at (-20, 0, 0) and comes in to (0, 0, 0)."""
+    children = [art("SettingsPanelArt", "panel_settings", 760, 560, 0.95, (0, -0.2, 0.2), 0),
+                button("SettingsBtnBack", "btn_back", 128, 128, 0.8, (-3.3, 2.35, 0), order=3)]
+    fields = {"type": "SoundSettingsPanel", "Cam": "Main Camera",
+              "VolumeDownTexture": faces("btn_volume_down"), "VolumeUpTexture": faces("btn_volume_up")}
+    track_w, track_h = 2.6, 2.6 / 8
+    for key, label, y in (("Music", "MUSIC", 0.55), ("Sound", "SOUND", -1.25)):
+        low = key.lower()
+        children += [
+            button(key + "Toggle", "btn_%s_on" % low, 128, 128, 0.85, (-2.75, y, 0)),
+            text(key + "Label", (-1.95, y + 0.45, 0), 0.4, anchor=3, color=INK, content=label),
+            button(key + "VolumeDown", "btn_volume_down", 96, 96, 0.75, (-1.55, y - 0.2, 0)),
+            {"name": key + "VolumeTrack", "position": [0.25, y - 0.2, 0.1], "scale": [track_w, track_h, 1],
+             "components": [{"type": "Renderer", "material": "volume_track", "sortingOrder": 1}]},
+            {"name": key + "VolumeBar", "position": [0.25, y - 0.2, 0.05], "scale": [track_w, track_h, 1],
+             "components": [{"type": "Renderer", "material": "volume_fill", "sortingOrder": 2}]},
+            button(key + "VolumeUp", "btn_volume_up", 96, 96, 0.75, (2.05, y - 0.2, 0)),
+            text(key + "VolumeText", (2.95, y - 0.2, 0), 0.4, color=INK, content="100"),
+        ]
+        path = "SettingsMenu/" + key
+        fields[key + "ToggleRender"] = path + "Toggle"
+        fields[key + "ToggleTexture"] = ["btn_%s_on" % low, "btn_%s_on_pressed" % low,
+                                         "btn_%s_off" % low, "btn_%s_off_pressed" % low]
+        fields[key + "VolumeText"] = path + "VolumeText"
+        fields[key + "VolumeBar"] = path + "VolumeBar"
+    return {"name": "SettingsMenu", "position": [-20, 0, 0], "children": children,
+            "components": [fields]}
+
+def best_distance():
+    """At the top left, across from the wallet; hidden until there is a best."""
+    return {"name": "BestDistance", "position": [-5.75, 3.35, 0], "components": [
+        {"type": "MenuBestDistance", "bestDistanceObj": "MainMenu/BestDistance",
+         "bestDistanceText": "MainMenu/BestDistance/BestDistanceText"}], "children": [
+        art("BestPill", "hud_pill", 320, 80, 0.95 * 3.4 * PX / 320 / 0.95, (0, 0, 0.1), 6),
+        art("BestIcon", "icon_distance", 96, 96, 0.5, (-1.35, 0, 0.05), 7),
+        text("BestDistanceText", (-0.95, -0.02, 0), 0.36, anchor=3, content="Best : 0", order=8)]}
+
+def focus_ring(paths):
+    bar = lambda name: {"name": name, "components": [
+        {"type": "Renderer", "material": "focus_bar", "sortingOrder": 15}]}
+    return {"name": "FocusRing", "components": [
+        {"type": "FocusRing", "Cam": "Main Camera", "ring": "FocusRing/Ring", "buttons": paths}],
+        "children": [{"name": "Ring", "active": False,
+                      "children": [bar(n) for n in ("Top", "Bottom", "Left", "Right")]}]}
+
+def add_settings_and_focus(main, menu_ctl):
+    main["children"].append(button("SettingsBtn", "btn_settings", 128, 128, 0.8, (6.75, 2.1, 0)))
+    main["children"].append(best_distance())
+    menu_ctl.update({"settingsBtnRender": "MainMenu/SettingsBtn",
+                     "settingsBtnTexture": faces("btn_settings"),
+                     "SettingsbackBtnRender": "SettingsMenu/SettingsBtnBack",
+                     "SettingsbackBtnTexture": faces("btn_back"), "settingsMenu": "SettingsMenu"})
+    music = {"name": "MenuMusic", "components": [
+        {"type": "AudioSource", "clip": "music_menu", "loop": True, "playOnAwake": True,
+         "volume": 0.5, "music": True}]}
+    ring = focus_ring(
+        ["MainMenu/" + b for b in ("PlayBtn", "StoreBtn", "CreditsBtn", "SettingsBtn", "MoreBtn",
+                                   "ReviewBtn", "ExitBtn")]
+        + ["StoreMenu/" + g[2] for g in goods]
+        + ["StoreMenu/StoreBtnBack", "StoreMenu/insufficentCoins/CloseButton",
+           "CreditsMenu/CreditsBtnBack"]
+        + ["SettingsMenu/" + b for b in ("MusicToggle", "MusicVolumeDown", "MusicVolumeUp",
+                                         "SoundToggle", "SoundVolumeDown", "SoundVolumeUp",
+                                         "SettingsBtnBack")])
+    return [settings_panel(), music, ring]
+
+extras = add_settings_and_focus(main, menu_ctl)
+
+scene = {"objects": [rotate_hint(), camera, controller, main, credits, store, loading, wallet, sound]
+         + extras}
 open(os.path.join(OUT, "Mainmenu.json"), "w").write(json.dumps(scene, indent=1) + "\n")
 
 splash = {"objects": [

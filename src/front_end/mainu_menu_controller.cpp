@@ -24,6 +24,8 @@ constexpr glm::vec3 kCreditsOut{-20, 0, 0};
 constexpr glm::vec3 kStoreInView{0, 1, 0};
 constexpr glm::vec3 kStoreOut{50, 0, 0};
 constexpr glm::vec3 kLoadingInView{0, 1, 0};
+constexpr glm::vec3 kSettingsInView{0, 0, 0};
+constexpr glm::vec3 kSettingsOut{-20, 0, 0};
 
 constexpr glm::vec3 kTitlePulse{0.3f, 0.3f, 0.3f};
 constexpr float kTitlePulseTime = 0.3f;
@@ -68,6 +70,8 @@ const std::vector<MainuMenuController::Button>& MainuMenuController::buttons() {
       {"StoreBtn", &M::StoreBtnRender, &M::StoreBtnTexture, &M::showStore},
       {"StoreBtnBack", &M::StorebackBtnRender, &M::StorebackBtnTexture, &M::leaveStore},
       {"ExitBtn", &M::exitBtnRender, &M::exitBtnTexture, &M::quit},
+      {"SettingsBtn", &M::settingsBtnRender, &M::settingsBtnTexture, &M::showSettings},
+      {"SettingsBtnBack", &M::SettingsbackBtnRender, &M::SettingsbackBtnTexture, &M::leaveSettings},
   };
   return table;
 }
@@ -96,8 +100,14 @@ void MainuMenuController::describe(ClassBuilder<MainuMenuController>& c) {
   c.field("creditsMenu", &M::creditsMenu).setRequired(true);
   c.field("storeMenu", &M::storeMenu).setRequired(true);
   c.field("LoadingMenu", &M::LoadingMenu).setRequired(true);
+  c.field("settingsBtnRender", &M::settingsBtnRender);
+  c.field("SettingsbackBtnRender", &M::SettingsbackBtnRender);
+  c.field("settingsBtnTexture", &M::settingsBtnTexture);
+  c.field("SettingsbackBtnTexture", &M::SettingsbackBtnTexture);
+  c.field("settingsMenu", &M::settingsMenu);
   c.field("hitObjName", &M::hitObjName);
   c.field("isOnstoreMenu", &M::isOnstoreMenu);
+  c.field("isOnSettingsMenu", &M::isOnSettingsMenu);
   c.op("OriginalTextures", &M::OriginalTextures);
   c.op("GamePlay", &M::GamePlay);
 }
@@ -112,9 +122,11 @@ void MainuMenuController::start() {
 
 void MainuMenuController::update() {
   const Input& in = input();
-  if (in.getKeyUp(Key::Escape)) {
+  if (in.getKeyUp(Key::Escape) || in.getPadButtonUp(PadButton::Back)) {
     if (isOnstoreMenu)
       leaveStore();
+    else if (isOnSettingsMenu)
+      leaveSettings();
     else
       quit();
   }
@@ -203,6 +215,18 @@ void MainuMenuController::leaveStore() {
   moveTo(storeMenu.get(), kStoreOut);
   moveTo(mainMenu.get(), kMenuInView);
   isOnstoreMenu = false;
+}
+
+void MainuMenuController::showSettings() {
+  moveTo(settingsMenu.get(), kSettingsInView);
+  moveTo(mainMenu.get(), kMenuRight);
+  isOnSettingsMenu = true;
+}
+
+void MainuMenuController::leaveSettings() {
+  moveTo(settingsMenu.get(), kSettingsOut);
+  moveTo(mainMenu.get(), kMenuInView);
+  isOnSettingsMenu = false;
 }
 
 void MainuMenuController::quit() { Application::Quit(); }

@@ -4,10 +4,10 @@
 // happens on a release over a button (the ray through MainCam decides what was touched), and
 // every release first gives all eight their normal face. A release counts only once a press has
 // begun in this scene, so the touch that skipped the splash does nothing here. Back leaves the
-// store and quits everywhere else. Play slides the loading panel in and loads "gameplay" in the
-// background a second later. At start the camera tagged "MainCamera" (else MainCam) gets the
-// orthographic size that frames the menu on the screen's shape. References are objects of this
-// scene.
+// store and the settings panel and quits everywhere else (a pad's Back button is the same Back).
+// Play slides the loading panel in and loads "gameplay" in the background a second later. At start
+// the camera tagged "MainCamera" (else MainCam) gets the orthographic size that frames the menu on
+// the screen's shape. References are objects of this scene.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +40,14 @@ class MainuMenuController : public Behaviour {
 
   Ref<GameObject> mainMenu, creditsMenu, storeMenu, LoadingMenu;
 
-  std::string hitObjName;      // the object the last touch ray hit
-  bool isOnstoreMenu = false;  // the store is in view: Back leaves it instead of quitting
+  // The settings button on the main menu and the settings panel with its back button.
+  Ref<Renderer> settingsBtnRender, SettingsbackBtnRender;
+  std::vector<Ref<Texture>> settingsBtnTexture, SettingsbackBtnTexture;
+  Ref<GameObject> settingsMenu;
+
+  std::string hitObjName;         // the object the last touch ray hit
+  bool isOnstoreMenu = false;     // the store is in view: Back leaves it instead of quitting
+  bool isOnSettingsMenu = false;  // the same for the settings panel
 
   void start() override;
   void update() override;
@@ -72,6 +78,8 @@ class MainuMenuController : public Behaviour {
   void leaveCredits();
   void showStore();
   void leaveStore();
+  void showSettings();
+  void leaveSettings();
   void quit();
 
   StoreLinks links_;

@@ -1,5 +1,6 @@
 #include "front_end/sound_controller.h"
 
+#include "front_end/sound_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -29,7 +30,11 @@ void SoundController::describe(ClassBuilder<SoundController>& c) {
   c.op("PlayEmemyDead", &SoundController::PlayEmemyDead);
 }
 
-void SoundController::start() { Static = this; }
+void SoundController::start() {
+  Static = this;
+  // Every scene with sound has one of these: the player's volumes are applied at each start.
+  SoundSettings::apply();
+}
 
 void SoundController::PlayClickSound() { swithAudioSources(ClickSound); }
 void SoundController::PlayCoinsCollectSound() { swithAudioSources(CoinsCollectSound); }

@@ -1,5 +1,6 @@
 #include "front_end/spalsh_screen.h"
 
+#include "front_end/sound_settings.h"
 #include "platform/core/app_host.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_manager.h"
@@ -16,13 +17,15 @@ void SpalshScreen::start() {
   invoke("loadMenuLevel", kMenuDelay);
   if (GameObject* shown = logo.get()) Tween::fadeTo(*shown, 1.0f, {.duration = kFadeTime});
   Application::setKeepScreenOn(true);
+  // The player's volumes hold from the first sound of the app on.
+  SoundSettings::apply();
 }
 
 void SpalshScreen::update() {
   const Input& in = input();
   // Held, not just pressed: a finger already down when the splash appears skips it too.
   if (in.getMouseButton(0) || in.touchCount() > 0) loadMenuLevel();
-  if (in.getKey(Key::Escape)) Application::Quit();
+  if (in.getKey(Key::Escape) || in.getPadButton(PadButton::Back)) Application::Quit();
 }
 
 void SpalshScreen::loadMenuLevel() { loadScene("Mainmenu"); }

@@ -86,6 +86,8 @@ bool GameController::primaryPressWentDown() const {
   // starts the same way on a phone and on a desktop.
   const Input& in = input();
   if (in.getMouseButtonDown(0)) return true;
+  // With a game controller, A or Start.
+  if (in.getPadButtonDown(PadButton::A) || in.getPadButtonDown(PadButton::Start)) return true;
   for (const Touch& touch : in.touches())
     if (touch.phase == TouchPhase::Began) return true;
   return false;

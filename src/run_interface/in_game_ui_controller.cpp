@@ -328,6 +328,7 @@ void InGameUIController::update() {
     isAttackButtonPressed = true;
     punch(AttackButton);
   }
+  readGamepad(in);
   for (const Touch& touch : in.touches()) {
     if (touch.phase == TouchPhase::Began) {
       KeyDownState(touch.position);

@@ -18,6 +18,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/class_info.h"
 #include "platform/core/ref.h"
+#include "platform/input/input.h"
 #include "platform/render/animation.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -174,6 +175,12 @@ class InGameUIController : public Behaviour, public WorldThemes {
 
   void lateLoadLevel();
   void LoadLevel();
+
+  // A game controller: A jumps, X or B fire, Start pauses and resumes (as a tap on the pause or
+  // resume button), Back leaves the run as the Back key does. Jump and fire only while the pause
+  // button is up, so a pad's A in a menu works the menu instead.
+  void readGamepad(const Input& in);
+  Ref<GameObject> padStartTarget_;  // the button Start went down on, released when it comes up
 
   // The score card's tally: counters rolling up, best distance, the pieces' slides, the wallet.
   void fianlCoinsCaliculations();

@@ -23,10 +23,11 @@ import enemies  # noqa: E402
 import fx  # noqa: E402
 import items  # noqa: E402
 import player  # noqa: E402
+import settings_art  # noqa: E402
 import ui  # noqa: E402
 import worlds  # noqa: E402
 
-MODULES = [player, items, enemies, fx, worlds, ui]
+MODULES = [player, items, enemies, fx, worlds, ui, settings_art]
 
 
 def sound_entries():

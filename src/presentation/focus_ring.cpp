@@ -1,0 +1,212 @@
+#include "presentation/focus_ring.h"
+
+#include <array>
+#include <limits>
+#include <optional>
+
+#include "platform/core/engine.h"
+#include "platform/core/subsystem.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+
+namespace qm {
+
+namespace {
+
+// A primary press has to be in the frame's input before the behaviours read it, so the ring's
+// press goes in at the start of the frame after Enter / A went down, and comes up at the start
+// of the frame after it came up (at the earliest the frame after the press).
+class FocusPress final : public Subsystem {
+ public:
+  void press(glm::vec2 at) {
+    pressAt_ = at;
+    releaseWanted_ = false;
+  }
+  void release() { releaseWanted_ = true; }
+  // The primary press of this frame is the ring's own, not a click.
+  bool pressedThisFrame() const { return pressedThisFrame_; }
+
+  void beforeFrame(Engine& engine) override {
+    pressedThisFrame_ = false;
+    if (down_ && releaseWanted_) {
+      engine.input().mouseUp(*down_);
+      down_.reset();
+      releaseWanted_ = false;
+    }
+    if (pressAt_ && !down_) {
+      engine.input().mouseDown(*pressAt_);
+      down_ = pressAt_;
+      pressAt_.reset();
+      pressedThisFrame_ = true;
+    }
+  }
+
+ private:
+  std::optional<glm::vec2> pressAt_, down_;
+  bool releaseWanted_ = false;
+  bool pressedThisFrame_ = false;
+};
+
+FocusPress& focusPress() {
+  Engine& engine = Engine::current();
+  if (FocusPress* existing = engine.subsystem<FocusPress>()) return *existing;
+  return engine.addSubsystem<FocusPress>();
+}
+
+struct Step {
+  Key key;
+  PadButton pad;
+  glm::vec2 direction;  // on screen, y up
+};
+constexpr std::array<Step, 4> kSteps{{
+    {Key::Up, PadButton::DpadUp, {0, 1}},
+    {Key::Down, PadButton::DpadDown, {0, -1}},
+    {Key::Left, PadButton::DpadLeft, {-1, 0}},
+    {Key::Right, PadButton::DpadRight, {1, 0}},
+}};
+
+bool activateWentDown(const Input& in) {
+  return in.getKeyDown(Key::Enter) || in.getPadButtonDown(PadButton::A);
+}
+
+bool activateCameUp(const Input& in) {
+  return in.getKeyUp(Key::Enter) || in.getPadButtonUp(PadButton::A);
+}
+
+bool anyPadButtonDown(const Input& in) {
+  for (std::size_t b = 0; b < kPadButtonCount; ++b)
+    if (in.getPadButtonDown(static_cast<PadButton>(b))) return true;
+  return false;
+}
+
+// How far a button lies in `direction` from `from`: off to the side counts double, and anything
+// not ahead at all is out.
+float stepCost(glm::vec2 from, glm::vec2 to, glm::vec2 direction) {
+  glm::vec2 offset = to - from;
+  float ahead = glm::dot(offset, direction);
+  if (ahead <= 1.0f) return std::numeric_limits<float>::infinity();
+  float aside = std::abs(offset.x * direction.y - offset.y * direction.x);
+  return ahead + 2.0f * aside;
+}
+
+}  // namespace
+
+void FocusRing::describe(ClassBuilder<FocusRing>& c) {
+  c.field("Cam", &FocusRing::Cam).setRequired(true);
+  c.field("buttons", &FocusRing::buttons);
+  c.field("ring", &FocusRing::ring).setRequired(true);
+  c.field("thickness", &FocusRing::thickness);
+  c.field("gap", &FocusRing::gap);
+}
+
+void FocusRing::start() {
+  Static = this;
+  focusPress();
+  show(false);
+}
+
+void FocusRing::onDisable() { show(false); }
+
+void FocusRing::update() {
+  const Input& in = input();
+  const bool wasShown = shown_;
+  // Let go whatever became of the ring meanwhile: a press must not stay down.
+  if (activateCameUp(in)) focusPress().release();
+  noteWhatWasUsed(in);
+  if (!keysInUse_) {
+    show(false);
+    return;
+  }
+  glm::vec2 point;
+  if (!focused_ || !reachable(*focused_, point)) focused_ = firstReachable();
+  show(focused_ != nullptr);
+  if (!shown_) return;
+  // Brought up by this very key: it shows where the ring is before anything moves or presses.
+  if (wasShown) {
+    for (const Step& step : kSteps)
+      if (in.getKeyDown(step.key) || in.getPadButtonDown(step.pad)) move(step.direction);
+    if (activateWentDown(in) && reachable(*focused_, point)) focusPress().press(point);
+  }
+  frame(*focused_);
+}
+
+void FocusRing::noteWhatWasUsed(const Input& in) {
+  bool keys = anyPadButtonDown(in) || activateWentDown(in);
+  for (const Step& step : kSteps) keys = keys || in.getKeyDown(step.key);
+  if (keys) keysInUse_ = true;
+  bool pointer = in.getMouseButtonDown(0) && !focusPress().pressedThisFrame();
+  for (const Touch& touch : in.touches()) pointer = pointer || touch.phase == TouchPhase::Began;
+  if (pointer && !keys) keysInUse_ = false;
+}
+
+bool FocusRing::reachable(GameObject& button, glm::vec2& screenPoint) const {
+  if (!Cam || !button.activeInHierarchy()) return false;
+  glm::vec3 onScreen = Cam->worldToScreenPoint(button.transform().position());
+  screenPoint = {onScreen.x, onScreen.y};
+  const glm::vec2 screen(Screen::width(), Screen::height());
+  if (screenPoint.x < 0 || screenPoint.y < 0 || screenPoint.x > screen.x ||
+      screenPoint.y > screen.y)
+    return false;
+  RaycastHit hit;
+  return Physics::pick(*Cam, screenPoint, hit) && hit.collider &&
+         &hit.collider->gameObject() == &button;
+}
+
+GameObject* FocusRing::firstReachable() const {
+  glm::vec2 point;
+  for (const Ref<GameObject>& button : buttons)
+    if (GameObject* candidate = button.get(); candidate && reachable(*candidate, point))
+      return candidate;
+  return nullptr;
+}
+
+void FocusRing::move(glm::vec2 direction) {
+  glm::vec2 from;
+  if (!focused_ || !reachable(*focused_, from)) return;
+  GameObject* best = nullptr;
+  float bestCost = std::numeric_limits<float>::infinity();
+  for (const Ref<GameObject>& button : buttons) {
+    GameObject* candidate = button.get();
+    glm::vec2 at;
+    if (!candidate || candidate == focused_.get() || !reachable(*candidate, at)) continue;
+    float cost = stepCost(from, at, direction);
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = candidate;
+    }
+  }
+  if (best) focused_ = best;
+}
+
+void FocusRing::show(bool on) {
+  shown_ = on;
+  if (ring && ring->activeSelf() != on) ring->setActive(on);
+}
+
+void FocusRing::frame(GameObject& button) {
+  if (!ring) return;
+  const glm::vec3 centre = button.transform().position();
+  const glm::vec3 size = glm::abs(button.transform().lossyScale());
+  // In front of the button, towards the camera.
+  ring->transform().setPosition({centre.x, centre.y, centre.z - 0.05f});
+  const float w = size.x + 2.0f * gap;
+  const float h = size.y + 2.0f * gap;
+  const float t = thickness;
+  struct Bar {
+    const char* name;
+    glm::vec3 position, scale;
+  };
+  const std::array<Bar, 4> bars{{
+      {"Top", {0, (h + t) / 2, 0}, {w + 2 * t, t, 1}},
+      {"Bottom", {0, -(h + t) / 2, 0}, {w + 2 * t, t, 1}},
+      {"Left", {-(w + t) / 2, 0, 0}, {t, h, 1}},
+      {"Right", {(w + t) / 2, 0, 0}, {t, h, 1}},
+  }};
+  for (const Bar& bar : bars)
+    if (Transform* piece = ring->transform().find(bar.name)) {
+      piece->setLocalPosition(bar.position);
+      piece->setLocalScale(bar.scale);
+    }
+}
+
+}  // namespace qm

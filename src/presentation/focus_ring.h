@@ -1,0 +1,64 @@
+#pragma once
+// Menus worked without a pointer: the arrow keys or a pad's d-pad move a visible ring between
+// the scene's buttons, and Enter or the pad's A presses the button in the ring. The press is a
+// primary press at the button's screen point, let go when Enter / A comes up, so the button
+// behaves exactly as under a finger (pressed face and click on the press, its action on the
+// release). The ring shows once a key or pad button is used and hides at the next touch or
+// click; the first key after a touch only brings the ring up.
+//
+// A button can take the ring while a tap at its centre would reach it: active, on screen and not
+// covered. When the one in the ring stops being so (its panel slid away, the pause menu closed),
+// the first of `buttons` that can takes it. One per scene, reached through `Static`; the ring is
+// a scene object with four bar children named "Top", "Bottom", "Left" and "Right", sized to
+// frame each button.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/class_info.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/render/camera.h"
+#include "shared/singleton.h"
+
+namespace qm {
+
+class Input;
+
+class FocusRing : public Behaviour {
+  QM_CLASS(FocusRing)
+ public:
+  static inline Singleton<FocusRing> Static;
+
+  Ref<Camera> Cam;                       // shows the buttons and takes their presses
+  std::vector<Ref<GameObject>> buttons;  // first reachable one is where the ring starts
+  Ref<GameObject> ring;
+  float thickness = 0.07f;  // of the ring's bars, world units
+  float gap = 0.1f;         // between a button's edge and the ring
+
+  void start() override;
+  void update() override;
+  void onDisable() override;
+
+  // The button in the ring, or nullptr while the ring is hidden.
+  GameObject* focused() const { return shown_ ? focused_.get() : nullptr; }
+  // Whether the keys or a pad were used last (rather than a finger or the mouse); kept across
+  // scenes, as the player's hands are.
+  static bool keysInUse() { return keysInUse_; }
+
+  static void describe(ClassBuilder<FocusRing>& c);
+
+ private:
+  bool reachable(GameObject& button, glm::vec2& screenPoint) const;
+  GameObject* firstReachable() const;
+  void move(glm::vec2 direction);
+  void noteWhatWasUsed(const Input& in);
+  void show(bool on);
+  void frame(GameObject& button);
+
+  Ref<GameObject> focused_;
+  bool shown_ = false;
+  static inline bool keysInUse_ = false;
+};
+
+}  // namespace qm

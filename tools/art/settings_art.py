@@ -1,0 +1,75 @@
+"""The settings panel and its controls (music and sound toggles, volume steps and bars), the
+settings button of the main menu, and the focus ring that keys and pads move between buttons."""
+
+import math
+
+from art import INK, P, circle, fmt, g, path, poly, rect, texture
+from ui import SW, WHITE, button_pair, icon_outline, panel, round_button
+
+
+def icon_gear():
+    teeth = []
+    for i in range(8):
+        a = math.radians(i * 45)
+        cx, cy = 34 * math.cos(a), 34 * math.sin(a)
+        teeth.append(g(rect(-9, -11, 18, 22, rx=3, fill=WHITE, stroke=INK, stroke_width=SW),
+                       transform=f"translate({fmt(cx)} {fmt(cy)}) rotate({i * 45 + 90})"))
+    return ("".join(teeth) + circle(0, 0, 30, fill=WHITE, stroke=INK, stroke_width=SW)
+            + circle(0, 0, 11, fill=P["grey_lt"], stroke=INK, stroke_width=SW))
+
+
+def icon_note():
+    return (icon_outline("M-6,-38 L30,-46 L30,18 A13,11 0 1 1 18,8 L18,-28 L6,-25 L6,26 "
+                         "A13,11 0 1 1 -6,16 Z"))
+
+
+def icon_speaker():
+    cone = icon_outline("M-40,-14 L-20,-14 L4,-36 L4,36 L-20,14 L-40,14 Z")
+    waves = "".join(path(f"M{14 + 10 * k},-{14 + 9 * k} Q{26 + 14 * k},0 {14 + 10 * k},{14 + 9 * k}",
+                         fill="none", stroke=WHITE, stroke_width=7, stroke_linecap="round")
+                    for k in range(2))
+    return cone + waves
+
+
+def crossed(icon):
+    """The icon greyed out under a red bar: the control is off."""
+    return (g(icon, opacity=0.55)
+            + path("M-38,-38 L38,38", stroke=INK, stroke_width=20, stroke_linecap="round")
+            + path("M-38,-38 L38,38", stroke=P["red"], stroke_width=11, stroke_linecap="round"))
+
+
+def icon_minus():
+    return rect(-30, -9, 60, 18, rx=6, fill=WHITE, stroke=INK, stroke_width=SW)
+
+
+def icon_plus():
+    return icon_outline("M-9,-30 L9,-30 L9,-9 L30,-9 L30,9 L9,9 L9,30 L-9,30 L-9,9 L-30,9 "
+                        "L-30,-9 L-9,-9 Z")
+
+
+def build():
+    button_pair("btn_settings", "Settings button of the main menu, 128x128, teal with a gear",
+                round_button, 128, "teal", icon_gear())
+    for key, icon, title in (("music", icon_note(), "Music"), ("sound", icon_speaker(), "Sound")):
+        button_pair(f"btn_{key}_on", f"{title} toggle, on: 128x128, green", round_button, 128,
+                    "green", icon)
+        button_pair(f"btn_{key}_off", f"{title} toggle, off: 128x128, grey, the icon struck "
+                    "through", round_button, 128, "grey", crossed(icon))
+    button_pair("btn_volume_down", "Volume down a step, 96x96, blue with a minus",
+                round_button, 96, "blue", icon_minus())
+    button_pair("btn_volume_up", "Volume up a step, 96x96, blue with a plus", round_button, 96,
+                "blue", icon_plus())
+    texture("panel_settings", "ui", (760, 560), panel(760, 560, "SETTINGS", "teal"),
+            "Settings panel with its title, 760x560: a music row and a sound row, each a "
+            "toggle, a volume bar between two step buttons and the level.")
+    texture("volume_track", "ui", (320, 40),
+            rect(2, 2, 316, 36, rx=18, fill=INK, opacity=0.3)
+            + rect(2, 2, 316, 36, rx=18, fill="none", stroke=INK, stroke_width=4),
+            "The groove of a volume bar, 320x40; the fill lies on it.")
+    texture("volume_fill", "ui", (320, 40),
+            rect(0, 8, 320, 24, fill=P["teal"]) + rect(0, 10, 320, 6, fill=P["teal_lt"]),
+            "The fill of a volume bar at 100, 320x40; it is cut short from the right for lower "
+            "levels (square ends, so any length looks right).")
+    texture("focus_bar", "ui", (8, 8), rect(0, 0, 8, 8, fill=P["yellow"]),
+            "One side of the focus ring, a plain yellow 8x8: four of them frame the button the "
+            "arrow keys or the d-pad have reached.")

@@ -49,7 +49,11 @@ void SoundSettings::step(Channel channel, int steps) {
 }
 
 void SoundSettings::toggle(Channel channel) {
-  setVolume(channel, isOn(channel) ? 0 : levelToTurnOnAt(channel));
+  if (!isOn(channel)) return setVolume(channel, levelToTurnOnAt(channel));
+  // Kept here as well: a level stored without it (written by hand, or by an older game) is
+  // still the one to come back to.
+  PlayerPrefs::SetInt(onKey(channel), volume(channel));
+  setVolume(channel, 0);
 }
 
 int SoundSettings::levelToTurnOnAt(Channel channel) {

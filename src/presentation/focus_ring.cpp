@@ -25,6 +25,8 @@ class FocusPress final : public Subsystem {
   void release() { releaseWanted_ = true; }
   // The primary press of this frame is the ring's own, not a click.
   bool pressedThisFrame() const { return pressedThisFrame_; }
+  // Whether the keys or a pad were used last; kept here, with the engine, across scenes.
+  bool keysInUse = false;
 
   void beforeFrame(Engine& engine) override {
     pressedThisFrame_ = false;
@@ -80,12 +82,13 @@ bool anyPadButtonDown(const Input& in) {
 }
 
 // How far a button lies in `direction` from `from`: off to the side counts double, and anything
-// not ahead at all is out.
+// not ahead, or so far aside that it lies more across than ahead (beyond about 70 degrees), is
+// out, so "up" never jumps to the far corner of the screen.
 float stepCost(glm::vec2 from, glm::vec2 to, glm::vec2 direction) {
   glm::vec2 offset = to - from;
   float ahead = glm::dot(offset, direction);
-  if (ahead <= 1.0f) return std::numeric_limits<float>::infinity();
   float aside = std::abs(offset.x * direction.y - offset.y * direction.x);
+  if (ahead <= 1.0f || aside > 3.0f * ahead) return std::numeric_limits<float>::infinity();
   return ahead + 2.0f * aside;
 }
 
@@ -107,24 +110,32 @@ void FocusRing::start() {
 
 void FocusRing::onDisable() { show(false); }
 
+bool FocusRing::keysInUse() { return focusPress().keysInUse; }
+
 void FocusRing::update() {
   const Input& in = input();
   const bool wasShown = shown_;
   // Let go whatever became of the ring meanwhile: a press must not stay down.
   if (activateCameUp(in)) focusPress().release();
   noteWhatWasUsed(in);
-  if (!keysInUse_) {
+  if (!keysInUse()) {
     show(false);
     return;
   }
   glm::vec2 point;
-  if (!focused_ || !reachable(*focused_, point)) focused_ = firstReachable();
+  // Once the ring has lost its button it keeps to the first reachable one until the player moves
+  // it: while panels slide, whatever comes on screen first is not where it belongs.
+  if (!focused_ || !reachable(*focused_, point)) settling_ = true;
+  if (settling_) focused_ = firstReachable();
   show(focused_ != nullptr);
   if (!shown_) return;
   // Brought up by this very key: it shows where the ring is before anything moves or presses.
   if (wasShown) {
     for (const Step& step : kSteps)
-      if (in.getKeyDown(step.key) || in.getPadButtonDown(step.pad)) move(step.direction);
+      if (in.getKeyDown(step.key) || in.getPadButtonDown(step.pad)) {
+        settling_ = false;
+        move(step.direction);
+      }
     if (activateWentDown(in) && reachable(*focused_, point)) focusPress().press(point);
   }
   frame(*focused_);
@@ -133,10 +144,11 @@ void FocusRing::update() {
 void FocusRing::noteWhatWasUsed(const Input& in) {
   bool keys = anyPadButtonDown(in) || activateWentDown(in);
   for (const Step& step : kSteps) keys = keys || in.getKeyDown(step.key);
-  if (keys) keysInUse_ = true;
-  bool pointer = in.getMouseButtonDown(0) && !focusPress().pressedThisFrame();
+  FocusPress& press = focusPress();
+  if (keys) press.keysInUse = true;
+  bool pointer = in.getMouseButtonDown(0) && !press.pressedThisFrame();
   for (const Touch& touch : in.touches()) pointer = pointer || touch.phase == TouchPhase::Began;
-  if (pointer && !keys) keysInUse_ = false;
+  if (pointer && !keys) press.keysInUse = false;
 }
 
 bool FocusRing::reachable(GameObject& button, glm::vec2& screenPoint) const {

@@ -8,9 +8,9 @@
 //
 // A button can take the ring while a tap at its centre would reach it: active, on screen and not
 // covered. When the one in the ring stops being so (its panel slid away, the pause menu closed),
-// the first of `buttons` that can takes it. One per scene, reached through `Static`; the ring is
-// a scene object with four bar children named "Top", "Bottom", "Left" and "Right", sized to
-// frame each button.
+// the first of `buttons` that can takes it, and keeps it until the player moves the ring. One per
+// scene, reached through `Static`; the ring is a scene object with four bar children named "Top",
+// "Bottom", "Left" and "Right", sized to frame each button.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -44,7 +44,7 @@ class FocusRing : public Behaviour {
   GameObject* focused() const { return shown_ ? focused_.get() : nullptr; }
   // Whether the keys or a pad were used last (rather than a finger or the mouse); kept across
   // scenes, as the player's hands are.
-  static bool keysInUse() { return keysInUse_; }
+  static bool keysInUse();
 
   static void describe(ClassBuilder<FocusRing>& c);
 
@@ -58,7 +58,7 @@ class FocusRing : public Behaviour {
 
   Ref<GameObject> focused_;
   bool shown_ = false;
-  static inline bool keysInUse_ = false;
+  bool settling_ = true;  // the ring follows the first reachable button until moved
 };
 
 }  // namespace qm

@@ -1,0 +1,146 @@
+// The focus ring on the real menu and run scenes: the arrows or the d-pad move it between the
+// buttons a tap could reach, Enter or A presses the one in it exactly as a tap would, and a
+// touch or a click puts it away.
+#include "presentation/focus_ring.h"
+
+#include <gtest/gtest.h>
+
+#include "front_end/mainu_menu_controller.h"
+#include "front_end/menu_fixture.h"
+#include "platform/core/time.h"
+#include "run/player_controller.h"
+#include "run_interface/in_game_ui_controller.h"
+
+namespace qm {
+namespace {
+
+class Focus : public test::MenuFixture {
+ protected:
+  std::string inRing() {
+    FocusRing* ring = FocusRing::Static.get();
+    GameObject* focused = ring ? ring->focused() : nullptr;
+    return focused ? pathOf(*focused) : "<none>";
+  }
+  void pad(PadButton b) {
+    frame([b](Input& in) { in.padDown(b); });
+    frame([b](Input& in) { in.padUp(b); });
+  }
+  MainuMenuController& menu() {
+    return *object("MenuController").getComponent<MainuMenuController>();
+  }
+  bool ringShown() { return object("FocusRing/Ring").activeSelf(); }
+};
+
+TEST_F(Focus, TheFirstKeyBringsTheRingUpAndTheNextOnesMoveItAcrossTheMenu) {
+  open();
+  EXPECT_FALSE(ringShown());
+  key(Key::Down);
+  EXPECT_EQ(inRing(), "MainMenu/PlayBtn") << "the first key only shows where the ring is";
+  EXPECT_TRUE(ringShown());
+  struct Move {
+    Key key;
+    const char* to;
+  };
+  const Move moves[] = {
+      {Key::Down, "MainMenu/StoreBtn"},   {Key::Down, "MainMenu/CreditsBtn"},
+      {Key::Down, "MainMenu/MoreBtn"},    {Key::Right, "MainMenu/CreditsBtn"},
+      {Key::Right, "MainMenu/ReviewBtn"}, {Key::Right, "MainMenu/ReviewBtn"},  // none further
+      {Key::Up, "MainMenu/SettingsBtn"},  {Key::Up, "MainMenu/SettingsBtn"},   // Exit is across
+      {Key::Left, "MainMenu/PlayBtn"},
+  };
+  for (const Move& move : moves) {
+    key(move.key);
+    EXPECT_EQ(inRing(), move.to);
+  }
+  // The ring frames the button it is on.
+  glm::vec3 ring = object("FocusRing/Ring").transform().position();
+  glm::vec3 play = object("MainMenu/PlayBtn").transform().position();
+  EXPECT_NEAR(ring.x, play.x, 1e-4f);
+  EXPECT_NEAR(ring.y, play.y, 1e-4f);
+  EXPECT_LT(ring.z, play.z) << "in front of it";
+  EXPECT_GT(object("FocusRing/Ring/Top").transform().lossyScale().x,
+            object("MainMenu/PlayBtn").transform().lossyScale().x);
+
+  // The d-pad moves it the same way; a click puts it away until the next key.
+  pad(PadButton::DpadDown);
+  EXPECT_EQ(inRing(), "MainMenu/StoreBtn");
+  pressAt({5, 5});
+  releaseAt({5, 5});
+  EXPECT_FALSE(ringShown());
+  EXPECT_EQ(inRing(), "<none>");
+  key(Key::Down);
+  EXPECT_EQ(inRing(), "MainMenu/StoreBtn") << "back where it was, not moved";
+}
+
+TEST_F(Focus, EnterPressesTheButtonInTheRingAsATapDoes) {
+  open();
+  key(Key::Down);
+  key(Key::Down);
+  ASSERT_EQ(inRing(), "MainMenu/StoreBtn");
+  frame([](Input& in) { in.keyDown(Key::Enter); });
+  frame();  // the press goes in at the start of the frame after Enter
+  EXPECT_EQ(face("MainMenu/StoreBtn"), "btn_store_pressed");
+  EXPECT_FALSE(menu().isOnstoreMenu) << "a button acts on its release";
+  frame([](Input& in) { in.keyUp(Key::Enter); });
+  frame();
+  EXPECT_TRUE(menu().isOnstoreMenu);
+  EXPECT_EQ(face("MainMenu/StoreBtn"), "btn_store");
+  seconds(0.6);
+  // The store button slid away with the menu: the ring is on the first button of the store.
+  EXPECT_EQ(inRing(), "StoreMenu/BuyShieldt");
+
+  // The pad's A does it too: a purchase without the coins brings up the insufficient-coins panel,
+  // which covers the rows but not the buy buttons; the ring reaches its close button.
+  pad(PadButton::A);
+  frame();
+  EXPECT_TRUE(object("StoreMenu/insufficentCoins").activeSelf());
+  for (int i = 0; i < 6 && inRing() != "StoreMenu/insufficentCoins/CloseButton"; ++i)
+    key(Key::Left);
+  ASSERT_EQ(inRing(), "StoreMenu/insufficentCoins/CloseButton");
+  key(Key::Enter);
+  frame();
+  EXPECT_FALSE(object("StoreMenu/insufficentCoins").activeSelf());
+}
+
+TEST_F(Focus, ThePausedRunAndItsScoreCardAreWorkedWithThePadAlone) {
+  engine_.scenes().loadNow("gameplay");
+  frame();
+  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
+  pad(PadButton::Start);  // starts the run
+  ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
+  seconds(1.0);
+  EXPECT_EQ(inRing(), "<none>") << "no ring over a run in play";
+
+  pad(PadButton::Start);
+  ASSERT_EQ(Time::timeScale(), 0.0f);
+  frame();
+  EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/resumeBtn");
+  key(Key::Left);
+  EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/HomeBtn");
+  key(Key::Right);
+  key(Key::Right);
+  EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/TryAgainBtn");
+  key(Key::Up);
+  EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/SoundToggle");
+  pad(PadButton::A);
+  frame();
+  EXPECT_EQ(stored("SoundVolume"), 0);
+  EXPECT_FALSE(PlayerController::Static->isShieldOn);
+  // The A that worked the menu raised no jump to carry into the run.
+  EXPECT_FALSE(InGameUIController::Static->isJumpButtonPressed);
+  key(Key::Down);
+  EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/TryAgainBtn");
+  key(Key::Left);
+  EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/resumeBtn");
+  pad(PadButton::A);
+  frame();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+
+  InGameUIController::Static->ongameEnded();
+  seconds(2.5);
+  pad(PadButton::DpadRight);
+  EXPECT_EQ(inRing(), "InGameUI/ScoreBoard/FinalScoreCard/TryAgainBtn");
+}
+
+}  // namespace
+}  // namespace qm

@@ -205,7 +205,7 @@ def settings_panel():
         low = key.lower()
         children += [
             button(key + "Toggle", "btn_%s_on" % low, 128, 128, 0.85, (-2.75, y, 0)),
-            text(key + "Label", (-1.95, y + 0.45, 0), 0.4, anchor=3, color=INK, content=label),
+            text(key + "Label", (-1.95, y + 0.6, 0), 0.4, anchor=3, color=INK, content=label),
             button(key + "VolumeDown", "btn_volume_down", 96, 96, 0.75, (-1.55, y - 0.2, 0)),
             {"name": key + "VolumeTrack", "position": [0.25, y - 0.2, 0.1], "scale": [track_w, track_h, 1],
              "components": [{"type": "Renderer", "material": "volume_track", "sortingOrder": 1}]},

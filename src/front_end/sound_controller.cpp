@@ -30,11 +30,13 @@ void SoundController::describe(ClassBuilder<SoundController>& c) {
   c.op("PlayEmemyDead", &SoundController::PlayEmemyDead);
 }
 
-void SoundController::start() {
-  Static = this;
-  // Every scene with sound has one of these: the player's volumes are applied at each start.
+void SoundController::onEnable() {
+  // Every scene with sound has one of these, ahead of its music: the player's volumes are
+  // applied as the scene comes in, before a note of it plays.
   SoundSettings::apply();
 }
+
+void SoundController::start() { Static = this; }
 
 void SoundController::PlayClickSound() { swithAudioSources(ClickSound); }
 void SoundController::PlayCoinsCollectSound() { swithAudioSources(CoinsCollectSound); }

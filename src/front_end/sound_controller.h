@@ -32,6 +32,8 @@ class SoundController : public Behaviour {
   // Element 0 is preferred; element 1 takes the effects while element 0 sounds.
   std::vector<Ref<AudioSource>> audioSources;
 
+  // Applies the player's music and sound volumes (SoundSettings).
+  void onEnable() override;
   void start() override;
 
   void PlayClickSound();

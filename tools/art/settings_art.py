@@ -70,6 +70,6 @@ def build():
             rect(0, 8, 320, 24, fill=P["teal"]) + rect(0, 10, 320, 6, fill=P["teal_lt"]),
             "The fill of a volume bar at 100, 320x40; it is cut short from the right for lower "
             "levels (square ends, so any length looks right).")
-    texture("focus_bar", "ui", (8, 8), rect(0, 0, 8, 8, fill=P["yellow"]),
-            "One side of the focus ring, a plain yellow 8x8: four of them frame the button the "
+    texture("focus_bar", "ui", (8, 8), rect(0, 0, 8, 8, fill=P["magenta"]),
+            "One side of the focus ring, a plain magenta 8x8 (it stands out on the cream panels, the sky and every button): four of them frame the button the "
             "arrow keys or the d-pad have reached.")

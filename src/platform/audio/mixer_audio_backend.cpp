@@ -61,6 +61,7 @@ MixerAudioBackend::MixerAudioBackend(int frequency, int channels, unsigned short
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+  stopStream();
   Mix_HaltChannel(-1);
   for (auto& [key, decoded] : chunks_)
     if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
@@ -79,7 +80,40 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const AudioClip& clip) {
   return found->second.chunk;
 }
 
-void MixerAudioBackend::prepare(const AudioClip& clip) { chunkFor(clip); }
+void MixerAudioBackend::prepare(const AudioClip& clip) {
+  // A track that will stream is not decoded ahead: only effects need to start at once.
+  if (clip.length() <= kStreamedSeconds) chunkFor(clip);
+}
+
+bool MixerAudioBackend::streamed(const AudioClip& clip, AudioGroup group) {
+  return group == AudioGroup::Music && clip.length() > kStreamedSeconds;
+}
+
+VoiceId MixerAudioBackend::playStream(const AudioClip& clip, const PlayRequest& request) {
+  stopStream();
+  Mix_Music* music = Mix_LoadMUS(clip.path().c_str());
+  if (!music) {
+    logLine("audio: cannot stream " + clip.path() + sourceLabel(request) + ": " + Mix_GetError());
+    return 0;
+  }
+  Mix_VolumeMusic(mixerVolume(request.volume * groupVolume(AudioGroup::Music)));
+  if (Mix_PlayMusic(music, request.loop ? -1 : 1) < 0) {
+    logLine("audio: cannot play " + clip.name() + sourceLabel(request) + ": " + Mix_GetError());
+    Mix_FreeMusic(music);
+    return 0;
+  }
+  if (paused_) Mix_PauseMusic();
+  // The stream has a slot of its own, past every channel the mixer may grow to.
+  stream_ = {music, newVoiceId(kMaxChannels), request.volume};
+  return stream_.voice;
+}
+
+void MixerAudioBackend::stopStream() {
+  if (!stream_.music) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(stream_.music);
+  stream_ = {};
+}
 
 double MixerAudioBackend::decodedLength(const AudioClip& clip) {
   Mix_Chunk* chunk = chunkFor(clip);
@@ -101,6 +135,7 @@ int MixerAudioBackend::freeChannel() {
 }
 
 VoiceId MixerAudioBackend::play(const AudioClip& clip, const PlayRequest& request) {
+  if (streamed(clip, request.group)) return playStream(clip, request);
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return 0;
   // Picking an idle channel ourselves lets its volume be set before a sample of it is mixed.
@@ -129,6 +164,7 @@ int MixerAudioBackend::channelOf(VoiceId voice) const {
 }
 
 void MixerAudioBackend::stop(VoiceId voice) {
+  if (isStreamVoice(voice)) return stopStream();
   int channel = channelOf(voice);
   if (channel < 0) return;
   Mix_HaltChannel(channel);
@@ -136,11 +172,17 @@ void MixerAudioBackend::stop(VoiceId voice) {
 }
 
 bool MixerAudioBackend::isPlaying(VoiceId voice) const {
+  if (isStreamVoice(voice)) return Mix_PlayingMusic() != 0;
   int channel = channelOf(voice);
   return channel >= 0 && Mix_Playing(channel);
 }
 
 void MixerAudioBackend::setVolume(VoiceId voice, float volume) {
+  if (isStreamVoice(voice)) {
+    stream_.volume = volume;
+    Mix_VolumeMusic(mixerVolume(volume * groupVolume(AudioGroup::Music)));
+    return;
+  }
   int channel = channelOf(voice);
   if (channel < 0) return;
   channels_[channel].volume = volume;
@@ -153,11 +195,14 @@ void MixerAudioBackend::applyVolume(int channel) {
 }
 
 void MixerAudioBackend::applyGroupVolume(AudioGroup group) {
+  if (group == AudioGroup::Music && stream_.music)
+    Mix_VolumeMusic(mixerVolume(stream_.volume * groupVolume(AudioGroup::Music)));
   for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel)
     if (channels_[channel].voice != 0 && channels_[channel].group == group) applyVolume(channel);
 }
 
 int MixerAudioBackend::channelVolume(VoiceId voice) const {
+  if (isStreamVoice(voice)) return Mix_PlayingMusic() ? Mix_VolumeMusic(-1) : -1;
   int channel = channelOf(voice);
   if (channel < 0 || !Mix_Playing(channel)) return -1;
   return Mix_Volume(channel, -1);
@@ -167,12 +212,14 @@ void MixerAudioBackend::pauseAll() {
   if (paused_) return;
   paused_ = true;
   Mix_Pause(-1);
+  Mix_PauseMusic();
 }
 
 void MixerAudioBackend::resumeAll() {
   if (!paused_) return;
   paused_ = false;
   Mix_Resume(-1);
+  Mix_ResumeMusic();
 }
 
 }  // namespace qm

@@ -1,7 +1,10 @@
 #pragma once
-// Sound through SDL2_mixer: every voice, one-shot or looping (music included), gets a mixer
-// channel of its own, so one-shots overlap freely and a looped source loops its channel. Clips are
-// decoded to the device's format once, on first use. Opening needs an audio device;
+// Sound through SDL2_mixer: every voice, one-shot or looping, gets a mixer channel of its own, so
+// one-shots overlap freely and a looped source loops its channel. Clips are decoded to the
+// device's format once, on first use. A music track (a clip of the music group longer than
+// kStreamedSeconds) is streamed from its file instead, on SDL_mixer's one music stream: decoded
+// whole, a minute of music would hold ten megabytes for the whole app run. A second track
+// started while one streams replaces it. Opening needs an audio device;
 // SDL_AUDIODRIVER=dummy serves on machines without a sound card.
 #include <memory>
 #include <unordered_map>
@@ -10,11 +13,15 @@
 #include "platform/audio/audio_backend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
+typedef struct _Mix_Music Mix_Music;
 
 namespace qm {
 
 class MixerAudioBackend final : public AudioBackend {
  public:
+  static constexpr double kStreamedSeconds = 8.0;
+
   // Opens the audio device; nullptr (and a log line with SDL's reason) when it cannot.
   static std::unique_ptr<MixerAudioBackend> open();
   ~MixerAudioBackend() override;
@@ -42,6 +49,10 @@ class MixerAudioBackend final : public AudioBackend {
   MixerAudioBackend(int frequency, int channels, unsigned short format);
   void applyGroupVolume(AudioGroup group) override;
   void applyVolume(int channel);
+  static bool streamed(const AudioClip& clip, AudioGroup group);
+  VoiceId playStream(const AudioClip& clip, const PlayRequest& request);
+  void stopStream();
+  bool isStreamVoice(VoiceId voice) const { return voice != 0 && voice == stream_.voice; }
   Mix_Chunk* chunkFor(const AudioClip& clip);
   int freeChannel();
   // Mixer channels sounding on behalf of `voice`, or -1.
@@ -57,6 +68,12 @@ class MixerAudioBackend final : public AudioBackend {
     AudioGroup group = AudioGroup::Effects;
   };
   std::vector<ChannelUse> channels_;
+  struct Stream {
+    Mix_Music* music = nullptr;
+    VoiceId voice = 0;
+    float volume = 1.0f;
+  };
+  Stream stream_;
   int frequency_;
   int deviceChannels_;
   unsigned short format_;

@@ -24,6 +24,7 @@ class MixerAudio : public AudioTest {
     addWav("click", 0.1);
     addWav("shot", 0.3, {44100, 2, 16});
     addWav("music", 0.2);
+    addWav("track", 9.0);  // past kStreamedSeconds: a music track streams
     startEngine();
     opened_ = audio().openDevice();
   }
@@ -115,6 +116,34 @@ TEST_F(MixerAudio, GroupVolumesReachThePlayingChannels) {
   EXPECT_EQ(mixer().channelVolume(next), 0);
   mixer().stop(song);
   EXPECT_EQ(mixer().channelVolume(song), -1);
+}
+
+// A long track of the music group plays from its file on the music stream, under the music
+// volume, and a second track replaces the first; the same clip as an effect still gets a channel.
+TEST_F(MixerAudio, MusicTracksStreamUnderTheMusicVolume) {
+  PlayRequest tune;
+  tune.loop = true;
+  tune.volume = 0.5f;
+  tune.group = AudioGroup::Music;
+  const VoiceId first = mixer().play(clip("track"), tune);
+  ASSERT_NE(first, 0u);
+  EXPECT_TRUE(mixer().isPlaying(first));
+  EXPECT_EQ(mixer().channelVolume(first), 64);
+  mixer().setGroupVolume(AudioGroup::Music, 0.25f);
+  EXPECT_EQ(mixer().channelVolume(first), 16);
+  mixer().pauseAll();
+  EXPECT_TRUE(mixer().isPlaying(first)) << "a paused voice still counts as playing";
+  mixer().resumeAll();
+
+  const VoiceId second = mixer().play(clip("track"), tune);
+  EXPECT_FALSE(mixer().isPlaying(first));
+  EXPECT_TRUE(mixer().isPlaying(second));
+  const VoiceId effect = mixer().play(clip("track"), PlayRequest{});
+  EXPECT_TRUE(mixer().isPlaying(second)) << "an effect takes a channel, not the stream";
+  EXPECT_EQ(mixer().channelVolume(effect), 128);
+  mixer().stop(second);
+  EXPECT_FALSE(mixer().isPlaying(second));
+  mixer().stop(effect);
 }
 
 TEST_F(MixerAudio, UndecodableClipIsALogLineAndSilence) {

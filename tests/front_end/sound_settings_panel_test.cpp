@@ -48,7 +48,10 @@ TEST_F(SettingsPanel, SlidesInFromTheSettingsButtonAndBackOutByItsBackButtonOrTh
   EXPECT_FALSE(quitAsked());
   EXPECT_FALSE(menu().isOnSettingsMenu);
   seconds(0.6);
-  key(Key::Escape);
+  // A pad's Back button is the same Back.
+  frame([](Input& in) { in.padDown(PadButton::Back); });
+  EXPECT_FALSE(quitAsked()) << "Back acts when it comes up";
+  frame([](Input& in) { in.padUp(PadButton::Back); });
   EXPECT_TRUE(quitAsked());
 }
 

@@ -29,10 +29,15 @@ class Focus : public test::MenuFixture {
     return *object("MenuController").getComponent<MainuMenuController>();
   }
   bool ringShown() { return object("FocusRing/Ring").activeSelf(); }
+  // The menu, once its buttons have risen into place.
+  void openMenu() {
+    open();
+    seconds(1.5);
+  }
 };
 
 TEST_F(Focus, TheFirstKeyBringsTheRingUpAndTheNextOnesMoveItAcrossTheMenu) {
-  open();
+  openMenu();
   EXPECT_FALSE(ringShown());
   key(Key::Down);
   EXPECT_EQ(inRing(), "MainMenu/PlayBtn") << "the first key only shows where the ring is";
@@ -72,8 +77,19 @@ TEST_F(Focus, TheFirstKeyBringsTheRingUpAndTheNextOnesMoveItAcrossTheMenu) {
   EXPECT_EQ(inRing(), "MainMenu/StoreBtn") << "back where it was, not moved";
 }
 
-TEST_F(Focus, EnterPressesTheButtonInTheRingAsATapDoes) {
+// Brought up while the menu's buttons are still rising into place, the ring takes whatever is
+// there first and moves on to the first button once that has arrived.
+TEST_F(Focus, ARingBroughtUpDuringTheMenusEntranceSettlesOnItsFirstButton) {
   open();
+  key(Key::Down);
+  EXPECT_TRUE(ringShown());
+  EXPECT_NE(inRing(), "MainMenu/PlayBtn") << "Play is still on its way";
+  seconds(1.5);
+  EXPECT_EQ(inRing(), "MainMenu/PlayBtn");
+}
+
+TEST_F(Focus, EnterPressesTheButtonInTheRingAsATapDoes) {
+  openMenu();
   key(Key::Down);
   key(Key::Down);
   ASSERT_EQ(inRing(), "MainMenu/StoreBtn");

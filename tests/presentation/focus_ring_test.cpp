@@ -48,9 +48,10 @@ TEST_F(Focus, TheFirstKeyBringsTheRingUpAndTheNextOnesMoveItAcrossTheMenu) {
   };
   const Move moves[] = {
       {Key::Down, "MainMenu/StoreBtn"},   {Key::Down, "MainMenu/CreditsBtn"},
-      {Key::Down, "MainMenu/MoreBtn"},    {Key::Right, "MainMenu/CreditsBtn"},
-      {Key::Right, "MainMenu/ReviewBtn"}, {Key::Right, "MainMenu/ReviewBtn"},  // none further
-      {Key::Up, "MainMenu/SettingsBtn"},  {Key::Up, "MainMenu/SettingsBtn"},   // Exit is across
+      {Key::Down, "MainMenu/ExitBtn"},    {Key::Left, "MainMenu/MoreBtn"},
+      {Key::Right, "MainMenu/ExitBtn"},   {Key::Right, "MainMenu/ReviewBtn"},
+      {Key::Right, "MainMenu/ReviewBtn"},  // nothing further: the gear lies more above than right
+      {Key::Up, "MainMenu/SettingsBtn"},  {Key::Up, "MainMenu/SettingsBtn"},  // nothing above
       {Key::Left, "MainMenu/PlayBtn"},
   };
   for (const Move& move : moves) {

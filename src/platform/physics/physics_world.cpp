@@ -222,8 +222,14 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, Ray
   };
 
   glm::vec2 origin2(ray.origin), along(direction);
-  if (glm::length(along) * reach < 1e-6f) {
-    // Straight along z (picking through an unturned camera): whatever lies under the point.
+  glm::vec2 end = origin2 + along * reach;
+  b2RayCastInput input;
+  input.p1.Set(origin2.x, origin2.y);
+  input.p2.Set(end.x, end.y);
+  input.maxFraction = 1.0f;
+  if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) {
+    // No way across the plane that floats can tell (straight along z, as picking through an
+    // unturned camera, or too short for the numbers this far out): whatever lies under the point.
     for (Collider* collider : collidersTouching(origin2, origin2)) consider(collider);
     return hit.collider != nullptr;
   }
@@ -240,11 +246,6 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, Ray
     }
   };
   RayCollector collector{&state_->tree, &consider, &hit, reach};
-  b2RayCastInput input;
-  input.p1.Set(origin2.x, origin2.y);
-  glm::vec2 end = origin2 + along * reach;
-  input.p2.Set(end.x, end.y);
-  input.maxFraction = 1.0f;
   state_->tree.RayCast(&collector, input);
   return hit.collider != nullptr;
 }

@@ -61,6 +61,23 @@ TEST_F(RaycastTest, MeetsTurnedBoxesAndCapsulesByTheirOutline) {
   EXPECT_NEAR(hit.distance, 0.1f, 1e-4f);  // the rounded top is narrower than the middle
 }
 
+// Far along the course a ray that leans only a little out of z moves less across the plane
+// than a float can show there: its x-y segment is a single point, and what lies under that
+// point is what it can meet.
+TEST_F(RaycastTest, ARayWhoseCrossingIsLostInTheFloatsFarOutMeetsWhatIsUnderIt) {
+  box("Far", {100000, 0, 0}, {2, 2});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({100000, 0.5f, -10}, {1e-5f, 0, 1}, 20, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Far");
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);  // to its near face, half its depth before z = 0
+  EXPECT_FALSE(Physics::raycast({100003, 0.5f, -10}, {1e-5f, 0, 1}, 20, hit));
+  // Along the plane, a reach shorter than a float's step there.
+  box("Farther", {1000000, 0, 0}, {2, 2});
+  EXPECT_FALSE(Physics::raycast({999998, 0, 0}, {1, 0, 0}, 0.01f, hit));
+  ASSERT_TRUE(Physics::raycast({999998, 0, 0}, {1, 0, 0}, 2, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Farther");
+}
+
 class PickingTest : public PhysicsTest {
  protected:
   // An unturned camera at z = -10 showing 10 units of height over the 1920 x 1080 screen.

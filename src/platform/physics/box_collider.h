@@ -1,8 +1,9 @@
 #pragma once
 // A box in the object's local space (centre and size in local units, so the box turns and
-// scales with the object). Its outline in the x-y plane is the box's local x-y face carried into
-// the world and flattened: a coin turning about y narrows, a box turned about z turns. size.z and
-// centre.z only give the depth that picking uses.
+// scales with the object). Its outline in the x-y plane is the shadow of the whole box carried
+// into the world: a box turned about z turns, and one turning about y (a spinning coin) trades
+// its width for its depth as it turns, never narrower than the smaller of the two. The z range
+// of the box gives the depth that picking uses.
 // Scene fields: "center", "size" (default 1, 1, 1), "isTrigger".
 #include <glm/glm.hpp>
 

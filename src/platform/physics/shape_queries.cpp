@@ -26,14 +26,14 @@ struct Shape2D {
 
   explicit Shape2D(const Footprint& f) {
     if (!f.isCapsule()) {
-      // Filled in directly: Set() would weld near points and reject the thin outline of a coin
-      // seen edge-on.
-      polygon.m_count = 4;
+      // Filled in directly: Set() would weld near points and reject the thin outline of a flat
+      // box seen edge-on.
+      polygon.m_count = f.count;
       polygon.m_radius = 0.0f;
       polygon.m_centroid.SetZero();
-      for (int i = 0; i < 4; ++i) {
+      for (int i = 0; i < f.count; ++i) {
         polygon.m_vertices[i] = toB2(f.points[i]);
-        glm::vec2 edgeVector = f.points[(i + 1) % 4] - f.points[i];
+        glm::vec2 edgeVector = f.points[(i + 1) % f.count] - f.points[i];
         glm::vec2 n(edgeVector.y, -edgeVector.x);
         float length = glm::length(n);
         polygon.m_normals[i] = length > 0.0f ? toB2(n / length) : b2Vec2(1.0f, 0.0f);
@@ -188,7 +188,7 @@ bool rayEntry(const Footprint& f, glm::vec3 origin, glm::vec3 direction, float m
               float& distance, glm::vec3& normal) {
   glm::vec2 o = glm::vec2(origin) - f.origin;
   glm::vec2 d(direction);
-  Interval in = f.isCapsule() ? clipCapsule(f, o, d) : clipPolygon(f.points, 4, o, d);
+  Interval in = f.isCapsule() ? clipCapsule(f, o, d) : clipPolygon(f.points, f.count, o, d);
   if (in.empty()) return false;
   glm::vec3 entryNormal(in.normal, 0.0f);
   if (std::abs(direction.z) > 1e-6f) {

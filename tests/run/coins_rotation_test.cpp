@@ -25,7 +25,7 @@ class Coins : public test::SpawnedFixture {
     GameObject& object = thing("Coin(Clone)", position, false, false, {0.7f, 0.7f, 0.7f});
     return object.addComponent<CoinsRotation>();
   }
-  static glm::vec3 boxOf(const CoinsRotation& c) { return c.coinsCollider->size; }
+  static glm::vec3 boxOf(const CoinsRotation& c) { return c.coinsCollider->size(); }
 
   PlayerController* player_;
 };

@@ -395,7 +395,7 @@ TEST_F(GameplayScene, EverySpawnedTemplateTakesItsCopiesAwayAgain) {
       ASSERT_TRUE(object.getComponent<CoinsRotation>()) << object.name();
       ++coins;
       auto* box = object.getComponent<BoxCollider>();
-      float depth = 0.5f * box->size.z * object.transform().lossyScale().z;
+      float depth = 0.5f * box->size().z * object.transform().lossyScale().z;
       object.transform().setEulerAngles({0, 90, 0});
       engine_.subsystem<PhysicsWorld>()->sync();
       const Footprint& f = box->footprint();
@@ -454,8 +454,8 @@ class CourseBot {
       auto* box = object->getComponent<BoxCollider>();
       if (!box) continue;
       glm::vec3 p = object->transform().position();
-      pieces_.push_back({p.x - box->size.x / 2, p.x + box->size.x / 2, p.y + box->size.y / 2,
-                         p.y - box->size.y / 2});
+      pieces_.push_back({p.x - box->size().x / 2, p.x + box->size().x / 2, p.y + box->size().y / 2,
+                         p.y - box->size().y / 2});
     }
   }
   // No ground at or a little under the feet, `ahead` units in front.

@@ -79,14 +79,26 @@ struct Outline {
 }  // namespace
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
-  c.field("center", &BoxCollider::center);
-  c.field("size", &BoxCollider::size);
+  c.field("center", &BoxCollider::center_);
+  c.field("size", &BoxCollider::size_);
   describeCollider(c);
 }
 
+void BoxCollider::setCenter(glm::vec3 center) {
+  if (center == center_) return;
+  center_ = center;
+  shapeEdited();
+}
+
+void BoxCollider::setSize(glm::vec3 size) {
+  if (size == size_) return;
+  size_ = size;
+  shapeEdited();
+}
+
 void BoxCollider::buildFootprint(Footprint& out) {
-  builtCenter_ = center;
-  builtSize_ = size;
+  const glm::vec3& center = center_;
+  const glm::vec3& size = size_;
   const glm::mat4& m = transform().localToWorld();
   glm::vec3 c(m * glm::vec4(center, 1.0f));
   glm::vec3 ax = glm::vec3(m[0]) * (size.x * 0.5f);

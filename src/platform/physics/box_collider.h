@@ -14,18 +14,19 @@ namespace qm {
 class BoxCollider : public Collider {
   QM_CLASS(BoxCollider)
  public:
-  glm::vec3 center{0.0f};
-  glm::vec3 size{1.0f};
+  const glm::vec3& center() const { return center_; }
+  void setCenter(glm::vec3 center);
+  const glm::vec3& size() const { return size_; }
+  void setSize(glm::vec3 size);
 
   static void describe(ClassBuilder<BoxCollider>& c);
 
  protected:
   void buildFootprint(Footprint& out) override;
-  bool shapeChanged() const override { return center != builtCenter_ || size != builtSize_; }
 
  private:
-  glm::vec3 builtCenter_{0.0f};
-  glm::vec3 builtSize_{1.0f};
+  glm::vec3 center_{0.0f};
+  glm::vec3 size_{1.0f};
 };
 
 }  // namespace qm

@@ -108,6 +108,10 @@ struct PhysicsWorld::State {
   std::vector<Contact> current;      // overlapping contact pairs this frame, by key
   std::vector<PairKey> previous;     // last frame's, sorted
   std::vector<Contact> fresh;        // begun this frame
+  // The transforms' live change count at the end of the last sync, while no shape has changed
+  // since: a query that finds the count unchanged has nothing to bring up to date.
+  std::uint64_t syncedAt = 0;
+  bool synced = false;
 
   State() {
     // Room for a busy run scene, so that a steady frame never grows a buffer.
@@ -188,11 +192,18 @@ void PhysicsWorld::updateTree(Collider& collider, glm::vec2 displacement) {
 }
 
 void PhysicsWorld::sync() {
+  // A frame casts dozens of rays with nothing moving in between.
+  std::uint64_t moves = Transform::liveChangeCount();
+  if (state_->synced && moves == state_->syncedAt) return;
   for (Collider* collider : state_->colliders) {
     glm::vec2 before = collider->footprint_.center();
     if (collider->refresh()) updateTree(*collider, collider->footprint_.center() - before);
   }
+  state_->syncedAt = moves;
+  state_->synced = true;
 }
+
+void PhysicsWorld::shapeEdited() { state_->synced = false; }
 
 const std::vector<Collider*>& PhysicsWorld::collidersTouching(glm::vec2 min, glm::vec2 max) {
   state_->found.clear();

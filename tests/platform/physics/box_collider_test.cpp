@@ -29,8 +29,8 @@ TEST_P(BoxOutline, IsTheConvexHullOfTheEightCornersSeenFromAbove) {
   parent.transform().setLocalScale(c.parentScale);
   BoxCollider& box = this->box("Box", {1003.5f, -2, 1}, {1, 1});
   box.transform().setParent(&parent.transform());
-  box.size = c.size;
-  box.center = {0.1f, -0.2f, 0.3f};
+  box.setSize(c.size);
+  box.setCenter({0.1f, -0.2f, 0.3f});
   box.transform().setEulerAngles(c.eulerDegrees);
   box.transform().setLocalScale(c.scale);
   engine().subsystem<PhysicsWorld>()->sync();
@@ -40,7 +40,7 @@ TEST_P(BoxOutline, IsTheConvexHullOfTheEightCornersSeenFromAbove) {
   const glm::mat4& m = box.transform().localToWorld();
   for (int i = 0; i < 8; ++i) {
     glm::vec3 unit(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
-    corners[i] = glm::vec2(m * glm::vec4(box.center + unit * box.size, 1.0f)) - f.origin;
+    corners[i] = glm::vec2(m * glm::vec4(box.center() + unit * box.size(), 1.0f)) - f.origin;
   }
   ASSERT_EQ(f.count, c.corners) << c.what;
   float scale = glm::length(glm::vec2(m[0])) + glm::length(glm::vec2(m[1])) + 1.0f;

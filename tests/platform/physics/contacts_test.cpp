@@ -156,7 +156,7 @@ class Footprints : public ContactsTest, public ::testing::WithParamInterface<Foo
 TEST_P(Footprints, FollowTheWorldTransform) {
   const FootprintCase& c = GetParam();
   BoxCollider& shape = box("Shape", {10, 0, 0}, {1, 1}, true);
-  shape.size = c.size;
+  shape.setSize(c.size);
   shape.transform().setEulerAngles(c.eulerDegrees);
   shape.transform().setLocalScale(c.scale);
   BoxCollider& dot = box("Dot", glm::vec3(glm::vec2(10, 0) + c.probeAt, 0), {0.1f, 0.1f});

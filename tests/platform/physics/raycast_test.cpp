@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -33,6 +35,27 @@ TEST_F(RaycastTest, ReportsTheFirstColliderAlongTheRay) {
   nearBox.setEnabled(false);
   ASSERT_TRUE(Physics::raycast({0, 0.2f, 0}, {1, 0, 0}, 100, hit));
   EXPECT_EQ(hit.collider->gameObject().name(), "Far");
+}
+
+// Queries in one frame see every change made before them, also when nothing moved in between.
+TEST_F(RaycastTest, EachCastSeesWhatChangedSinceTheLastOneInTheSameFrame) {
+  GameObject& holder = world().createObject("Holder");
+  BoxCollider& wall = box("Wall", {3, 0, 0}, {1, 1});
+  wall.transform().setParent(&holder.transform());
+  CharacterController& walker = controller("Walker", {10, 0, 0});
+  RaycastHit hit;
+  auto distance = [&] {
+    return Physics::raycast({0, 0.2f, 0}, {1, 0, 0}, 100, hit) ? hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 2.5f, 1e-5f);
+  wall.setSize({3, 1, 1});  // a shape change alone
+  EXPECT_NEAR(distance(), 1.5f, 1e-5f);
+  holder.transform().setPosition({1, 0, 0});  // the parent carries the wall
+  EXPECT_NEAR(distance(), 2.5f, 1e-5f);
+  wall.setEnabled(false);
+  EXPECT_NEAR(distance(), 9.5f, 1e-5f);
+  walker.setRadius(1.5f);  // a 2-unit capsule that wide is a disc
+  EXPECT_NEAR(distance(), 10 - std::sqrt(1.5f * 1.5f - 0.2f * 0.2f), 1e-4f);
 }
 
 // The player's ground probe: a short ray down from inside the player's own capsule.
@@ -91,7 +114,7 @@ class PickingTest : public PhysicsTest {
   }
   BoxCollider& button(const char* name, glm::vec3 position, int layer = 0) {
     BoxCollider& b = box(name, position, {2, 1});
-    b.size.z = 0.2f;
+    b.setSize({2, 1, 0.2f});
     b.gameObject().setLayer(layer);
     return b;
   }

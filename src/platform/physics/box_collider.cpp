@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/transform.h"
+#include "platform/physics/shape_queries.h"
 
 namespace qm {
 
@@ -110,6 +111,7 @@ void BoxCollider::buildFootprint(Footprint& out) {
   outline.keepArea();
   outline.sortByAngle();
   outline.corners(out);
+  shapes::edgeNormals(out.points, out.count, out.normals);
   out.origin = glm::vec2(c);
   out.radius = 0.0f;
   glm::vec2 half(0.0f);

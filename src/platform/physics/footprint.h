@@ -12,7 +12,9 @@ struct Footprint {
   static constexpr int kMaxPoints = 6;
   glm::vec2 points[kMaxPoints]{};  // counter-clockwise; a capsule: points[0] (bottom), points[1]
   int count = 0;                   // 4 or 6 for a box, 2 for a capsule
-  float radius = 0.0f;             // the capsule's radius; 0 for a box
+  // A box's outward unit edge normals, from points[i] to the next; zero for an edge of no length.
+  glm::vec2 normals[kMaxPoints]{};
+  float radius = 0.0f;  // the capsule's radius; 0 for a box
   float zMin = 0.0f;
   float zMax = 0.0f;
   glm::vec2 boundsMin{0.0f};  // world x-y box around the whole outline

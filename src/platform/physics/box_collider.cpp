@@ -98,13 +98,11 @@ void BoxCollider::setSize(glm::vec3 size) {
 }
 
 void BoxCollider::buildFootprint(Footprint& out) {
-  const glm::vec3& center = center_;
-  const glm::vec3& size = size_;
   const glm::mat4& m = transform().localToWorld();
-  glm::vec3 c(m * glm::vec4(center, 1.0f));
-  glm::vec3 ax = glm::vec3(m[0]) * (size.x * 0.5f);
-  glm::vec3 ay = glm::vec3(m[1]) * (size.y * 0.5f);
-  glm::vec3 az = glm::vec3(m[2]) * (size.z * 0.5f);
+  glm::vec3 c(m * glm::vec4(center_, 1.0f));
+  glm::vec3 ax = glm::vec3(m[0]) * (size_.x * 0.5f);
+  glm::vec3 ay = glm::vec3(m[1]) * (size_.y * 0.5f);
+  glm::vec3 az = glm::vec3(m[2]) * (size_.z * 0.5f);
 
   Outline outline;
   for (glm::vec3 axis : {ax, ay, az}) outline.add(glm::vec2(axis));

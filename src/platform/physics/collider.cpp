@@ -26,7 +26,7 @@ void Collider::shapeEdited() {
 }
 
 bool Collider::refresh() {
-  // Every query checks every collider: go straight to the stamp, without the out-of-line lookup.
+  // A sync checks every collider: go straight to the stamp, without the out-of-line lookup.
   std::uint64_t stamp = gameObject().transform().changeCount();
   if (stamp == builtStamp_ && !shapeEdited_) return false;
   builtStamp_ = stamp;

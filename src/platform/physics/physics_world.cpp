@@ -221,13 +221,14 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, Ray
   sync();
 
   auto consider = [&](Collider* collider) {
-    if (!onLayer(collider->gameObject().layer(), layerMask)) return false;
     float distance = 0.0f;
     glm::vec3 normal(0.0f);
     float limit = hit.collider ? hit.distance : reach;
     if (!shapes::rayEntry(collider->footprint_, ray.origin, direction, limit, distance, normal))
       return false;
     if (hit.collider && distance >= hit.distance) return false;
+    // Last: most candidates are missed, and the layer lives on the object, not the collider.
+    if (!onLayer(collider->gameObject().layer(), layerMask)) return false;
     hit = RaycastHit{collider, ray.origin + direction * distance, distance, normal};
     return true;
   };

@@ -9,10 +9,10 @@ by the same preloaded probe.
 
     game_figures.py BUILD_DIR [--quick]
 
-Full runs: logic over 10 game minutes, memory growth from minute 5 to minute 30, 60 s of timed
-windowed play, the window's peak memory over 3600 frames (several runs, so every world's art is
-loaded). --quick: 2 minutes, growth from minute 1 to minute 5, 8 s of play, 600 frames for the
-window's memory (a lower peak: fewer worlds seen).
+Full runs: logic over 10 game minutes, speed over 30, memory growth from minute 5 to minute 30,
+60 s of timed windowed play, the window's peak memory over 3600 frames (several runs, so every
+world's art is loaded). --quick: 2 minutes, speed over 5, growth from minute 1 to minute 5, 8 s of
+play, 600 frames for the window's memory (a lower peak: fewer worlds seen).
 """
 import json
 import os
@@ -65,12 +65,13 @@ def headless(binary, scratch, quick):
     line("logic_frame_p50", stats["frame_us"]["p50"], "us")
     line("logic_frame_p99", stats["frame_us"]["p99"], "us")
     line("logic_frame_max", stats["frame_us"]["max"], "us")
-    # Wall time counts whatever else the machine is doing; CPU time shows the game's own cost.
-    line("headless_speed", minutes * 60 / wall, "x_real_time")
-    line("headless_speed_cpu", minutes * 60 / max(cpu, 1e-9), "x_real_time")
 
     first, last = (1, 5) if quick else (5, 30)
-    stats, _, _ = run_game(binary, base + ["--frames", str(last * 60 * FPS)], scratch)
+    stats, wall, cpu = run_game(binary, base + ["--frames", str(last * 60 * FPS)], scratch)
+    # Over the long run. Wall time counts whatever else the machine is doing; CPU time shows the
+    # game's own cost.
+    line("headless_speed", last * 60 / wall, "x_real_time")
+    line("headless_speed_cpu", last * 60 / max(cpu, 1e-9), "x_real_time")
     rss, objects = stats["rss_kb"], stats["objects"]
     if stats["sample_every"] != 60 * FPS or len(rss) < last:
         raise SystemExit("game_figures: the game gave no per-minute samples")

@@ -12,8 +12,8 @@ import sys
 
 # (figure, comparison, goal, unit, what it stands for)
 GOALS = [
-    ("logic_frame_p99", "<=", 250, "us", "logic cost of a gameplay frame, p99"),
-    ("headless_speed", ">=", 300, "x", "headless speed against real time (wall clock)"),
+    ("logic_frame_p99", "<=", 60, "us", "logic cost of a gameplay frame headless, p99"),
+    ("headless_speed", ">=", 800, "x", "headless speed against real time (wall clock, autoplay)"),
     ("window_frame_over_empty", "<=", 3, "x", "windowed gameplay frame against an empty frame"),
     ("startup_game_over_bare", "<=", 1.5, "x", "start-up against a bare SDL window"),
     ("scene_switch_max_frame", "<=", 100, "ms", "longest frame of the menu-to-run switch"),

@@ -46,7 +46,7 @@ BoxCollider& place(Engine& engine, const char* name, glm::vec3 position, glm::ve
   GameObject& object = engine.world().createObject(name);
   object.transform().setPosition(position);
   auto& collider = object.addComponent<BoxCollider>();
-  collider.size = glm::vec3(size, 1.0f);
+  collider.setSize(glm::vec3(size, 1.0f));
   collider.setTrigger(trigger);
   if (renderer) object.addComponent<Renderer>();
   return collider;

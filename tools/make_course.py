@@ -140,9 +140,12 @@ def templates():
                                                        {"type": "CoinsRotation"}],
                                            scale=[0.7, 0.7, 0.7])
     t["Coin"] = coin("Coin")
-    t["CoinRow"] = cleanup_root(obj("CoinRow", None, None, [coin("Coin%d" % i, (i * 1.1, 0, 0)) for i in range(5)]), 4 * 1.1 + 0.5)
+    # The coins of a row or an arc sit in a group that takes the root's x scale back out: a coin
+    # spinning under a squeezed parent would be skewed, and its box would stretch as it turned.
+    spinning = lambda coins: [obj("Group", None, None, coins)]
+    t["CoinRow"] = cleanup_root(obj("CoinRow", None, None, spinning([coin("Coin%d" % i, (i * 1.1, 0, 0)) for i in range(5)])), 4 * 1.1 + 0.5)
     arc = [0, 0.8, 1.3, 1.5, 1.3, 0.8, 0]
-    t["CoinArc"] = cleanup_root(obj("CoinArc", None, None, [coin("Coin%d" % i, (i * 1.0, arc[i], 0)) for i in range(7)]), 6.5)
+    t["CoinArc"] = cleanup_root(obj("CoinArc", None, None, spinning([coin("Coin%d" % i, (i * 1.0, arc[i], 0)) for i in range(7)])), 6.5)
     def enemy(name, material, scale, collider, speed, patrols, order=2):
         # Each kind walks on its own shared material, flipping through its eight frames; it is
         # removed once it has gone out of view behind the player.

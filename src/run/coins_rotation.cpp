@@ -47,7 +47,7 @@ void CoinsRotation::update() {
   transformthis->rotate({0.0f, kSpinRate * Time::deltaTime(), 0.0f}, Space::World);
   if (!isMove) {
     // The magnet needs no search for coins: each drawn coin widens its own pickup volume.
-    if (coinsCollider) coinsCollider->size = magnetOn() ? kMagnetSize : kPlainSize;
+    if (coinsCollider) coinsCollider->setSize(magnetOn() ? kMagnetSize : kPlainSize);
     return;
   }
   fly();

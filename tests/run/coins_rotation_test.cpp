@@ -25,7 +25,7 @@ class Coins : public test::SpawnedFixture {
     GameObject& object = thing("Coin(Clone)", position, false, false, {0.7f, 0.7f, 0.7f});
     return object.addComponent<CoinsRotation>();
   }
-  static glm::vec3 boxOf(const CoinsRotation& c) { return c.coinsCollider->size; }
+  static glm::vec3 boxOf(const CoinsRotation& c) { return c.coinsCollider->size(); }
 
   PlayerController* player_;
 };
@@ -43,18 +43,12 @@ TEST_F(Coins, AnUnseenCoinNeitherSpinsNorGrowsNorFlies) {
   EXPECT_EQ(c.transform().eulerAngles(), glm::vec3(0));
 }
 
-TEST_F(Coins, ADrawnCoinSpinsHalfATurnPerSecondAndFollowsTheMagnet) {
+// How far the magnet reaches is shown through the physics, in the run scene's tests.
+TEST_F(Coins, ADrawnCoinSpinsHalfATurnPerSecond) {
   CoinsRotation& c = coin({3, 0, 0});
   frame();  // drawn at the end of this frame
   frames(30);
   EXPECT_NEAR(c.transform().eulerAngles().y, 90, 0.05f);
-  EXPECT_EQ(boxOf(c), CoinsRotation::kPlainSize);
-  player_->isMagnet = true;
-  frame();
-  EXPECT_EQ(boxOf(c), CoinsRotation::kMagnetSize);
-  player_->isMagnet = false;
-  frame();
-  EXPECT_EQ(boxOf(c), CoinsRotation::kPlainSize);
 }
 
 TEST_F(Coins, AFlyingCoinCloses04PerFrameEvenPausedAndCountsOnceOnArrival) {

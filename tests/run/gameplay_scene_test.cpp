@@ -1,11 +1,14 @@
 // The real run scene, loaded in-process and driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
@@ -266,6 +269,62 @@ TEST_F(GameplayScene, AnEnemyRunIntoLetsThePlayerThroughAndOneLandedOnIsGone) {
   EXPECT_EQ(InGameUIController::Static->killCount, kills + 1);
 }
 
+// Under the magnet a drawn coin's 25 x 35 x 30 volume (the coin is scaled by 0.7) reaches out
+// as far as its shadow on the plane: 0.35 (25 |cos a| + 30 |sin a|) to either side of the coin
+// turned by a about y, never less than 8.75, and the player touches it from there.
+TEST_F(GameplayScene, UnderTheMagnetACoinIsTakenFromAsFarAsItsVolumeReachesAtEverySpinPhase) {
+  walkIn();
+  GameObject* coinTemplate = nullptr;
+  for (const Ref<GameObject>& coins : game_->NewCoins)
+    if (coins && coins->name() == "Coin") coinTemplate = coins.get();
+  ASSERT_TRUE(coinTemplate);
+  // A wide view, so that coins far ahead are drawn (and so spin and grow) and stay drawn.
+  camera_->getComponent<Camera>()->setOrthographicSize(30);
+  const Footprint& body = player_->getComponent<CharacterController>()->footprint();
+  float bodyRadius = body.boundsMax.x - body.origin.x;
+  PlayerController& player = controller();
+  player.isMagnet = true;
+  Time::setTimeScale(0);  // holds each coin at the phase it is given: the spin runs on game time
+
+  for (float degrees : {0.0f, 30.0f, 45.0f, 90.0f, 120.0f, 160.0f}) {
+    float a = glm::radians(degrees);
+    float reach = 0.35f * (25 * std::abs(std::cos(a)) + 30 * std::abs(std::sin(a))) + bodyRadius;
+    glm::vec3 middle(body.origin, 0.0f);
+    for (float side : {1.0f, -1.0f}) {
+      Ref<GameObject> coin = &engine_.world().instantiate(
+          *coinTemplate, middle + glm::vec3(side * 20, 1, 0), glm::quat(1, 0, 0, 0));
+      auto* spin = coin->getComponent<CoinsRotation>();
+      frames(2);  // started, then drawn (farther off than any phase reaches)
+      ASSERT_TRUE(coin && spin->canSpin());
+      coin->transform().setEulerAngles({0, degrees, 0});
+      coin->transform().setPosition(middle + glm::vec3(side * (reach + 0.05f), 1, 0));
+      frame();
+      EXPECT_FALSE(spin->isMove) << degrees << " degrees, side " << side << ": out of reach";
+      coin->transform().setPosition(middle + glm::vec3(side * (reach - 0.05f), 1, 0));
+      frame();
+      ASSERT_TRUE(coin);
+      EXPECT_TRUE(spin->isMove) << degrees << " degrees, side " << side << ": within reach";
+      engine_.world().destroy(*coin);
+      frame();
+    }
+  }
+
+  // Without the magnet the volume is back to the coin's own 0.7 units.
+  player.isMagnet = false;
+  int coins = InGameUIController::Static->CollectedCoins;
+  glm::vec3 middle(body.origin, 0.0f);
+  Ref<GameObject> coin = &engine_.world().instantiate(*coinTemplate, middle + glm::vec3(3, 1, 0),
+                                                      glm::quat(1, 0, 0, 0));
+  frames(3);
+  ASSERT_TRUE(coin);
+  EXPECT_FALSE(coin->getComponent<CoinsRotation>()->isMove);
+  coin->transform().setPosition(middle + glm::vec3(bodyRadius + 0.3f, 0, 0));
+  frames(2);
+  EXPECT_FALSE(coin);
+  EXPECT_EQ(InGameUIController::Static->CollectedCoins, coins + 1);
+  Time::setTimeScale(1);
+}
+
 TEST_F(GameplayScene, BlocksChainAtSeventyUnitStepsWhateverTheSpeed) {
   // Only the course: nothing that ends the run or freezes it for a new gun on the way.
   game_->NewEnemies.clear();
@@ -319,13 +378,31 @@ TEST_F(GameplayScene, EverySpawnedTemplateTakesItsCopiesAwayAgain) {
     if (group) {
       EXPECT_TRUE(leavesWithTheView(*t));
     }
-    int coins = 0;
-    for (const Transform* child : t->transform().children())
-      coins += child->gameObject().getComponent<CoinsRotation>() ? 1 : 0;
-    EXPECT_EQ(coins, static_cast<int>(t->transform().children().size()));
     if (!group) {
       EXPECT_TRUE(t->getComponent<CoinsRotation>());
     }
+    // Every drawn thing but a group's root is a coin, and a coin turned a quarter turn about y is
+    // as wide as its box is deep: nothing above it skews it (as a squeezed parent would).
+    GameObject& copy = engine_.world().instantiate(*t, {0, 30, 0}, glm::quat(1, 0, 0, 0));
+    int coins = 0;
+    std::vector<Transform*> below{&copy.transform()};
+    while (!below.empty()) {
+      GameObject& object = below.back()->gameObject();
+      below.pop_back();
+      below.insert(below.end(), object.transform().children().begin(),
+                   object.transform().children().end());
+      if (!object.getComponent<Renderer>() || (group && &object == &copy)) continue;
+      ASSERT_TRUE(object.getComponent<CoinsRotation>()) << object.name();
+      ++coins;
+      auto* box = object.getComponent<BoxCollider>();
+      float depth = 0.5f * box->size().z * object.transform().lossyScale().z;
+      object.transform().setEulerAngles({0, 90, 0});
+      engine_.subsystem<PhysicsWorld>()->sync();
+      const Footprint& f = box->footprint();
+      EXPECT_NEAR(f.boundsMax.x - f.origin.x, depth, 1e-3f) << object.name();
+    }
+    EXPECT_GT(coins, 0);
+    engine_.world().destroy(copy);
   }
 }
 
@@ -377,8 +454,8 @@ class CourseBot {
       auto* box = object->getComponent<BoxCollider>();
       if (!box) continue;
       glm::vec3 p = object->transform().position();
-      pieces_.push_back({p.x - box->size.x / 2, p.x + box->size.x / 2, p.y + box->size.y / 2,
-                         p.y - box->size.y / 2});
+      pieces_.push_back({p.x - box->size().x / 2, p.x + box->size().x / 2, p.y + box->size().y / 2,
+                         p.y - box->size().y / 2});
     }
   }
   // No ground at or a little under the feet, `ahead` units in front.

@@ -72,7 +72,7 @@ class PlayerWeapons : public test::SpawnedFixture {
   // "Bullet1" ... "Bullet4": flying, solid bodies that hit what the run's bullets hit.
   GameObject& bulletTemplate(int gun) {
     GameObject& made = makeTemplate("Bullet" + std::to_string(gun + 1));
-    made.addComponent<BoxCollider>().size = {0.4f, 0.2f, 1};
+    made.addComponent<BoxCollider>().setSize({0.4f, 0.2f, 1});
     made.addComponent<Rigidbody>();
     auto& flight = made.addComponent<BulletController>();
     flight.currentBulletType = static_cast<bulletTypes>(gun);

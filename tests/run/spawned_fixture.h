@@ -37,7 +37,7 @@ class SpawnedFixture : public RunFixture {
     object.transform().setPosition(position);
     object.addComponent<Renderer>();
     auto& box = object.addComponent<BoxCollider>();
-    box.size = size;
+    box.setSize(size);
     box.setTrigger(trigger);
     if (body) object.addComponent<Rigidbody>();
     return object;

@@ -167,6 +167,7 @@ bool Transform::isChildOf(const Transform& other) const {
 }
 
 void Transform::markDirty() {
+  if (gameObject().world_) ++liveChanges_;
   ++changeCount_;
   worldDirty_ = true;
   for (Transform* child : children_) child->markDirty();

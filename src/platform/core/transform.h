@@ -61,6 +61,9 @@ class Transform final : public Component {
 
   // Grows by one whenever this transform's world pose may have changed.
   std::uint64_t changeCount() const { return changeCount_; }
+  // Grows whenever the world pose of any object in a world may have changed (main thread only:
+  // objects built elsewhere are not in a world yet). Equal twice: nothing in any world moved.
+  static std::uint64_t liveChangeCount() { return liveChanges_; }
 
   static glm::quat eulerToQuat(glm::vec3 degrees);
   static glm::vec3 quatToEuler(glm::quat q);  // each angle in [0, 360)
@@ -77,6 +80,7 @@ class Transform final : public Component {
   mutable glm::mat4 world_{1.0f};
   mutable bool worldDirty_ = true;
   std::uint64_t changeCount_ = 0;
+  static inline std::uint64_t liveChanges_ = 0;
 };
 
 }  // namespace qm

@@ -1,8 +1,9 @@
 #pragma once
 // A box in the object's local space (centre and size in local units, so the box turns and
-// scales with the object). Its outline in the x-y plane is the box's local x-y face carried into
-// the world and flattened: a coin turning about y narrows, a box turned about z turns. size.z and
-// centre.z only give the depth that picking uses.
+// scales with the object). Its outline in the x-y plane is the shadow of the whole box carried
+// into the world: a box turned about z turns, and one turning about y (a spinning coin) trades
+// its width for its depth as it turns, never narrower than the smaller of the two. The z range
+// of the box gives the depth that picking uses.
 // Scene fields: "center", "size" (default 1, 1, 1), "isTrigger".
 #include <glm/glm.hpp>
 
@@ -13,18 +14,19 @@ namespace qm {
 class BoxCollider : public Collider {
   QM_CLASS(BoxCollider)
  public:
-  glm::vec3 center{0.0f};
-  glm::vec3 size{1.0f};
+  const glm::vec3& center() const { return center_; }
+  void setCenter(glm::vec3 center);
+  const glm::vec3& size() const { return size_; }
+  void setSize(glm::vec3 size);
 
   static void describe(ClassBuilder<BoxCollider>& c);
 
  protected:
   void buildFootprint(Footprint& out) override;
-  bool shapeChanged() const override { return center != builtCenter_ || size != builtSize_; }
 
  private:
-  glm::vec3 builtCenter_{0.0f};
-  glm::vec3 builtSize_{1.0f};
+  glm::vec3 center_{0.0f};
+  glm::vec3 size_{1.0f};
 };
 
 }  // namespace qm

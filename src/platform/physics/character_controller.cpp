@@ -48,22 +48,37 @@ struct CharacterController::Block {
 };
 
 void CharacterController::describe(ClassBuilder<CharacterController>& c) {
-  c.field("center", &CharacterController::center);
-  c.field("radius", &CharacterController::radius);
-  c.field("height", &CharacterController::height);
+  c.field("center", &CharacterController::center_);
+  c.field("radius", &CharacterController::radius_);
+  c.field("height", &CharacterController::height_);
   c.field("skinWidth", &CharacterController::skinWidth);
   describeCollider(c);
 }
 
+void CharacterController::setCenter(glm::vec3 center) {
+  if (center == center_) return;
+  center_ = center;
+  shapeEdited();
+}
+
+void CharacterController::setRadius(float radius) {
+  if (radius == radius_) return;
+  radius_ = radius;
+  shapeEdited();
+}
+
+void CharacterController::setHeight(float height) {
+  if (height == height_) return;
+  height_ = height;
+  shapeEdited();
+}
+
 void CharacterController::buildFootprint(Footprint& out) {
-  builtCenter_ = center;
-  builtRadius_ = radius;
-  builtHeight_ = height;
   const Transform& t = transform();
-  glm::vec3 c = t.transformPoint(center);
+  glm::vec3 c = t.transformPoint(center_);
   glm::vec3 scale = glm::abs(t.lossyScale());
-  float r = std::max(radius * std::max(scale.x, scale.z), kMinRadius);
-  float halfCore = std::max(height * scale.y * 0.5f - r, 0.0f);
+  float r = std::max(radius_ * std::max(scale.x, scale.z), kMinRadius);
+  float halfCore = std::max(height_ * scale.y * 0.5f - r, 0.0f);
   out.origin = glm::vec2(c);
   out.count = 2;
   out.radius = r;

@@ -18,10 +18,14 @@ namespace qm {
 class CharacterController : public Collider {
   QM_CLASS(CharacterController)
  public:
-  glm::vec3 center{0.0f};
-  float radius = 0.5f;
-  float height = 2.0f;
   float skinWidth = 0.01f;
+
+  const glm::vec3& center() const { return center_; }
+  float radius() const { return radius_; }
+  float height() const { return height_; }
+  void setCenter(glm::vec3 center);
+  void setRadius(float radius);
+  void setHeight(float height);
 
   static void describe(ClassBuilder<CharacterController>& c);
 
@@ -38,9 +42,6 @@ class CharacterController : public Collider {
 
  protected:
   void buildFootprint(Footprint& out) override;
-  bool shapeChanged() const override {
-    return center != builtCenter_ || radius != builtRadius_ || height != builtHeight_;
-  }
 
  private:
   static constexpr int kMaxPasses = 5;
@@ -60,9 +61,9 @@ class CharacterController : public Collider {
   glm::vec3 velocity_{0.0f};
   std::array<Hit, kMaxPasses> hits_{};
   int hitCount_ = 0;
-  glm::vec3 builtCenter_{0.0f};
-  float builtRadius_ = 0.0f;
-  float builtHeight_ = 0.0f;
+  glm::vec3 center_{0.0f};
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
 };
 
 }  // namespace qm

@@ -20,11 +20,17 @@ void Collider::onDisable() {
   if (world_) world_->remove(*this);
 }
 
+void Collider::shapeEdited() {
+  shapeEdited_ = true;
+  if (world_) world_->shapeEdited();
+}
+
 bool Collider::refresh() {
-  // Every query checks every collider: go straight to the stamp, without the out-of-line lookup.
+  // A sync checks every collider: go straight to the stamp, without the out-of-line lookup.
   std::uint64_t stamp = gameObject().transform().changeCount();
-  if (stamp == builtStamp_ && !shapeChanged()) return false;
+  if (stamp == builtStamp_ && !shapeEdited_) return false;
   builtStamp_ = stamp;
+  shapeEdited_ = false;
   buildFootprint(footprint_);
   return true;
 }

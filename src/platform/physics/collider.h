@@ -37,11 +37,11 @@ class Collider : public Component {
     c.field("isTrigger", static_cast<bool C::*>(&Collider::trigger_));
   }
 
-  // Builds the outline from the world transform and the shape's own fields, and remembers the
-  // field values it used.
+  // Builds the outline from the world transform and the shape's own fields.
   virtual void buildFootprint(Footprint& out) = 0;
-  // Whether the shape's fields differ from those of the last build.
-  virtual bool shapeChanged() const = 0;
+  // Shapes call this when a field of theirs that the outline depends on changes: the outline is
+  // built again before the next query.
+  void shapeEdited();
 
   // The world this collider is registered with while it is live, else null.
   PhysicsWorld* physicsWorld() const { return world_; }
@@ -52,6 +52,7 @@ class Collider : public Component {
   bool refresh();
 
   bool trigger_ = false;
+  bool shapeEdited_ = true;
   Footprint footprint_;
   std::uint64_t builtStamp_ = ~std::uint64_t{0};
   // Kept by the physics world while this collider is registered.

@@ -108,6 +108,10 @@ struct PhysicsWorld::State {
   std::vector<Contact> current;      // overlapping contact pairs this frame, by key
   std::vector<PairKey> previous;     // last frame's, sorted
   std::vector<Contact> fresh;        // begun this frame
+  // The transforms' live change count at the end of the last sync, while no shape has changed
+  // since: a query that finds the count unchanged has nothing to bring up to date.
+  std::uint64_t syncedAt = 0;
+  bool synced = false;
 
   State() {
     // Room for a busy run scene, so that a steady frame never grows a buffer.
@@ -188,11 +192,18 @@ void PhysicsWorld::updateTree(Collider& collider, glm::vec2 displacement) {
 }
 
 void PhysicsWorld::sync() {
+  // A frame casts dozens of rays with nothing moving in between.
+  std::uint64_t moves = Transform::liveChangeCount();
+  if (state_->synced && moves == state_->syncedAt) return;
   for (Collider* collider : state_->colliders) {
     glm::vec2 before = collider->footprint_.center();
     if (collider->refresh()) updateTree(*collider, collider->footprint_.center() - before);
   }
+  state_->syncedAt = moves;
+  state_->synced = true;
 }
+
+void PhysicsWorld::shapeEdited() { state_->synced = false; }
 
 const std::vector<Collider*>& PhysicsWorld::collidersTouching(glm::vec2 min, glm::vec2 max) {
   state_->found.clear();
@@ -210,20 +221,27 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, Ray
   sync();
 
   auto consider = [&](Collider* collider) {
-    if (!onLayer(collider->gameObject().layer(), layerMask)) return false;
     float distance = 0.0f;
     glm::vec3 normal(0.0f);
     float limit = hit.collider ? hit.distance : reach;
     if (!shapes::rayEntry(collider->footprint_, ray.origin, direction, limit, distance, normal))
       return false;
     if (hit.collider && distance >= hit.distance) return false;
+    // Last: most candidates are missed, and the layer lives on the object, not the collider.
+    if (!onLayer(collider->gameObject().layer(), layerMask)) return false;
     hit = RaycastHit{collider, ray.origin + direction * distance, distance, normal};
     return true;
   };
 
   glm::vec2 origin2(ray.origin), along(direction);
-  if (glm::length(along) * reach < 1e-6f) {
-    // Straight along z (picking through an unturned camera): whatever lies under the point.
+  glm::vec2 end = origin2 + along * reach;
+  b2RayCastInput input;
+  input.p1.Set(origin2.x, origin2.y);
+  input.p2.Set(end.x, end.y);
+  input.maxFraction = 1.0f;
+  if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) {
+    // No way across the plane that floats can tell (straight along z, as picking through an
+    // unturned camera, or too short for the numbers this far out): whatever lies under the point.
     for (Collider* collider : collidersTouching(origin2, origin2)) consider(collider);
     return hit.collider != nullptr;
   }
@@ -240,11 +258,6 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, Ray
     }
   };
   RayCollector collector{&state_->tree, &consider, &hit, reach};
-  b2RayCastInput input;
-  input.p1.Set(origin2.x, origin2.y);
-  glm::vec2 end = origin2 + along * reach;
-  input.p2.Set(end.x, end.y);
-  input.maxFraction = 1.0f;
   state_->tree.RayCast(&collector, input);
   return hit.collider != nullptr;
 }

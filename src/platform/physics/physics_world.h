@@ -34,8 +34,11 @@ class PhysicsWorld final : public Subsystem {
   // reuses: valid until the next query. Call sync() first when objects may have moved.
   const std::vector<Collider*>& collidersTouching(glm::vec2 min, glm::vec2 max);
 
-  // Brings every live collider's outline and tree entry up to date with its transform.
+  // Brings every live collider's outline and tree entry up to date with its transform; costs
+  // next to nothing when nothing moved and no shape changed since the last time.
   void sync();
+  // Called by a live collider whose shape fields changed.
+  void shapeEdited();
   std::size_t colliderCount() const;
 
   // Kept up to date by Collider, CharacterController and Rigidbody as they go live or stop.

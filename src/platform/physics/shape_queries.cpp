@@ -26,17 +26,15 @@ struct Shape2D {
 
   explicit Shape2D(const Footprint& f) {
     if (!f.isCapsule()) {
-      // Filled in directly: Set() would weld near points and reject the thin outline of a coin
-      // seen edge-on.
-      polygon.m_count = 4;
+      // Filled in directly: Set() would weld near points and reject the thin outline of a flat
+      // box seen edge-on.
+      polygon.m_count = f.count;
       polygon.m_radius = 0.0f;
       polygon.m_centroid.SetZero();
-      for (int i = 0; i < 4; ++i) {
+      for (int i = 0; i < f.count; ++i) {
         polygon.m_vertices[i] = toB2(f.points[i]);
-        glm::vec2 edgeVector = f.points[(i + 1) % 4] - f.points[i];
-        glm::vec2 n(edgeVector.y, -edgeVector.x);
-        float length = glm::length(n);
-        polygon.m_normals[i] = length > 0.0f ? toB2(n / length) : b2Vec2(1.0f, 0.0f);
+        polygon.m_normals[i] =
+            f.normals[i] != glm::vec2(0.0f) ? toB2(f.normals[i]) : b2Vec2(1.0f, 0.0f);
       }
       shape = &polygon;
     } else if (f.points[0] == f.points[1]) {
@@ -67,14 +65,12 @@ struct Interval {
   bool empty() const { return enter > exit; }
 };
 
-Interval clipPolygon(const glm::vec2* points, int count, glm::vec2 o, glm::vec2 d) {
+Interval clipPolygon(const glm::vec2* points, const glm::vec2* normals, int count, glm::vec2 o,
+                     glm::vec2 d) {
   Interval in;
   for (int i = 0; i < count; ++i) {
-    glm::vec2 edgeVector = points[(i + 1) % count] - points[i];
-    glm::vec2 n(edgeVector.y, -edgeVector.x);
-    float length = glm::length(n);
-    if (length == 0.0f) continue;
-    n /= length;
+    glm::vec2 n = normals[i];
+    if (n == glm::vec2(0.0f)) continue;
     float distanceInside = glm::dot(n, points[i] - o);  // >= 0 while o is on the inner side
     float approach = glm::dot(n, d);
     if (approach == 0.0f) {
@@ -118,7 +114,9 @@ Interval clipCapsule(const Footprint& f, glm::vec2 o, glm::vec2 d) {
     glm::vec2 side = glm::vec2(axis.y, -axis.x) / length * f.radius;
     glm::vec2 box[4] = {f.points[0] + side, f.points[1] + side, f.points[1] - side,
                         f.points[0] - side};
-    parts[2] = clipPolygon(box, 4, o, d);
+    glm::vec2 normals[4];
+    edgeNormals(box, 4, normals);
+    parts[2] = clipPolygon(box, normals, 4, o, d);
   }
   Interval all{kInfinity, -kInfinity, {}};
   for (const Interval& part : parts) {
@@ -130,6 +128,15 @@ Interval clipCapsule(const Footprint& f, glm::vec2 o, glm::vec2 d) {
 }
 
 }  // namespace
+
+void edgeNormals(const glm::vec2* points, int count, glm::vec2* normals) {
+  for (int i = 0; i < count; ++i) {
+    glm::vec2 edgeVector = points[(i + 1) % count] - points[i];
+    glm::vec2 n(edgeVector.y, -edgeVector.x);
+    float length = glm::length(n);
+    normals[i] = length > 0.0f ? n / length : glm::vec2(0.0f);
+  }
+}
 
 bool overlap(const Footprint& a, const Footprint& b) {
   Shape2D sa(a), sb(b);
@@ -188,7 +195,8 @@ bool rayEntry(const Footprint& f, glm::vec3 origin, glm::vec3 direction, float m
               float& distance, glm::vec3& normal) {
   glm::vec2 o = glm::vec2(origin) - f.origin;
   glm::vec2 d(direction);
-  Interval in = f.isCapsule() ? clipCapsule(f, o, d) : clipPolygon(f.points, 4, o, d);
+  Interval in =
+      f.isCapsule() ? clipCapsule(f, o, d) : clipPolygon(f.points, f.normals, f.count, o, d);
   if (in.empty()) return false;
   glm::vec3 entryNormal(in.normal, 0.0f);
   if (std::abs(direction.z) > 1e-6f) {

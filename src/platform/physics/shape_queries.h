@@ -10,6 +10,10 @@
 
 namespace qm::shapes {
 
+// The outward unit normals of a counter-clockwise outline's edges (zero for an edge of no
+// length), as the tests below expect them in a box's footprint.
+void edgeNormals(const glm::vec2* points, int count, glm::vec2* normals);
+
 // True when the two outlines overlap or touch.
 bool overlap(const Footprint& a, const Footprint& b);
 

@@ -5,6 +5,7 @@
 // origin at the bottom-left of the screen; the camera covers the whole screen.
 // Cameras draw in depth order (low first); each draws the layers in its cullingMask (bit n for
 // layer n) after clearing as its clearFlags say.
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/core/class_info.h"
@@ -68,7 +69,13 @@ class Camera : public Component {
   // Camera space to clip space (x, y in [-1, 1]; z from near to far maps to [-1, 1]).
   glm::mat4 projection() const;
 
+  void onEnable() override { ++liveSetChanges_; }
+  void onDisable() override { ++liveSetChanges_; }
+  // Grows whenever any camera goes live or stops being live (main thread only).
+  static std::uint64_t liveSetChanges() { return liveSetChanges_; }
+
  private:
+  static inline std::uint64_t liveSetChanges_ = 0;
   float orthographicSize_ = 5.0f;
   float aspect_ = 0.0f;
   float depth_ = 0.0f;

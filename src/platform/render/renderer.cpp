@@ -36,7 +36,10 @@ Material* Renderer::drawnMaterial() const {
 }
 
 Bounds Renderer::bounds() const {
-  const glm::mat4& m = transform().localToWorld();
+  // Every visibility step asks every renderer; most of them have not moved since.
+  const Transform& t = gameObject().transform();
+  if (t.changeCount() == boundsStamp_) return bounds_;
+  const glm::mat4& m = t.localToWorld();
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   for (float x : {-0.5f, 0.5f})
     for (float y : {-0.5f, 0.5f}) {
@@ -44,7 +47,9 @@ Bounds Renderer::bounds() const {
       lo = glm::min(lo, corner);
       hi = glm::max(hi, corner);
     }
-  return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  bounds_ = Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  boundsStamp_ = t.changeCount();
+  return bounds_;
 }
 
 void Renderer::copyStateFrom(const Component& original) {

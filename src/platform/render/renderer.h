@@ -3,6 +3,7 @@
 // with a material. sharedMaterial() is the asset the scene named; material() makes this
 // renderer's own copy on first use and keeps it (so a change to it touches only this renderer).
 // Drawing order inside a camera: sortingOrder (low first), then far to near along the view.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/class_info.h"
@@ -36,7 +37,7 @@ class Renderer : public Component {
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
 
-  // The world-space box around the transformed quad.
+  // The world-space box around the transformed quad (kept until the transform changes).
   Bounds bounds() const;
 
   // Set by the visibility system: seen by some camera at the last visibility step.
@@ -44,8 +45,15 @@ class Renderer : public Component {
   void setVisible(bool visible) { visible_ = visible; }
 
   void copyStateFrom(const Component& original) override;
+  void onEnable() override { ++liveSetChanges_; }
+  void onDisable() override { ++liveSetChanges_; }
+  // Grows whenever any renderer goes live or stops being live (main thread only).
+  static std::uint64_t liveSetChanges() { return liveSetChanges_; }
 
  private:
+  static inline std::uint64_t liveSetChanges_ = 0;
+  mutable Bounds bounds_;
+  mutable std::uint64_t boundsStamp_ = ~std::uint64_t{0};  // the transform's change count then
   Ref<Material> sharedMaterial_;
   std::unique_ptr<Material> ownMaterial_;
   int sortingOrder_ = 0;

@@ -34,6 +34,7 @@ void tell(Renderer& renderer, bool visible) {
 Visibility::Visibility() {
   kinds_.reserve(64);
   views_.reserve(8);
+  cameras_.reserve(8);
   renderers_.reserve(1024);
   shown_.reserve(1024);
 }
@@ -50,23 +51,27 @@ Visibility::Kind Visibility::kindOf(const Component& component) {
 }
 
 void Visibility::gather(Engine& engine) {
-  views_.clear();
-  renderers_.clear();
-  for (const auto& object : engine.world().objects()) {
-    if (!object->activeInHierarchy()) continue;
-    for (const auto& component : object->components()) {
-      if (!component->isActiveAndEnabled()) continue;
-      Kind kind = kindOf(*component);
-      if (kind == Kind::Renderer) {
-        renderers_.push_back(static_cast<Renderer*>(component.get()));
-      } else if (kind == Kind::Camera) {
-        auto* camera = static_cast<Camera*>(component.get());
-        const Transform& t = camera->transform();
-        views_.push_back(View{camera->viewRect(), t.position(), glm::normalize(t.forward()),
-                              camera->nearClipPlane(), camera->farClipPlane(),
-                              camera->cullingMask()});
+  if (renderersAt_ != Renderer::liveSetChanges() || camerasAt_ != Camera::liveSetChanges()) {
+    renderersAt_ = Renderer::liveSetChanges();
+    camerasAt_ = Camera::liveSetChanges();
+    renderers_.clear();
+    cameras_.clear();
+    for (const auto& object : engine.world().objects())
+      for (const auto& component : object->components()) {
+        // Live means enabled on an object active in the hierarchy.
+        if (!component->isActiveAndEnabled()) continue;
+        Kind kind = kindOf(*component);
+        if (kind == Kind::Renderer)
+          renderers_.push_back(static_cast<Renderer*>(component.get()));
+        else if (kind == Kind::Camera)
+          cameras_.push_back(static_cast<const Camera*>(component.get()));
       }
-    }
+  }
+  views_.clear();
+  for (const Camera* camera : cameras_) {
+    const Transform& t = camera->transform();
+    views_.push_back(View{camera->viewRect(), t.position(), glm::normalize(t.forward()),
+                          camera->nearClipPlane(), camera->farClipPlane(), camera->cullingMask()});
   }
 }
 

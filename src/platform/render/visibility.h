@@ -6,6 +6,7 @@
 // get onBecameVisible or onBecameInvisible (a renderer switched off or deactivated while seen
 // becomes unseen). A change on an object whose behaviours have not started yet waits a frame.
 // It also answers where an object shows on screen, for scripted taps.
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,7 +48,12 @@ class Visibility final : public Subsystem {
   std::vector<std::pair<const ClassInfo*, Kind>> kinds_;
 
   std::vector<View> views_;
+  // The live renderers and cameras in the world's order, walked for again only when some
+  // renderer or camera went live or stopped (each one that goes stops being live first).
   std::vector<Renderer*> renderers_;
+  std::vector<const Camera*> cameras_;
+  std::uint64_t renderersAt_ = ~std::uint64_t{0};
+  std::uint64_t camerasAt_ = ~std::uint64_t{0};
   std::vector<Ref<Renderer>> shown_;  // renderers flagged visible by this system
 };
 

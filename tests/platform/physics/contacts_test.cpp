@@ -156,7 +156,7 @@ class Footprints : public ContactsTest, public ::testing::WithParamInterface<Foo
 TEST_P(Footprints, FollowTheWorldTransform) {
   const FootprintCase& c = GetParam();
   BoxCollider& shape = box("Shape", {10, 0, 0}, {1, 1}, true);
-  shape.size = c.size;
+  shape.setSize(c.size);
   shape.transform().setEulerAngles(c.eulerDegrees);
   shape.transform().setLocalScale(c.scale);
   BoxCollider& dot = box("Dot", glm::vec3(glm::vec2(10, 0) + c.probeAt, 0), {0.1f, 0.1f});
@@ -187,10 +187,23 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         FootprintCase{
             "coin unturned, near its edge", {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0.45f, 0}, true},
-        FootprintCase{
-            "coin turned 70 about y narrows", {1, 1, 1}, {0, 70, 0}, {1, 1, 1}, {0.45f, 0}, false},
-        FootprintCase{"coin edge-on still has its middle",
+        // Turned about y, a box's shadow takes in its depth: 0.5 (cos 70 + sin 70) = 0.64.
+        FootprintCase{"coin turned 70 about y shows its depth",
                       {1, 1, 1},
+                      {0, 70, 0},
+                      {1, 1, 1},
+                      {0.6f, 0},
+                      true},
+        FootprintCase{
+            "coin turned 70 about y, beyond", {1, 1, 1}, {0, 70, 0}, {1, 1, 1}, {0.72f, 0}, false},
+        FootprintCase{"coin edge-on is as wide as it is deep",
+                      {1, 0.2f, 1},
+                      {0, 90, 0},
+                      {1, 1, 1},
+                      {0.45f, 0},
+                      true},
+        FootprintCase{"flat plate edge-on still has its middle",
+                      {1, 1, 0},
                       {0, 90, 0},
                       {1, 1, 1},
                       {0.0f, 0.3f},

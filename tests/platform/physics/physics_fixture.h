@@ -71,7 +71,7 @@ class PhysicsTest : public ::testing::Test {
     GameObject& object = world().createObject(name);
     object.transform().setPosition(position);
     auto& collider = object.addComponent<BoxCollider>();
-    collider.size = glm::vec3(size, 1.0f);
+    collider.setSize(glm::vec3(size, 1.0f));
     collider.setTrigger(trigger);
     return collider;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -35,6 +37,27 @@ TEST_F(RaycastTest, ReportsTheFirstColliderAlongTheRay) {
   EXPECT_EQ(hit.collider->gameObject().name(), "Far");
 }
 
+// Queries in one frame see every change made before them, also when nothing moved in between.
+TEST_F(RaycastTest, EachCastSeesWhatChangedSinceTheLastOneInTheSameFrame) {
+  GameObject& holder = world().createObject("Holder");
+  BoxCollider& wall = box("Wall", {3, 0, 0}, {1, 1});
+  wall.transform().setParent(&holder.transform());
+  CharacterController& walker = controller("Walker", {10, 0, 0});
+  RaycastHit hit;
+  auto distance = [&] {
+    return Physics::raycast({0, 0.2f, 0}, {1, 0, 0}, 100, hit) ? hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 2.5f, 1e-5f);
+  wall.setSize({3, 1, 1});  // a shape change alone
+  EXPECT_NEAR(distance(), 1.5f, 1e-5f);
+  holder.transform().setPosition({1, 0, 0});  // the parent carries the wall
+  EXPECT_NEAR(distance(), 2.5f, 1e-5f);
+  wall.setEnabled(false);
+  EXPECT_NEAR(distance(), 9.5f, 1e-5f);
+  walker.setRadius(1.5f);  // a 2-unit capsule that wide is a disc
+  EXPECT_NEAR(distance(), 10 - std::sqrt(1.5f * 1.5f - 0.2f * 0.2f), 1e-4f);
+}
+
 // The player's ground probe: a short ray down from inside the player's own capsule.
 TEST_F(RaycastTest, ARayFromInsideAColliderSeesWhatLiesBeyondIt) {
   box("Ground", {0, -0.5f, 0}, {20, 1});
@@ -61,6 +84,23 @@ TEST_F(RaycastTest, MeetsTurnedBoxesAndCapsulesByTheirOutline) {
   EXPECT_NEAR(hit.distance, 0.1f, 1e-4f);  // the rounded top is narrower than the middle
 }
 
+// Far along the course a ray that leans only a little out of z moves less across the plane
+// than a float can show there: its x-y segment is a single point, and what lies under that
+// point is what it can meet.
+TEST_F(RaycastTest, ARayWhoseCrossingIsLostInTheFloatsFarOutMeetsWhatIsUnderIt) {
+  box("Far", {100000, 0, 0}, {2, 2});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({100000, 0.5f, -10}, {1e-5f, 0, 1}, 20, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Far");
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);  // to its near face, half its depth before z = 0
+  EXPECT_FALSE(Physics::raycast({100003, 0.5f, -10}, {1e-5f, 0, 1}, 20, hit));
+  // Along the plane, a reach shorter than a float's step there.
+  box("Farther", {1000000, 0, 0}, {2, 2});
+  EXPECT_FALSE(Physics::raycast({999998, 0, 0}, {1, 0, 0}, 0.01f, hit));
+  ASSERT_TRUE(Physics::raycast({999998, 0, 0}, {1, 0, 0}, 2, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "Farther");
+}
+
 class PickingTest : public PhysicsTest {
  protected:
   // An unturned camera at z = -10 showing 10 units of height over the 1920 x 1080 screen.
@@ -74,7 +114,7 @@ class PickingTest : public PhysicsTest {
   }
   BoxCollider& button(const char* name, glm::vec3 position, int layer = 0) {
     BoxCollider& b = box(name, position, {2, 1});
-    b.size.z = 0.2f;
+    b.setSize({2, 1, 0.2f});
     b.gameObject().setLayer(layer);
     return b;
   }

@@ -101,6 +101,14 @@ TEST_F(RendererTest, BoundsCoverTheTransformedUnitQuad) {
   Bounds turned = r.bounds();
   EXPECT_NEAR(turned.extents.x, 0.5f, 1e-5f);
   EXPECT_NEAR(turned.extents.y, 1.0f, 1e-5f);
+
+  // A parent that moves or grows carries the box along.
+  GameObject& holder = engine->world().createObject("Holder");
+  object.transform().setParent(&holder.transform());
+  holder.transform().setPosition({10, 0, 0});
+  EXPECT_EQ(r.bounds().center, glm::vec3(13, 4, 2));
+  holder.transform().setLocalScale({1, 3, 1});
+  EXPECT_NEAR(r.bounds().extents.y, 3.0f, 1e-5f);
 }
 
 }  // namespace

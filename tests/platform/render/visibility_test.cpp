@@ -118,7 +118,7 @@ TEST_F(VisibilityTest, ScreenPointOfAnObjectGoesThroughTheCameraThatRendersIt) {
   camera({0, 0, -10}, 1 << 5);
   Renderer& button = sprite("PlayBtn", {1, -1, 0}, 5);
   BoxCollider& collider = button.gameObject().addComponent<BoxCollider>();
-  collider.center = {1, 0, 0};
+  collider.setCenter({1, 0, 0});
   auto point = engine().screenPointOf(button.gameObject());
   ASSERT_TRUE(point.has_value());
   // The collider's centre (2, -1) at 108 pixels per unit from the screen's centre.

@@ -27,9 +27,11 @@ glm::u8vec4 toBytes(glm::vec4 c) {
 }
 
 // Text is rasterised at a line height close to what it covers on screen, in steps, so a text
-// that is being scaled rasterises a few sizes and then hits the cache.
+// that is being scaled rasterises a few sizes and then hits the cache. Past a page's height no
+// line fits anyway: the cache draws such a text smaller and it is scaled up.
 int quantisedLinePixels(float pixels) {
-  int p = static_cast<int>(std::ceil(std::clamp(pixels, 6.0f, 512.0f)));
+  constexpr float kLargest = TextCache::kPageSize;
+  int p = static_cast<int>(std::ceil(std::clamp(pixels, 6.0f, kLargest)));
   int step = p < 32 ? 2 : p < 64 ? 4 : p < 128 ? 8 : 16;
   return (p + step - 1) / step * step;
 }

@@ -23,6 +23,55 @@ void TextCache::beginFrame() {
   }
 }
 
+namespace {
+// The largest image a page takes; the rest of the page's side is its gutter.
+constexpr int kLargestImage = TextCache::kPageSize - 4;
+
+// Line heights are tried in steps, as the render system asks for them, so that a text that has
+// to shrink opens one of a few font sizes.
+int roundedDown(int pixels) {
+  int step = pixels < 32 ? 2 : pixels < 64 ? 4 : pixels < 128 ? 8 : 16;
+  return std::max(TextCache::kMinLinePixels, pixels / step * step);
+}
+}  // namespace
+
+int TextCache::fittingLinePixels(std::string_view text, int linePixels, float lineSpacing) {
+  auto measured = [&](int pixels) {
+    glm::ivec2 size(0);
+    return rasterizer_.measure(text, pixels, lineSpacing, size) ? size : glm::ivec2(0);
+  };
+  glm::ivec2 size = measured(linePixels);
+  // The width of a text grows about linearly with its line height, a little less at small sizes
+  // where glyphs are hinted wider: a few tries settle it.
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    if (size.x <= 0 || size.y <= 0) return 0;
+    if (size.x <= kLargestImage && size.y <= kLargestImage) return linePixels;
+    if (linePixels <= kMinLinePixels) break;
+    double scale = std::min(double(kLargestImage) / size.x, double(kLargestImage) / size.y);
+    int smaller = std::min(linePixels - 1, static_cast<int>(linePixels * scale));
+    linePixels = std::min(linePixels - 1, roundedDown(smaller));
+    if (linePixels < kMinLinePixels) break;
+    size = measured(linePixels);
+  }
+  rememberTooLarge(text);
+  return 0;
+}
+
+bool TextCache::knownTooLarge(std::string_view key) const {
+  return !tooLarge_.empty() && tooLarge_.find(key) != tooLarge_.end();
+}
+
+void TextCache::rememberTooLarge(std::string_view text) {
+  if (tooLarge_.size() >= kTooLargeKept) tooLarge_.clear();
+  tooLarge_.emplace(key_);
+  constexpr int kReports = 4;
+  if (tooLargeReported_ < kReports) {
+    ++tooLargeReported_;
+    logLine("A text is too large to draw at any size: \"" + std::string(text.substr(0, 40)) + "\"" +
+            (tooLargeReported_ == kReports ? " (further ones are not reported)" : ""));
+  }
+}
+
 bool TextCache::placeInCurrentPage(const Image& image, Entry& entry) {
   if (current_ < 0) return false;
   Page& page = pages_[current_];
@@ -52,18 +101,18 @@ const TextCache::Entry* TextCache::lookup(std::string_view text, int linePixels,
     pages_[found->second.page].lastDrawn = frame_;
     return &found->second;
   }
-  if (!rasterizer_.rasterize(text, linePixels, alignment, lineSpacing, scratch_)) return nullptr;
+  if (knownTooLarge(key_)) return nullptr;
+  const int drawnPixels = fittingLinePixels(text, linePixels, lineSpacing);
+  if (drawnPixels == 0 ||
+      !rasterizer_.rasterize(text, drawnPixels, alignment, lineSpacing, scratch_))
+    return nullptr;
   ++rasterisedThisFrame_;
-  glm::ivec2 limit(kPageSize - 4);
-  if (scratch_.size.x > limit.x || scratch_.size.y > limit.y) {
-    if (reportedTooLarge_.find(text) == reportedTooLarge_.end()) {
-      reportedTooLarge_.emplace(text);
-      logLine("A text is too large to draw: \"" + std::string(text.substr(0, 40)) + "\"");
-    }
+  if (scratch_.size.x > kLargestImage || scratch_.size.y > kLargestImage) {
+    rememberTooLarge(text);
     return nullptr;
   }
   Entry entry;
-  entry.linePixels = linePixels;
+  entry.linePixels = drawnPixels;
   entry.lastUsed = frame_;
   if (!placeInCurrentPage(scratch_, entry)) {
     if (current_ >= 0) pages_[current_].retired = true;

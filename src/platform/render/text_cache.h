@@ -4,7 +4,8 @@
 // is on screen. Counters that change every frame make new strings all the time, so pages are
 // recycled: when the current page is full it is retired, strings still in use are drawn again
 // into a fresh page as they are next needed, and a retired page is wiped once a whole frame has
-// passed without it being drawn from.
+// passed without it being drawn from. A string too large for a page at the line height asked
+// for is drawn at the largest line height that fits, and scaled up on screen.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,9 +23,13 @@ class TextCache {
  public:
   static constexpr int kPageSize = 1024;
 
+  // The smallest line height a text is drawn at to make it fit a page.
+  static constexpr int kMinLinePixels = 6;
+
   struct Entry {
     AtlasRegion region;
-    int linePixels = 0;  // the line height the image was drawn at
+    int linePixels = 0;  // the line height the image was drawn at (less than asked when it had
+                         // to shrink to fit a page)
     int page = -1;       // index into pages_
     std::int64_t lastUsed = 0;
   };
@@ -53,6 +58,10 @@ class TextCache {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   bool placeInCurrentPage(const Image& image, Entry& entry);
+  // The line height, at most `linePixels`, at which `text` fits a page; 0 when none does.
+  int fittingLinePixels(std::string_view text, int linePixels, float lineSpacing);
+  bool knownTooLarge(std::string_view key) const;
+  void rememberTooLarge(std::string_view text);
 
   RenderBackend& backend_;
   TextRasterizer& rasterizer_;
@@ -63,9 +72,11 @@ class TextCache {
   std::string key_;  // reused so that a hit allocates nothing
   Image scratch_;
   std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
-  // Strings already reported as too large: a text growing or shrinking through oversized line
-  // heights would otherwise log once per frame.
-  std::unordered_set<std::string, Hash, std::equal_to<>> reportedTooLarge_;
+  // Keys of strings too large for a page even at the smallest line height, so that they are not
+  // measured again every frame; bounded, so a changing counter cannot make it grow for ever.
+  static constexpr std::size_t kTooLargeKept = 64;
+  std::unordered_set<std::string, Hash, std::equal_to<>> tooLarge_;
+  int tooLargeReported_ = 0;  // log lines given, up to a few
 };
 
 }  // namespace qm

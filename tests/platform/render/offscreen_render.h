@@ -25,7 +25,7 @@ class OffscreenRender : public ::testing::Test {
   void SetUp() override {
     std::string error;
     WindowOptions options;
-    options.size = kScreen;
+    options.size = screenSize();
     options.offscreen = true;
     window_ = SdlWindow::open(options, error);
     if (!window_) GTEST_SKIP() << "no GL ES context here: " << error;
@@ -37,6 +37,9 @@ class OffscreenRender : public ::testing::Test {
     if (!backend) GTEST_SKIP() << "GL ES 3.0 back end unavailable: " << error;
     render().setBackend(std::move(backend));
   }
+
+  // The surface's size; fixtures that need a real screen's size override it.
+  virtual glm::ivec2 screenSize() const { return kScreen; }
 
   void TearDown() override {
     engine_.reset();  // the GL objects go while the context is still there

@@ -4,6 +4,7 @@
 
 #include "platform/render/offscreen_render.h"
 #include "platform/render/text_mesh.h"
+#include "platform/render/text_rasterizer.h"
 #include "platform/render/trail_renderer.h"
 
 namespace qm::test {
@@ -106,6 +107,55 @@ TEST_F(RenderSystemGl, TextIsDrawnAndASteadyFrameRasterisesNothing) {
   text.setText("Coins : 13");
   drawFrame();
   EXPECT_EQ(render().lastFrame().textsRasterised, 1);
+}
+
+class RenderSystemGlFullHd : public OffscreenRender {
+ protected:
+  glm::ivec2 screenSize() const override { return {1920, 1080}; }
+};
+
+TEST_F(RenderSystemGlFullHd, TextWiderThanATextPageIsDrawnAtItsFullWidth) {
+  // Too wide for a text page at the line height it covers on screen, so drawn smaller and
+  // scaled up: it must still cover what a text of that size covers.
+  struct Case {
+    const char* text;
+    float characterSize;  // with fontSize 10 and a 10-unit high view: a line of 108 px per unit
+  };
+  const Case cases[] = {
+      {"The quick brown fox jumps over the lazy", 0.7f},  // 39 characters, a 76-px line
+      {"Distance : 1234", 1.9f},                          // a read-out on a very large screen
+  };
+  addCamera("Main Camera");
+  GameObject& label = engine().world().createObject("Label");
+  TextMesh& text = label.addComponent<TextMesh>();
+  text.setAnchor(TextAnchor::MiddleCenter);
+  text.setFontSize(10);
+  text.setColor({1, 1, 0, 1});
+  TextRasterizer measuring;
+  if (!measuring.available()) GTEST_SKIP() << "no system font";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    text.setText(c.text);
+    text.setCharacterSize(c.characterSize);
+    const int linePixels = static_cast<int>(std::lround(c.characterSize * 108));
+    glm::ivec2 box(0);
+    ASSERT_TRUE(measuring.measure(c.text, linePixels, 1.0f, box));
+    const int expected = box.x;
+    ASSERT_GT(expected, 1100) << "the case must be wider than a text page";
+    ASSERT_LT(expected, 1900) << "the case must fit the screen";
+
+    Image image = drawFrame();
+    int left = image.size.x, right = -1;
+    for (int y = 0; y < image.size.y; ++y)
+      for (int x = 0; x < image.size.x; ++x) {
+        const std::uint8_t* p = image.pixel(x, y);
+        if (p[0] > 128 && p[1] > 128 && p[2] < 64)
+          left = std::min(left, x), right = std::max(right, x);
+      }
+    ASSERT_GE(right, 0) << "no text on the screen";
+    // Side bearings leave a few pixels blank at both ends of the text's box.
+    EXPECT_NEAR(right - left + 1, expected, 0.06 * expected);
+  }
 }
 
 TEST_F(RenderSystemGl, CamerasDrawByDepthAndQuadsFarToNear) {

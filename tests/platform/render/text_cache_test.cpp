@@ -44,19 +44,62 @@ TEST_F(TextCacheTest, TwoLinesAreTallerThanOne) {
   EXPECT_GE(two->region.rect.w, one->region.rect.w + 20);
 }
 
-TEST_F(TextCacheTest, ATextTooLargeForAPageIsReportedOnceWhileItShrinks) {
-  // A read-out that starts huge and shrinks frame by frame asks for many oversized line heights.
+TEST_F(TextCacheTest, ATextTooLargeForAPageIsDrawnSmallerOnceAndKeepsItsShape) {
+  struct Case {
+    const char* text;
+    int linePixels;
+  };
+  const Case cases[] = {
+      {"The quick brown fox jumps over the lazy", 96},  // too wide
+      {"Kills : 3", 1600},                              // too tall
+      {"Score\nBest\nCoins\nKills", 400},               // four lines, too tall together
+  };
   LogCapture log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    glm::ivec2 asked(0);
+    ASSERT_TRUE(rasterizer.measure(c.text, c.linePixels, 1.0f, asked));
+    ASSERT_TRUE(asked.x > TextCache::kPageSize || asked.y > TextCache::kPageSize);
+    cache.beginFrame();
+    const TextCache::Entry* entry = cache.lookup(c.text, c.linePixels, TextAlignment::Left, 1.0f);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_LT(entry->linePixels, c.linePixels);
+    const glm::ivec2 drawn(entry->region.rect.z, entry->region.rect.w);
+    EXPECT_LE(glm::max(drawn.x, drawn.y), TextCache::kPageSize);
+    // Scaled back up by what it shrank, it covers what the asked-for size would (hinting makes
+    // small sizes a little wider).
+    const glm::vec2 scaledUp = glm::vec2(drawn) * (float(c.linePixels) / entry->linePixels);
+    EXPECT_NEAR(scaledUp.x, asked.x, 0.08 * asked.x);
+    EXPECT_NEAR(scaledUp.y, asked.y, 0.08 * asked.y);
+    EXPECT_EQ(cache.rasterisedThisFrame(), 1);
+
+    cache.beginFrame();  // the next frame finds it
+    EXPECT_EQ(cache.lookup(c.text, c.linePixels, TextAlignment::Left, 1.0f), entry);
+    EXPECT_EQ(cache.rasterisedThisFrame(), 0);
+  }
+  // A read-out that starts huge and shrinks frame by frame is drawn all the way.
   for (int linePixels = 1600; linePixels > 1100; linePixels -= 40) {
     cache.beginFrame();
-    EXPECT_EQ(cache.lookup("Kills : 3", linePixels, TextAlignment::Left, 1.0f), nullptr);
+    EXPECT_NE(cache.lookup("Kills : 3", linePixels, TextAlignment::Left, 1.0f), nullptr);
   }
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(TextCacheTest, ATextTooLongAtAnySizeIsLeftOutWithAFewLogLines) {
+  // A counter on a line far too long to fit a page even at the smallest size, changing every
+  // frame: nothing is drawn, and the log says so a few times, not once a frame.
+  const std::string padding(3000, 'W');
+  LogCapture log;
+  for (int frame = 0; frame < 100; ++frame) {
+    cache.beginFrame();
+    EXPECT_EQ(cache.lookup(padding + std::to_string(frame), 40, TextAlignment::Left, 1.0f),
+              nullptr);
+  }
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_LE(log.lines().size(), 4u);
+  EXPECT_NE(log.lines()[0].find("too large to draw"), std::string::npos);
   cache.beginFrame();
-  EXPECT_EQ(cache.lookup("Coins : 4", 1600, TextAlignment::Left, 1.0f), nullptr);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"A text is too large to draw: \"Kills : 3\"",
-                                                   "A text is too large to draw: \"Coins : 4\""}));
-  cache.beginFrame();
-  EXPECT_NE(cache.lookup("Kills : 3", 40, TextAlignment::Left, 1.0f), nullptr);
+  EXPECT_NE(cache.lookup("Coins : 1", 40, TextAlignment::Left, 1.0f), nullptr);
 }
 
 TEST_F(TextCacheTest, ACounterThatChangesEveryFrameRecyclesPagesInsteadOfGrowing) {

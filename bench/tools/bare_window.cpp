@@ -1,5 +1,6 @@
 // The floor for start-up: a program that only opens an SDL window with a GL ES 3.0 context the
-// way the game does (same hints, same attributes, same size), clears it and presents one frame.
+// way the game does (same attributes, so the same GLX or EGL path and visual; same size), clears
+// it and presents one frame.
 // The game's start-up is compared with this one's, measured the same way.
 //   bench_bare_window [--size WxH]
 #include <GLES3/gl3.h>
@@ -12,8 +13,6 @@ int main(int argc, char** argv) {
   int width = 1280, height = 720;
   if (argc == 3 && std::strcmp(argv[1], "--size") == 0)
     std::sscanf(argv[2], "%dx%d", &width, &height);
-  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bench_bare_window: %s\n", SDL_GetError());
     return 1;
@@ -23,6 +22,9 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_Window* window =
       SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

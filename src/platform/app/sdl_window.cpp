@@ -13,9 +13,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
   // game gains little past four and pays for every extra one in memory. A value the user set
   // wins. Read when the GL context is created, so it must be in place before.
   setenv("LP_NUM_THREADS", "4", 0);
-  // GL ES through EGL on desktops too: the same path a phone takes, and the libGLESv2 we link.
-  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // A GL ES 3.0 context, through GLX where the X server's GLX can make one (SDL falls back to
+  // EGL by itself where it cannot). With a software renderer the present is a copy of the whole
+  // back buffer to the X server: GLX hands it over in shared memory (MIT-SHM), while EGL on X11
+  // sends it down the socket, which costs 4-10 ms a frame at 1920x1080. The calls go through the
+  // libGLESv2 we link either way.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL video: ") + SDL_GetError();
     return nullptr;

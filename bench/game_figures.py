@@ -85,10 +85,16 @@ def headless(binary, scratch, quick):
 
 def window_session(build, quick):
     seconds = "8" if quick else "60"
+    # bench/run --long-frames MS: each slow frame of the session, with what it did, on stderr.
+    long_frames = os.environ.get("QM_LONG_FRAMES")
+    extra = ["--long-frames", long_frames] if long_frames else []
     done = subprocess.run([os.path.join(build, "bench_window_session"), "--seconds", seconds,
-                           "--size", "1920x1080"], capture_output=True, text=True, check=False)
+                           "--size", "1920x1080"] + extra, capture_output=True, text=True,
+                          check=False)
     if done.returncode != 0:
         raise SystemExit(f"game_figures: bench_window_session failed: {done.stderr[-2000:]}")
+    if long_frames:
+        sys.stderr.write(done.stderr)
     sys.stdout.write(done.stdout)
     sys.stdout.flush()
 

@@ -14,11 +14,14 @@ import sys
 GOALS = [
     ("logic_frame_p99", "<=", 60, "us", "logic cost of a gameplay frame headless, p99"),
     ("headless_speed", ">=", 800, "x", "headless speed against real time (wall clock, autoplay)"),
-    ("window_frame_over_empty", "<=", 3, "x", "windowed gameplay frame against an empty frame"),
-    ("startup_game_over_bare", "<=", 1.5, "x", "start-up against a bare SDL window"),
+    ("window_frame_over_empty", "<=", 2.0, "x", "windowed gameplay frame against an empty frame"),
+    ("window_frame_p99_over_median", "<=", 1.5, "x", "windowed gameplay frame, p99 over median"),
+    ("window_longest_over_median", "<=", 2.5, "x",
+     "longest frame of the whole windowed session over the gameplay median"),
+    ("startup_game_over_bare", "<=", 1.3, "x", "start-up against a bare SDL window"),
     ("scene_switch_max_frame", "<=", 100, "ms", "longest frame of the menu-to-run switch"),
-    ("window_peak_rss", "<=", 130, "MB", "peak memory in the window"),
-    ("headless_peak_rss", "<=", 40, "MB", "peak memory headless"),
+    ("window_peak_rss", "<=", 110, "MB", "peak memory in the window"),
+    ("headless_peak_rss", "<=", 30, "MB", "peak memory headless"),
     ("headless_rss_growth", "<=", 1024, "KB", "memory growth over the long headless run"),
     ("write_p99_us", "<=", 1000, "us", "one committed settings write, p99"),
 ]

@@ -4,7 +4,8 @@
 // present, nothing else) are timed in the same process before and after, so their ratio does not
 // depend on how busy the machine is that minute. Prints "name value unit" lines.
 //   bench_window_session [--seconds S] [--size WxH] [--long-frames MS]
-//   (needs a display: run under xvfb-run; --long-frames lists each gameplay frame slower than MS)
+//   (needs a display: run under xvfb-run; --long-frames lists each frame of the session slower
+//   than MS on stderr, splash and menu included, with what it did besides the usual)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void print(const std::string& name, double value, const std::string& unit) {
 struct Options {
   double gameplaySeconds = 60;
   glm::ivec2 size{1920, 1080};
-  double longFrameMs = 0;  // when set, every gameplay frame over this is listed on stderr
+  double longFrameMs = 0;  // when set, every frame over this is listed on stderr
 };
 
 Options parse(int argc, char** argv) {
@@ -98,8 +99,13 @@ class Session {
     }
   }
 
+  struct FrameTime {
+    double total = 0, engine = 0;  // ms: the whole frame, and the engine's part of it
+  };
+
   // One game frame as the app runs it, with the frame time the app would give it.
-  double gameFrame(const std::optional<glm::vec2>& press, const std::optional<glm::vec2>& release) {
+  FrameTime gameFrame(const std::optional<glm::vec2>& press,
+                      const std::optional<glm::vec2>& release) {
     auto began = Clock::now();
     double dt = previous_ ? std::chrono::duration<double>(began - *previous_).count() : 1.0 / 60;
     previous_ = began;
@@ -107,10 +113,27 @@ class Session {
     if (!window_.pumpEvents(engine_)) std::exit(1);
     if (press) engine_.input().mouseDown(*press);
     if (release) engine_.input().mouseUp(*release);
+    auto engineBegan = Clock::now();
     engine_.frame(dt);
+    FrameTime time;
+    time.engine = msSince(engineBegan);
     window_.present();
     render_->backend()->finish();
-    return msSince(began);
+    time.total = msSince(began);
+    return time;
+  }
+
+  // One line for a slow frame: where in the session it was and what it did besides drawing.
+  void reportLongFrame(const FrameTime& time, long long frame, const char* phase,
+                       double gameplayTime) const {
+    const RenderSystem::FrameCounts& counts = render_->lastFrame();
+    std::fprintf(stderr,
+                 "long frame %.1f ms (engine %.1f ms, present and finish %.1f ms) at frame %lld, "
+                 "%s, %.2f s of gameplay (game clock %.2f s): %d texts drawn anew, %d textures "
+                 "uploaded (%d decoded in the frame), %zu objects\n",
+                 time.total, time.engine, time.total - time.engine, frame, phase, gameplayTime,
+                 engine_.clock().time, counts.textsRasterised, counts.texturesUploaded,
+                 counts.texturesDecoded, engine_.world().objects().size());
   }
 
   void run(double gameplaySeconds, double longFrameMs) {
@@ -136,26 +159,26 @@ class Session {
         release = tapAt;
       }
       auto began = Clock::now();
-      double ms = gameFrame(press, release);
+      const FrameTime time = gameFrame(press, release);
+      const double ms = time.total;
+      session_.push_back(ms);
       if (pressFrame >= 0 && gameplayFrame < 0 && engine_.scenes().activeSceneName() == "gameplay")
         gameplayFrame = frame;
       // The switch: from the press until the new scene has drawn a few frames of its own (its
       // first frames start its behaviours and upload its textures).
-      if (pressFrame >= 0 && (gameplayFrame < 0 || frame <= gameplayFrame + 5))
+      const char* phase = scene == "splash" ? "splash" : "menu";
+      if (pressFrame >= 0 && (gameplayFrame < 0 || frame <= gameplayFrame + 5)) {
         switching.push_back(ms);
-      else if (gameplayFrame >= 0) {
+        phase = "menu-to-run switch";
+      } else if (gameplayFrame >= 0) {
+        phase = "gameplay";
         gameplay.push_back(ms);
         drawCalls.push_back(render_->lastFrame().drawCalls);
         quads_.push_back(render_->lastFrame().quads);
         gameplayTime += std::chrono::duration<double>(Clock::now() - began).count();
-        if (longFrameMs > 0 && ms > longFrameMs)
-          std::fprintf(stderr,
-                       "long frame %.1f ms at %.2f s of gameplay (game clock %.2f s), %d texts "
-                       "drawn anew, %zu objects\n",
-                       ms, gameplayTime, engine_.clock().time, render_->lastFrame().textsRasterised,
-                       engine_.world().objects().size());
-        if (gameplayTime >= gameplaySeconds) break;
       }
+      if (longFrameMs > 0 && ms > longFrameMs) reportLongFrame(time, frame, phase, gameplayTime);
+      if (gameplayFrame >= 0 && !gameplay.empty() && gameplayTime >= gameplaySeconds) break;
       if (frame > 200000 || (pressFrame >= 0 && gameplayFrame < 0 && frame > pressFrame + 6000)) {
         std::fprintf(stderr, "bench_window_session: the run never started (scene %s)\n",
                      engine_.scenes().activeSceneName().c_str());
@@ -173,6 +196,14 @@ class Session {
     print("window_frame_p99", percentile(gameplay_, 0.99), "ms");
     print("window_empty_frame_median", empty, "ms");
     print("window_frame_over_empty", full / std::max(empty, 1e-9), "ratio");
+    print("window_frame_p99_over_median", percentile(gameplay_, 0.99) / std::max(full, 1e-9),
+          "ratio");
+    // The whole session, splash and menu included: the first frame with text, the switch to the
+    // run and the first frames of each new world look are where a player sees a hitch.
+    const double longest =
+        session_.empty() ? 0 : *std::max_element(session_.begin(), session_.end());
+    print("window_session_longest_frame", longest, "ms");
+    print("window_longest_over_median", longest / std::max(full, 1e-9), "ratio");
     print("window_gameplay_frames", static_cast<double>(gameplay_.size()), "frames");
     print("draw_calls_per_frame_median", median(drawCalls_), "calls");
     print("draw_calls_per_frame_max", percentile(drawCalls_, 1.0), "calls");
@@ -180,6 +211,11 @@ class Session {
     print("scene_switch_max_frame",
           switching_.empty() ? 0 : *std::max_element(switching_.begin(), switching_.end()), "ms");
     print("scene_switch_frames", static_cast<double>(switching_.size()), "frames");
+    const RenderSystem::PageMemory pages = render_->pageMemory();
+    print("window_picture_pages", pages.picturePages, "pages");
+    print("window_picture_pages_mb", pages.pictures / 1048576.0, "MB");
+    print("window_text_pages", pages.textPages, "pages");
+    print("window_text_pages_mb", pages.text / 1048576.0, "MB");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     print("window_session_peak_rss", usage.ru_maxrss / 1024.0, "MB");
@@ -191,6 +227,7 @@ class Session {
   RenderSystem* render_ = nullptr;
   std::optional<Clock::time_point> previous_;
   std::vector<double> empty_, gameplay_, switching_, drawCalls_, quads_;
+  std::vector<double> session_;  // every game frame, from the splash on
 };
 
 int run(int argc, char** argv) {

@@ -61,6 +61,20 @@ void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
   texts_ = std::make_unique<TextCache>(*backend_, *rasterizer_);
 }
 
+RenderSystem::PageMemory RenderSystem::pageMemory() const {
+  PageMemory memory;
+  if (atlas_) {
+    memory.pictures = atlas_->pageTexels() * 4;
+    memory.picturePages = atlas_->pageCount();
+  }
+  if (texts_) {
+    memory.textPages = texts_->pageCount();
+    memory.text = std::size_t(memory.textPages) * TextCache::kPageSize * TextCache::kPageSize *
+                  TextCache::kBytesPerTexel;
+  }
+  return memory;
+}
+
 void RenderSystem::prefetch(const Texture* texture) {
   if (atlas_ && drawing_) atlas_->prefetch(texture);
 }
@@ -96,6 +110,7 @@ void RenderSystem::render(Engine& engine) {
 
   glm::ivec2 screen = engine.screenSize();
   counts_ = FrameCounts{};
+  const int uploadsBefore = atlas_->uploads(), decodedBefore = atlas_->decodedOnDraw();
   texts_->beginFrame();
   atlas_->white();  // pages exist before the first draw
   vertices_.clear();
@@ -123,6 +138,8 @@ void RenderSystem::render(Engine& engine) {
   counts_.quads = static_cast<int>(vertices_.size() / 4);
   counts_.drawCalls = backend_->drawCalls();
   counts_.textsRasterised = texts_->rasterisedThisFrame();
+  counts_.texturesUploaded = atlas_->uploads() - uploadsBefore;
+  counts_.texturesDecoded = atlas_->decodedOnDraw() - decodedBefore;
 }
 
 void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double now) {

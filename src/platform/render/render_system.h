@@ -39,6 +39,8 @@ class RenderSystem final : public Subsystem {
     int quads = 0;
     int drawCalls = 0;
     int textsRasterised = 0;
+    int texturesUploaded = 0;
+    int texturesDecoded = 0;  // of those, decoded in the frame instead of ahead of it
   };
 
   RenderSystem();
@@ -63,6 +65,14 @@ class RenderSystem final : public Subsystem {
   // shows it at `pixelsPerUnit`; nothing when it draws nothing (no text, no font). Measures
   // without drawing, so it serves headless runs too.
   std::optional<Rect> textBox(const TextMesh& text, float pixelsPerUnit);
+
+  // Bytes of texture pages held now, for pictures and for text (a software renderer keeps them
+  // in the process's memory).
+  struct PageMemory {
+    std::size_t pictures = 0, text = 0;
+    int picturePages = 0, textPages = 0;
+  };
+  PageMemory pageMemory() const;
 
   // What the last drawn frame took.
   const FrameCounts& lastFrame() const { return counts_; }

@@ -22,6 +22,7 @@ namespace qm {
 class TextCache {
  public:
   static constexpr int kPageSize = 1024;
+  static constexpr int kBytesPerTexel = 4;
 
   // The smallest line height a text is drawn at to make it fit a page.
   static constexpr int kMinLinePixels = 6;
@@ -45,6 +46,7 @@ class TextCache {
   // Strings rasterised since the last beginFrame().
   int rasterisedThisFrame() const { return rasterisedThisFrame_; }
   std::size_t size() const { return entries_.size(); }
+  int pageCount() const { return static_cast<int>(pages_.size()); }
 
  private:
   struct Page {

@@ -87,6 +87,13 @@ std::optional<glm::ivec2> TextureAtlas::recycleIdlePage(int page, glm::ivec2 siz
   return p.packer.allocate(size);
 }
 
+std::size_t TextureAtlas::pageTexels() const {
+  std::size_t texels = 0;
+  for (const Page& page : pages_)
+    texels += std::size_t(page.packer.size().x) * std::size_t(page.packer.size().y);
+  return texels;
+}
+
 AtlasRegion TextureAtlas::place(const Image& image, TextureFilter filter) {
   return placeInPages(image, filter).region;
 }
@@ -148,11 +155,15 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
       decoding_.erase(pending);
     } else {
       decoded = decodeFile(texture->path());
+      ++decodedOnDraw_;
     }
     if (!decoded.ok) logLine("Cannot decode " + texture->path() + ": " + decoded.error);
   }
   Placed placed{white(), whitePage_};
-  if (decoded.ok) placed = placeInPages(decoded.premultiplied, texture->filterMode());
+  if (decoded.ok) {
+    placed = placeInPages(decoded.premultiplied, texture->filterMode());
+    ++uploads_;
+  }
   regions_.emplace(texture->id(), placed);
   return placed.region;
 }

@@ -71,6 +71,12 @@ class TextureAtlas {
   // else than its own pages, so exposed for tests.
   AtlasRegion place(const Image& premultiplied, TextureFilter filter);
   int pageCount() const { return static_cast<int>(pages_.size()); }
+  // Texels held by all pages.
+  std::size_t pageTexels() const;
+  // Textures uploaded so far, and how many of them were decoded on the spot (no prefetch had
+  // finished them): what a slow frame spent its time on.
+  int uploads() const { return uploads_; }
+  int decodedOnDraw() const { return decodedOnDraw_; }
 
  private:
   struct Page {
@@ -107,6 +113,7 @@ class TextureAtlas {
   // By file, so that a picture whose texture was unloaded and loaded again is still found.
   std::unordered_map<std::string, std::future<Decoded>> decoding_;
   std::int64_t frame_ = 0;
+  int uploads_ = 0, decodedOnDraw_ = 0;
 };
 
 }  // namespace qm

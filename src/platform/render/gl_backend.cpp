@@ -166,7 +166,11 @@ void GlBackend::ensureIndices(int quads) {
   indexedQuads_ = wanted;
 }
 
-PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter) {
+namespace {
+GLenum uploadFormat(PageFormat format) { return format == PageFormat::Rgba ? GL_RGBA : GL_RED; }
+}  // namespace
+
+PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter, PageFormat format) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -175,8 +179,14 @@ PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, gf);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
-  pages_.push_back(PageInfo{texture, size});
+  if (format == PageFormat::Coverage) {
+    // One byte a texel, read by the shader as premultiplied white with that coverage.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  }
+  glTexStorage2D(GL_TEXTURE_2D, 1, format == PageFormat::Rgba ? GL_RGBA8 : GL_R8, size.x, size.y);
+  pages_.push_back(PageInfo{texture, size, format});
   boundPage_ = 0;
   PageId id = static_cast<PageId>(pages_.size());
   clearPage(id);
@@ -190,20 +200,23 @@ void GlBackend::clearPage(PageId page) {
   // size to the peak memory each time a page is made.
   constexpr int kBandRows = 32;
   const int rows = std::min(kBandRows, info.size.y);
-  std::vector<std::uint8_t> zeros(std::size_t(info.size.x) * rows * 4, 0);
+  std::vector<std::uint8_t> zeros(std::size_t(info.size.x) * rows * bytesPerTexel(info.format), 0);
   glBindTexture(GL_TEXTURE_2D, info.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int y = 0; y < info.size.y; y += rows)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, info.size.x, std::min(rows, info.size.y - y), GL_RGBA,
-                    GL_UNSIGNED_BYTE, zeros.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, info.size.x, std::min(rows, info.size.y - y),
+                    uploadFormat(info.format), GL_UNSIGNED_BYTE, zeros.data());
   boundPage_ = 0;
 }
 
-void GlBackend::updatePage(PageId page, glm::ivec2 at, glm::ivec2 size, const std::uint8_t* rgba) {
+void GlBackend::updatePage(PageId page, glm::ivec2 at, glm::ivec2 size,
+                           const std::uint8_t* texels) {
   if (page == 0 || page > pages_.size()) return;
-  glBindTexture(GL_TEXTURE_2D, pages_[page - 1].texture);
+  const PageInfo& info = pages_[page - 1];
+  glBindTexture(GL_TEXTURE_2D, info.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, size.x, size.y, uploadFormat(info.format),
+                  GL_UNSIGNED_BYTE, texels);
   boundPage_ = 0;
 }
 

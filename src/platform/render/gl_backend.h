@@ -16,8 +16,8 @@ class GlBackend final : public RenderBackend {
   static std::unique_ptr<GlBackend> create(std::string& error);
   ~GlBackend() override;
 
-  PageId createPage(glm::ivec2 size, TextureFilter filter) override;
-  void updatePage(PageId page, glm::ivec2 at, glm::ivec2 size, const std::uint8_t* rgba) override;
+  PageId createPage(glm::ivec2 size, TextureFilter filter, PageFormat format) override;
+  void updatePage(PageId page, glm::ivec2 at, glm::ivec2 size, const std::uint8_t* texels) override;
   void clearPage(PageId page) override;
 
   void beginFrame(glm::ivec2 size) override;
@@ -40,6 +40,7 @@ class GlBackend final : public RenderBackend {
   struct PageInfo {
     unsigned texture = 0;
     glm::ivec2 size{0};
+    PageFormat format = PageFormat::Rgba;
   };
   std::vector<PageInfo> pages_;  // PageId - 1
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;

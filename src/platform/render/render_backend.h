@@ -23,15 +23,22 @@ struct SpriteVertex {
 
 using PageId = std::uint32_t;  // 0 is no page
 
+// What a page's texels hold: premultiplied RGBA8, or one byte of coverage that reads as
+// (c, c, c, c), premultiplied white, which is all text needs at a quarter of the memory.
+enum class PageFormat { Rgba, Coverage };
+
+constexpr int bytesPerTexel(PageFormat format) { return format == PageFormat::Rgba ? 4 : 1; }
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
 
   // A texture page of `size` texels, cleared to transparent.
-  virtual PageId createPage(glm::ivec2 size, TextureFilter filter) = 0;
-  // Replaces a block of a page: premultiplied RGBA8, rows bottom to top.
+  virtual PageId createPage(glm::ivec2 size, TextureFilter filter,
+                            PageFormat format = PageFormat::Rgba) = 0;
+  // Replaces a block of a page: texels in the page's format, rows bottom to top.
   virtual void updatePage(PageId page, glm::ivec2 at, glm::ivec2 size,
-                          const std::uint8_t* rgba) = 0;
+                          const std::uint8_t* texels) = 0;
   virtual void clearPage(PageId page) = 0;
 
   // Starts a frame drawn into `size` pixels; resets the draw-call count.

@@ -77,7 +77,10 @@ bool TextCache::placeInCurrentPage(const Image& image, Entry& entry) {
   Page& page = pages_[current_];
   auto at = page.packer.allocate(image.size);
   if (!at) return false;
-  backend_.updatePage(page.id, *at, image.size, image.rgba.data());
+  // The rasteriser draws premultiplied white: every channel is the coverage.
+  coverage_.resize(std::size_t(image.size.x) * image.size.y);
+  for (std::size_t i = 0; i < coverage_.size(); ++i) coverage_[i] = image.rgba[i * 4 + 3];
+  backend_.updatePage(page.id, *at, image.size, coverage_.data());
   entry.region = AtlasRegion{page.id, glm::u16vec4(at->x, at->y, image.size.x, image.size.y)};
   entry.page = current_;
   return true;
@@ -120,7 +123,8 @@ const TextCache::Entry* TextCache::lookup(std::string_view text, int linePixels,
         std::find_if(pages_.begin(), pages_.end(), [](const Page& p) { return !p.retired; });
     if (fresh == pages_.end()) {
       Page page;
-      page.id = backend_.createPage(glm::ivec2(kPageSize), TextureFilter::Bilinear);
+      page.id =
+          backend_.createPage(glm::ivec2(kPageSize), TextureFilter::Bilinear, PageFormat::Coverage);
       pages_.push_back(page);
       fresh = pages_.end() - 1;
     }

@@ -4,8 +4,9 @@
 // is on screen. Counters that change every frame make new strings all the time, so pages are
 // recycled: when the current page is full it is retired, strings still in use are drawn again
 // into a fresh page as they are next needed, and a retired page is wiped once a whole frame has
-// passed without it being drawn from. A string too large for a page at the line height asked
-// for is drawn at the largest line height that fits, and scaled up on screen.
+// passed without it being drawn from. Pages hold one byte of coverage a texel. A string too large
+// for a page at the line height asked for is drawn at the largest line height that fits, and scaled
+// up on screen.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ namespace qm {
 class TextCache {
  public:
   static constexpr int kPageSize = 1024;
-  static constexpr int kBytesPerTexel = 4;
+  static constexpr int kBytesPerTexel = bytesPerTexel(PageFormat::Coverage);
 
   // The smallest line height a text is drawn at to make it fit a page.
   static constexpr int kMinLinePixels = 6;
@@ -73,6 +74,7 @@ class TextCache {
   int rasterisedThisFrame_ = 0;
   std::string key_;  // reused so that a hit allocates nothing
   Image scratch_;
+  std::vector<std::uint8_t> coverage_;  // scratch_'s alpha, as a coverage page takes it
   std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
   // Keys of strings too large for a page even at the smallest line height, so that they are not
   // measured again every frame; bounded, so a changing counter cannot make it grow for ever.

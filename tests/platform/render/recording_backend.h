@@ -17,14 +17,16 @@ class RecordingBackend final : public RenderBackend {
     bool opaque;
   };
 
-  PageId createPage(glm::ivec2 size, TextureFilter filter) override {
+  PageId createPage(glm::ivec2 size, TextureFilter filter, PageFormat format) override {
     pageSizes.push_back(size);
     pageFilters.push_back(filter);
+    pageFormats.push_back(format);
     return static_cast<PageId>(pageSizes.size());
   }
-  void updatePage(PageId, glm::ivec2, glm::ivec2 size, const std::uint8_t* rgba) override {
+  void updatePage(PageId page, glm::ivec2, glm::ivec2 size, const std::uint8_t* texels) override {
     ++updates;
-    lastUpload.assign(rgba, rgba + std::size_t(size.x) * size.y * 4);
+    const int bytes = bytesPerTexel(pageFormats[page - 1]);
+    lastUpload.assign(texels, texels + std::size_t(size.x) * size.y * bytes);
   }
   void clearPage(PageId) override { ++clears; }
   void beginFrame(glm::ivec2) override {
@@ -44,6 +46,7 @@ class RecordingBackend final : public RenderBackend {
 
   std::vector<glm::ivec2> pageSizes;
   std::vector<TextureFilter> pageFilters;
+  std::vector<PageFormat> pageFormats;
   int updates = 0, clears = 0;
   std::vector<std::uint8_t> lastUpload;  // the texels of the latest updatePage
   int frameClears = 0;                   // colour clears of the last frame

@@ -112,6 +112,7 @@ void RenderSystem::render(Engine& engine) {
   counts_ = FrameCounts{};
   const int uploadsBefore = atlas_->uploads(), decodedBefore = atlas_->decodedOnDraw();
   texts_->beginFrame();
+  atlas_->beginFrame();
   atlas_->white();  // pages exist before the first draw
   vertices_.clear();
   ops_.clear();
@@ -182,6 +183,13 @@ void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double no
     if (a.distance != b.distance) return a.distance > b.distance;
     return a.sequence < b.sequence;
   });
+
+  // Pictures this view shows for the first time are all read at once, each on a thread of its
+  // own, instead of one after the other as they are drawn: a frame that brings many (a new
+  // scene's first) waits for the slowest of them rather than for all of them.
+  for (const Item& item : items_)
+    if (item.kind == 0)
+      atlas_->prefetch(static_cast<const Renderer*>(item.what)->drawnMaterial()->mainTexture());
 
   const float pixelsPerUnit = screen.y / (2.0f * camera.orthographicSize());
   currentCamera_ = cameraIndex;

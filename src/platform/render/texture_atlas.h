@@ -4,9 +4,12 @@
 // starts with a white block, used where a material has no texture. Textures that repeat do so
 // inside their region (the shader wraps), so scrolling offsets work in the atlas too.
 // When a texture finds no room, a page nothing was drawn from for kIdleFrames frames (a scene or
-// a world left behind) is wiped and reused before a new one is made; its textures are decoded
-// again if they come back. Frames are counted by beginFrame(): without it pages are kept for the
-// atlas's life. A region is valid for the frame it was asked for.
+// a world look left behind) is wiped and reused before a new one is made; its textures are
+// decoded again if they come back (a prefetch() ahead of their return reads them off the main
+// thread). Frames are counted by beginFrame(), which the render system calls every drawn frame;
+// without it pages are kept for the atlas's life. A page is never made smaller or given back, so
+// the memory held is that of the most pages ever needed at once. A region is valid for the frame
+// it was asked for: a page drawn from in a frame is never recycled in that frame.
 #include <future>
 #include <glm/glm.hpp>
 #include <optional>

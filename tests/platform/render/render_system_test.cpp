@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "platform/render/offscreen_render.h"
+#include "platform/render/recording_backend.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/text_rasterizer.h"
+#include "platform/render/texture_atlas.h"
 #include "platform/render/trail_renderer.h"
 
 namespace qm::test {
@@ -107,6 +109,50 @@ TEST_F(RenderSystemGl, TextIsDrawnAndASteadyFrameRasterisesNothing) {
   text.setText("Coins : 13");
   drawFrame();
   EXPECT_EQ(render().lastFrame().textsRasterised, 1);
+}
+
+TEST(RenderSystem, APictureLongUndrawnGivesItsPageToTheNextAndIsUploadedAgainOnItsReturn) {
+  // World looks take turns: one shows at a time, so the pages of the one left behind are used
+  // for the next instead of new pages being made for every look ever shown.
+  EngineConfig config;
+  config.screenSize = {160, 120};
+  Engine engine(std::move(config));
+  auto recording = std::make_unique<RecordingBackend>();
+  RecordingBackend& backend = *recording;
+  RenderSystem& render = *engine.subsystem<RenderSystem>();
+  render.setBackend(std::move(recording));
+  GameObject& eye = engine.world().createObject("Main Camera");
+  eye.transform().setPosition({0, 0, -10});
+  eye.addComponent<Camera>();
+  auto look = [&](const std::string& name) -> GameObject& {
+    // A page's worth of picture, so that each look needs a page of its own.
+    auto texture = std::make_unique<Texture>(
+        name, glm::ivec2(1024), std::vector<std::uint8_t>(std::size_t(1024) * 1024 * 4, 255));
+    auto material = std::make_unique<Material>(name);
+    material->setMainTexture(&static_cast<Texture&>(engine.assets().add(std::move(texture))));
+    GameObject& object = engine.world().createObject(name);
+    object.addComponent<Renderer>().setSharedMaterial(
+        &static_cast<Material&>(engine.assets().add(std::move(material))));
+    object.setActive(false);
+    return object;
+  };
+  GameObject &first = look("first"), &second = look("second"), &third = look("third");
+  auto show = [&](GameObject& shown, int frames) {
+    for (GameObject* object : {&first, &second, &third}) object->setActive(object == &shown);
+    for (int i = 0; i < frames; ++i) engine.frame(1.0 / 60.0);
+  };
+  show(first, 1);
+  show(second, TextureAtlas::kIdleFrames + 1);
+  const std::size_t pages = backend.pageSizes.size();
+  const int clears = backend.clears;
+  show(third, 1);
+  EXPECT_EQ(backend.pageSizes.size(), pages) << "the first look's page was not reused";
+  EXPECT_EQ(backend.clears, clears + 1);
+  EXPECT_EQ(render.lastFrame().texturesUploaded, 1);
+  show(first, 1);  // back again: uploaded anew, drawn from a page of its own
+  EXPECT_EQ(render.lastFrame().texturesUploaded, 1);
+  ASSERT_FALSE(backend.draws.empty());
+  EXPECT_EQ(backend.draws.back().quadCount, 1);
 }
 
 class RenderSystemGlFullHd : public OffscreenRender {

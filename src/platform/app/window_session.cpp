@@ -1,6 +1,9 @@
 #include "platform/app/window_session.h"
 
 #include <SDL2/SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -8,8 +11,25 @@
 
 namespace qm {
 
+namespace {
+
+// Pictures are decoded into buffers of megabytes, on threads of their own. By default glibc
+// gives every thread an arena of its own that keeps what it once held, and after the first large
+// buffer is freed it serves later ones from those arenas instead of mapping them: every decode
+// then leaves its size resident for good. Mapped large buffers and two arenas give it back.
+// Before the first thread starts.
+void keepLargeBuffersOutOfTheHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<WindowSession> WindowSession::open(const WindowOptions& options,
                                                    std::string& error) {
+  keepLargeBuffersOutOfTheHeap();
   // Touches are read as touches; SDL's mouse copies of them would only be dropped again, and
   // mouse clicks are not to be turned into touches either.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -129,6 +129,44 @@ bool GlBackend::init(std::string& error) {
   return glGetError() == GL_NO_ERROR || (error = "GL error while setting up", false);
 }
 
+// A software renderer (llvmpipe) compiles a shader variant the first time a draw meets a new
+// combination of state: blending on or off, and the sampled page's format, filter and whether
+// its sides are powers of two. A compile takes tens of milliseconds, and it would fall in
+// whichever frame first meets the combination (the first text, the first sharp-edged picture,
+// the first opaque quad). Each of the frames after the first (which start-up is timed to) meets
+// one more combination ahead of time, with a draw that the scissor keeps off every pixel.
+void GlBackend::warmUpOneKind() {
+  struct Kind {
+    int side;  // 3: not a power of two, as picture pages are; 4: one, as text pages are
+    TextureFilter filter;
+    PageFormat format;
+  };
+  static constexpr Kind kKinds[] = {{3, TextureFilter::Bilinear, PageFormat::Rgba},
+                                    {4, TextureFilter::Bilinear, PageFormat::Coverage},
+                                    {3, TextureFilter::Point, PageFormat::Rgba},
+                                    {4, TextureFilter::Bilinear, PageFormat::Rgba},
+                                    {4, TextureFilter::Point, PageFormat::Rgba}};
+  if (warmedUp_ >= static_cast<int>(std::size(kKinds))) return;
+  const Kind& kind = kKinds[warmedUp_++];
+  const SpriteVertex quad[4] = {
+      {{-1, -1, 0}, {0, 0}, {0, 0, 1, 1}, glm::u8vec4(0), glm::u8vec4(255)},
+      {{1, -1, 0}, {1, 0}, {0, 0, 1, 1}, glm::u8vec4(0), glm::u8vec4(255)},
+      {{1, 1, 0}, {1, 1}, {0, 0, 1, 1}, glm::u8vec4(0), glm::u8vec4(255)},
+      {{-1, 1, 0}, {0, 1}, {0, 0, 1, 1}, glm::u8vec4(0), glm::u8vec4(255)}};
+  uploadVertices(quad);
+  const int calls = drawCalls_;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 0, 0);
+  PageId page = createPage(glm::ivec2(kind.side), kind.filter, kind.format);
+  drawQuads(glm::mat4(1.0f), page, 0, 1, false);
+  drawQuads(glm::mat4(1.0f), page, 0, 1, true);
+  glDisable(GL_SCISSOR_TEST);
+  glDeleteTextures(1, &pages_.back().texture);
+  pages_.pop_back();
+  boundPage_ = 0;
+  drawCalls_ = calls;
+}
+
 GlBackend::~GlBackend() {
   for (const PageInfo& page : pages_)
     if (page.texture) glDeleteTextures(1, &page.texture);
@@ -235,6 +273,7 @@ void GlBackend::beginFrame(glm::ivec2 size) {
   glUseProgram(program_);
   glUniform1i(pageLoc_, 0);
   glActiveTexture(GL_TEXTURE0);
+  if (framesBegun_++ > 0) warmUpOneKind();
 }
 
 void GlBackend::clear(glm::vec4 color) {

@@ -36,6 +36,7 @@ class GlBackend final : public RenderBackend {
   GlBackend() = default;
   bool init(std::string& error);
   void ensureIndices(int quads);
+  void warmUpOneKind();
 
   struct PageInfo {
     unsigned texture = 0;
@@ -51,6 +52,8 @@ class GlBackend final : public RenderBackend {
   int drawCalls_ = 0;
   PageId boundPage_ = 0;
   bool blending_ = true;
+  int framesBegun_ = 0;
+  int warmedUp_ = 0;  // combinations of state drawn ahead of their first use
   std::vector<std::uint32_t> indexScratch_;
 };
 

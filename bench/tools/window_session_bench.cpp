@@ -138,23 +138,29 @@ class Session {
 
   void run(double gameplaySeconds, double longFrameMs) {
     std::optional<glm::vec2> tapAt;
-    long long menuFrames = 0, pressFrame = -1, gameplayFrame = -1;
+    long long menuFrames = 0, stillFrames = 0, pressFrame = -1, gameplayFrame = -1;
+    std::optional<glm::vec2> lastPlayAt;
     double gameplayTime = 0;
     std::vector<double> gameplay, switching;
     std::vector<double> drawCalls;
     for (long long frame = 0;; ++frame) {
       const std::string scene = engine_.scenes().activeSceneName();
       std::optional<glm::vec2> press, release;
-      // A second on the menu, then Play, pressed and released like a finger.
-      if (scene == "Mainmenu" && pressFrame < 0 && ++menuFrames == 60) {
+      // A second on the menu and Play at rest (the menu slides its buttons in), then Play,
+      // pressed and released like a finger.
+      if (scene == "Mainmenu" && pressFrame < 0) {
         GameObject* play = engine_.world().find("PlayBtn");
-        if (play) tapAt = engine_.screenPointOf(*play);
-        if (!tapAt) {
-          std::fprintf(stderr, "bench_window_session: no PlayBtn on the menu\n");
+        std::optional<glm::vec2> at = play ? engine_.screenPointOf(*play) : std::nullopt;
+        stillFrames =
+            at && lastPlayAt && glm::distance(*at, *lastPlayAt) < 0.5f ? stillFrames + 1 : 0;
+        lastPlayAt = at;
+        if (++menuFrames >= 60 && stillFrames >= 10) {
+          press = tapAt = at;
+          pressFrame = frame;
+        } else if (menuFrames > 3000) {
+          std::fprintf(stderr, "bench_window_session: no PlayBtn at rest on the menu\n");
           std::exit(1);
         }
-        press = tapAt;
-        pressFrame = frame;
       } else if (pressFrame >= 0 && frame == pressFrame + 1) {
         release = tapAt;
       }

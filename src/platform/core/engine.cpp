@@ -74,18 +74,24 @@ Engine* Engine::currentOrNull() { return currentEngine; }
 
 void Engine::frame(double realFrameTime) {
   clock_.advance(realFrameTime);
-  for (auto& system : subsystems_) system->beforeFrame(*this);
+  runSubsystems(&Subsystem::beforeFrame);
   world_.runStarts();
   world_.runUpdates();
   scheduler_.runDue(clock_.time);
-  for (auto& system : subsystems_) system->afterSchedules(*this);
-  for (auto& system : subsystems_) system->contacts(*this);
+  runSubsystems(&Subsystem::afterSchedules);
+  runSubsystems(&Subsystem::contacts);
   world_.runLateUpdates();
-  for (auto& system : subsystems_) system->visibility(*this);
-  for (auto& system : subsystems_) system->render(*this);
+  runSubsystems(&Subsystem::visibility);
+  runSubsystems(&Subsystem::render);
   world_.flushRemovals();
   scenes_->applyPendingLoad();
-  for (auto& system : subsystems_) system->frameEnd(*this);
+  runSubsystems(&Subsystem::frameEnd);
+}
+
+void Engine::runSubsystems(void (Subsystem::*step)(Engine&)) {
+  // By index: a step may add a subsystem (a tween's completion that first asks for ads does),
+  // which grows the list under the walk. The newcomer takes part from this step on.
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) (subsystems_[i].get()->*step)(*this);
 }
 
 std::optional<glm::vec2> Engine::screenPointOf(const GameObject& object) {

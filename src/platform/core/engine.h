@@ -83,6 +83,8 @@ class Engine {
   S* subsystem() const;
 
  private:
+  void runSubsystems(void (Subsystem::*step)(Engine&));
+
   World world_;
   Clock clock_;
   Scheduler scheduler_;

@@ -241,14 +241,18 @@ void World::removeComponentNow(Component& component) {
   if (found != list.end()) list.erase(found);
 }
 
-void World::removeNow(GameObject& root) {
+void World::doomTree(GameObject& root) {
+  // The whole tree is marked before any onDisable runs, so each callback sees it all as going.
   std::size_t first = doomed_.size();
-  forEachInTree(root, [this](GameObject& object) { doomed_.push_back(&object); });
+  forEachInTree(root, [this](GameObject& object) {
+    if (object.removed_) return;  // already going (it was moved in from another removed tree)
+    object.destroyRequested_ = true;
+    object.removed_ = true;
+    doomed_.push_back(&object);
+  });
   // onDisable runs while the whole tree still stands.
   for (std::size_t i = first; i < doomed_.size(); ++i) {
     GameObject* object = doomed_[i];
-    object->destroyRequested_ = true;
-    object->removed_ = true;
     for (std::size_t c = 0; c < object->components_.size(); ++c) {
       Component& component = *object->components_[c];
       component.doomed_ = true;
@@ -256,14 +260,50 @@ void World::removeNow(GameObject& root) {
       if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->removed_ = true;
     }
   }
-  if (Transform* parent = root.transform().parent())
-    std::erase(parent->children_, &root.transform());
-  root.transform().parent_ = nullptr;
+}
+
+bool World::doomAdoptedSurvivors() {
+  // An onDisable may have moved a surviving object under one that is going: it goes with its
+  // new parent, as any child does.
+  bool doomedMore = false;
+  for (std::size_t i = 0; i < doomed_.size(); ++i) {
+    const std::vector<Transform*>& children = doomed_[i]->transform().children_;
+    for (std::size_t c = 0; c < children.size(); ++c) {
+      GameObject& child = children[c]->gameObject();
+      if (child.removed_) continue;
+      doomTree(child);
+      doomedMore = true;
+    }
+  }
+  return doomedMore;
+}
+
+void World::detachDoomed() {
+  // Only now that every callback has run is the final shape of the trees known. A removed object
+  // under a survivor (the root of a removal, or a child an onDisable moved out) leaves that
+  // survivor's children; a survivor still under a removed object (callbacks that never settled)
+  // becomes a root. Either way no survivor points at memory about to be freed.
+  for (GameObject* object : doomed_) {
+    Transform& transform = object->transform();
+    if (Transform* parent = transform.parent_; parent && !parent->gameObject().removed_) {
+      std::erase(parent->children_, &transform);
+      transform.parent_ = nullptr;
+    }
+    for (Transform* child : transform.children_)
+      if (!child->gameObject().removed_) {
+        child->parent_ = nullptr;
+        child->markDirty();
+      }
+    transform.children_.clear();
+  }
 }
 
 void World::flushRemovals() {
-  // onDisable may remove more; keep going until nothing is left, within reason.
-  for (int round = 0; round < 64 && (!removals_.empty() || !componentRemovals_.empty()); ++round) {
+  // onDisable may remove more, or move objects into or out of a tree that is going; keep going
+  // until nothing changes, within reason.
+  bool doomedMore = false;
+  for (int round = 0;
+       round < 64 && (doomedMore || !removals_.empty() || !componentRemovals_.empty()); ++round) {
     std::swap(componentRemovals_, componentsRemoving_);
     for (Ref<Component>& ref : componentsRemoving_)
       if (Component* component = ref.get()) removeComponentNow(*component);
@@ -272,15 +312,16 @@ void World::flushRemovals() {
     std::swap(removals_, removing_);
     for (Ref<GameObject>& ref : removing_) {
       GameObject* object = ref.get();
-      if (object && !object->removed_) removeNow(*object);
+      if (object && !object->removed_) doomTree(*object);
     }
     removing_.clear();
+    doomedMore = doomAdoptedSurvivors();
   }
   if (doomed_.empty()) return;
+  detachDoomed();
   std::erase_if(behaviours_, [](Behaviour* b) { return b->removed_; });
   std::erase_if(pending_, [](Behaviour* b) { return b->removed_; });
   std::erase_if(unstarted_, [](Behaviour* b) { return b->removed_; });
-  for (GameObject* object : doomed_) object->transform().children_.clear();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
   doomed_.clear();
 }

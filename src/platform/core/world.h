@@ -76,7 +76,9 @@ class World {
  private:
   void adopt(std::unique_ptr<GameObject> object);
   void startReadyBehaviours();
-  void removeNow(GameObject& root);
+  void doomTree(GameObject& root);
+  bool doomAdoptedSurvivors();
+  void detachDoomed();
   void removeComponentNow(Component& component);
   GameObject& cloneTree(const GameObject& original, Transform* parent,
                         std::vector<std::pair<const Object*, Object*>>& map);

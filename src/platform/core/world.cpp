@@ -162,6 +162,7 @@ void World::destroy(GameObject& object, float delay) {
 
 void World::destroy(Component& component) {
   if (dynamic_cast<Transform*>(&component)) return;
+  if (component.gameObject().world_ != this) return;  // a template's, like its object, stays
   componentRemovals_.emplace_back(component);
 }
 

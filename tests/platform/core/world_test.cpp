@@ -1,8 +1,9 @@
-// Removals whose onDisable reshapes the trees being removed.
+// Removals whose onDisable reshapes the trees being removed, and removals asked of templates.
 #include "platform/core/world.h"
 
 #include <gmock/gmock.h>
 
+#include "platform/scene/scene_manager.h"
 #include "support/recorder.h"
 
 namespace qm::test {
@@ -94,6 +95,18 @@ TEST_F(Removal, ObjectsMadeUnderAGoingObjectDuringItsOnDisableGoToo) {
   world().destroy(parent);
   frames(1);
   EXPECT_EQ(world().objectCount(), 0u);
+}
+
+TEST_F(Removal, DestroyingATemplatesComponentLeavesTheTemplateWhole) {
+  engine().scenes().loadNow(std::string(QM_TEST_FIXTURES) + "/scenes/linked.json");
+  GameObject* coin = world().find("Enemy")->getComponent<Recorder>()->target.get();
+  ASSERT_TRUE(coin && coin->isTemplate());
+  ASSERT_NE(coin->getComponent<Recorder>(), nullptr);
+
+  world().destroy(*coin->getComponent<Recorder>());
+  frames(1);
+  EXPECT_NE(coin->getComponent<Recorder>(), nullptr);
+  EXPECT_NE(world().instantiate(*coin).getComponent<Recorder>(), nullptr);
 }
 
 }  // namespace

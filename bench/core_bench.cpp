@@ -1,5 +1,6 @@
-// The engine's own costs: one frame of many live behaviours, and spawning and removing a
-// template tree. Each reports heap allocations per iteration (a steady frame must show 0).
+// The engine's own costs: one frame of many live behaviours, spawning and removing a template
+// tree, and a frame behind a schedule that repeats far faster than frames. Each reports heap
+// allocations per iteration (a steady frame must show 0).
 #include <benchmark/benchmark.h>
 
 #include "platform/core/behaviour.h"
@@ -68,6 +69,23 @@ void BM_InstantiateAndDestroyTwentyObjectTree(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
 }
 BENCHMARK(BM_InstantiateAndDestroyTwentyObjectTree)->Unit(benchmark::kMicrosecond);
+
+// A repeating call far shorter than a frame: what one frame costs once it has fallen behind.
+class Ticker : public Behaviour {
+  QM_CLASS(Ticker)
+ public:
+  int ticks = 0;
+  void Tick() { ++ticks; }
+  static void describe(ClassBuilder<Ticker>& c) { c.op("Tick", &Ticker::Tick); }
+};
+
+void BM_FrameBehindATinyRepeatingPeriod(benchmark::State& state) {
+  Engine engine;
+  engine.world().createObject("Ticker").addComponent<Ticker>().invokeRepeating("Tick", 0.0f, 1e-7f);
+  for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60.0);
+  for (auto _ : state) engine.frame(1.0 / 60.0);
+}
+BENCHMARK(BM_FrameBehindATinyRepeatingPeriod)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
   Engine engine;

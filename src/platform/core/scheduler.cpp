@@ -1,10 +1,13 @@
 #include "platform/core/scheduler.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace qm {
 
@@ -12,6 +15,26 @@ namespace {
 // Frame times are sums of binary fractions; a schedule due "at 0.5 s" must fire in the frame
 // whose clock reads 0.49999999.
 constexpr double kDueTolerance = 1e-6;
+// One frame fires a repeating entry at most this many times; a period far shorter than a frame
+// then lags behind the clock rather than stalling the frame.
+constexpr int kMaxRoundsPerFrame = 1000;
+
+template <class Real>
+std::string shortest(Real value) {
+  char text[32];
+  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+// A period so small next to the due time that adding it leaves the time unchanged would fire
+// for ever without the clock ever passing it.
+bool advances(double due, double period) { return period <= 0.0 || due + period > due; }
+
+void logStuck(const Behaviour& target, const Op& op, double due, double period) {
+  logLine(std::string(target.typeName()) + "." + op.name + " repeats every " +
+          shortest(static_cast<float>(period)) + " s, too little to move on from " + shortest(due) +
+          " s; it is not scheduled");
+}
 }  // namespace
 
 Scheduler::Scheduler() {
@@ -20,6 +43,7 @@ Scheduler::Scheduler() {
 }
 
 void Scheduler::schedule(Behaviour& target, const Op& op, double due, double period) {
+  if (!advances(due, period)) return logStuck(target, op, due, period);
   entries_.push_back(Entry{due, period, nextOrder_++, Ref<Behaviour>(target), {}, &op});
 }
 
@@ -30,7 +54,7 @@ void Scheduler::scheduleDestroy(GameObject& object, double due) {
 void Scheduler::runDue(double now) {
   // Take out everything due, fire it in time order, put repeating ones back. Entries made while
   // firing land in entries_ and wait for their own time.
-  for (;;) {
+  for (int round = 0; round < kMaxRoundsPerFrame; ++round) {
     due_.clear();
     std::erase_if(entries_, [&](Entry& e) {
       bool gone = e.op ? e.target.empty() : e.destroyTarget.empty();
@@ -53,6 +77,10 @@ void Scheduler::runDue(double now) {
       if (!target) continue;
       entry.op->call(*target, {});
       if (entry.period > 0.0 && entry.target) {
+        if (!advances(entry.due, entry.period)) {
+          logStuck(*target, *entry.op, entry.due, entry.period);
+          continue;
+        }
         entry.due += entry.period;
         entry.order = nextOrder_++;
         entries_.push_back(entry);

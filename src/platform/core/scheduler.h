@@ -2,7 +2,8 @@
 // Schedules on the game clock: run an operation once after a delay, or after a delay and then
 // every period. They are never cancelled; one whose behaviour's object is gone is dropped.
 // Due entries fire in time order (ties in the order they were made); a repeating entry that fell
-// behind in one long frame fires once per period it missed.
+// behind in one long frame fires once per period it missed, up to 1000 times a frame (beyond
+// that it lags). A period too small to move its due time on is refused with a log line.
 #include <cstdint>
 #include <vector>
 

@@ -95,6 +95,30 @@ TEST_F(Schedules, LongFrameCatchesUpEveryMissedPeriodInOrder) {
   EXPECT_EQ(r.hits, 3);
 }
 
+TEST_F(Schedules, PeriodFarShorterThanAFrameLagsInsteadOfStallingIt) {
+  auto& r = world().createObject("A").addComponent<Recorder>();
+  r.invokeRepeating("Hit", 0.0f, 1e-7f);  // some 167000 periods a frame
+  frames(1);
+  const int first = r.hits;
+  EXPECT_GT(first, 1);
+  EXPECT_LE(first, 1000);  // the most one frame fires a repeating call
+  frames(1);
+  EXPECT_GT(r.hits, first);  // lagging, not stopped
+  EXPECT_LE(r.hits, 2000);
+}
+
+TEST_F(Schedules, PeriodTooSmallToMoveTheDueTimeOnIsRefused) {
+  LogCapture log;
+  auto& r = world().createObject("A").addComponent<Recorder>();
+  r.invokeRepeating("Hit", 2.0f, 1e-20f);  // 2 + 1e-20 is 2 in a double
+  EXPECT_TRUE(
+      log.contains("Recorder.Hit repeats every 1e-20 s, too little to move on from 2 s; it is "
+                   "not scheduled"));
+  EXPECT_EQ(engine().scheduler().size(), 0u);
+  frames(150);  // past the due time: the frame comes back, nothing fires
+  EXPECT_EQ(r.hits, 0);
+}
+
 TEST(RandomSource, IntegerRangesExcludeTheTopAndRealRangesIncludeBothEnds) {
   RandomSource random(42);
   bool sawBottom = false;

@@ -40,20 +40,38 @@ std::string SceneManager::resolve(const std::string& name) const {
   throw SceneError("scenes/" + name + ".json", "", "no scene named \"" + name + "\"");
 }
 
-void SceneManager::loadScene(std::string name) { requested_ = std::move(name); }
+// The latest request wins, whatever its kind: each one drops whatever was asked before it.
+void SceneManager::loadScene(std::string name) {
+  dropBackgroundLoad();
+  requested_ = std::move(name);
+}
 
-void SceneManager::reloadScene() { requested_ = activeFile_.empty() ? activeName_ : activeFile_; }
+void SceneManager::reloadScene() {
+  dropBackgroundLoad();
+  requested_ = activeFile_.empty() ? activeName_ : activeFile_;
+}
 
 void SceneManager::loadSceneAsync(std::string name) {
-  if (background_.valid()) {
-    logLine("A scene is already loading in the background; " + name +
-            " waits for the next request");
-    return;
-  }
-  backgroundFile_ = resolve(name);
+  std::string file = resolve(name);
+  requested_.reset();
+  if (background_.valid() && file == backgroundFile_) return;  // already on its way
+  dropBackgroundLoad();
+  backgroundFile_ = std::move(file);
   backgroundName_ = looksLikePath(name) ? sceneNameOf(name) : name;
   background_ =
       std::async(std::launch::async, [file = backgroundFile_] { return readJsonFile(file); });
+}
+
+void SceneManager::dropBackgroundLoad() {
+  // Its thread cannot be stopped and a future of std::async waits for it when destroyed, so it
+  // is kept aside until done rather than blocking the frame now.
+  if (background_.valid()) dropped_.push_back(std::move(background_));
+}
+
+void SceneManager::forgetFinishedDroppedLoads() {
+  std::erase_if(dropped_, [](std::future<Json>& load) {
+    return load.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
 }
 
 void SceneManager::loadNow(const std::string& name) {
@@ -63,15 +81,15 @@ void SceneManager::loadNow(const std::string& name) {
 }
 
 void SceneManager::applyPendingLoad() {
+  if (!dropped_.empty()) forgetFinishedDroppedLoads();
   if (requested_) {
     std::string name = std::move(*requested_);
     requested_.reset();
     loadNow(name);
     return;
   }
-  if (background_.valid() &&
-      (waitForBackground_ ||
-       background_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+  if (background_.valid() && (waitForBackground_ || background_.wait_for(std::chrono::seconds(0)) ==
+                                                        std::future_status::ready)) {
     Json document = background_.get();  // rethrows a SceneError from the loading thread
     switchTo(backgroundName_, backgroundFile_, document);
   }

@@ -1,12 +1,14 @@
 #pragma once
 // Which scene is loaded and the switch to the next one. Loads requested during a frame happen at
 // its end; a background load parses the file on another thread and switches in at the first frame
-// end after it is ready. Objects marked to survive loads stay; everything else is removed (with
-// onDisable) before the new scene's objects go live. Bad scene data throws SceneError.
+// end after it is ready. Of several requests the latest wins, background or not. Objects marked to
+// survive loads stay; everything else is removed (with onDisable) before the new scene's objects go
+// live. Bad scene data throws SceneError.
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/field.h"
 #include "platform/scene/scene_loader.h"
@@ -44,6 +46,8 @@ class SceneManager {
 
  private:
   void switchTo(const std::string& name, const std::string& file, const Json& document);
+  void dropBackgroundLoad();
+  void forgetFinishedDroppedLoads();
 
   Engine& engine_;
   AssetStore& assets_;
@@ -54,6 +58,7 @@ class SceneManager {
   std::string backgroundName_;
   std::string backgroundFile_;
   std::future<Json> background_;
+  std::vector<std::future<Json>> dropped_;  // overtaken by a later request, still running
   bool waitForBackground_ = false;
 };
 

@@ -76,5 +76,62 @@ TEST_F(SceneSwitching, SchedulesEndWithTheirScene) {
   EXPECT_EQ(engine().scheduler().size(), 0u);
 }
 
+// Two requests in one frame, and the scene that must be showing from the next frame on.
+struct RequestPair {
+  const char* label;
+  void (*ask)();
+  const char* scene;   // the winner
+  const char* marker;  // an object only the winner has
+};
+void PrintTo(const RequestPair& pair, std::ostream* out) { *out << pair.label; }
+
+class LaterRequestWins : public EngineTest, public ::testing::WithParamInterface<RequestPair> {};
+
+TEST_P(LaterRequestWins, AndNoEarlierBackgroundLoadReplacesIt) {
+  engine().scenes().loadNow(fixture("probe.json"));
+  Ref<GameObject> before(world().find("Director"));
+  // As in headless runs: a background load is taken at the first frame end, so a wrong winner
+  // shows at once instead of whenever the loading thread is done.
+  engine().scenes().setWaitForBackgroundLoads(true);
+  GetParam().ask();
+  for (int frame = 1; frame <= 5; ++frame) {
+    frames(1);
+    EXPECT_EQ(activeSceneName(), GetParam().scene) << "frame " << frame;
+    EXPECT_NE(world().find(GetParam().marker), nullptr) << "frame " << frame;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(before) << "the first scene's objects are gone, even when it is loaded again";
+  EXPECT_FALSE(engine().scenes().loadPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneSwitching, LaterRequestWins,
+                         ::testing::Values(RequestPair{"BackgroundThenImmediate",
+                                                       [] {
+                                                         loadSceneAsync(fixture("linked.json"));
+                                                         loadScene(fixture("second.json"));
+                                                       },
+                                                       "second", "Menu"},
+                                           RequestPair{"BackgroundThenReload",
+                                                       [] {
+                                                         loadSceneAsync(fixture("linked.json"));
+                                                         reloadScene();
+                                                       },
+                                                       "probe", "Director"},
+                                           RequestPair{"ImmediateThenBackground",
+                                                       [] {
+                                                         loadScene(fixture("second.json"));
+                                                         loadSceneAsync(fixture("linked.json"));
+                                                       },
+                                                       "linked", "Player"},
+                                           RequestPair{"BackgroundThenAnotherBackground",
+                                                       [] {
+                                                         loadSceneAsync(fixture("linked.json"));
+                                                         loadSceneAsync(fixture("second.json"));
+                                                       },
+                                                       "second", "Menu"}),
+                         [](const ::testing::TestParamInfo<RequestPair>& info) {
+                           return info.param.label;
+                         });
+
 }  // namespace
 }  // namespace qm::test

@@ -86,6 +86,7 @@ class AdMob : public Behaviour {
   void HandleRewardBasedVideoLeftApplication();
 
   static void describe(ClassBuilder<AdMob>& c) {
+    c.staticField("o", &AdMob::o);
     c.op("RequestBanner", &AdMob::RequestBanner);
     c.op("RequestInterstitial", &AdMob::RequestInterstitial);
     c.op("show_Interstitial", &AdMob::show_Interstitial);

@@ -7,6 +7,7 @@
 namespace qm {
 
 void SoundController::describe(ClassBuilder<SoundController>& c) {
+  c.staticField("Static", &SoundController::Static);
   c.field("ClickSound", &SoundController::ClickSound);
   c.field("CoinsCollectSound", &SoundController::CoinsCollectSound);
   c.field("powersound", &SoundController::powersound);

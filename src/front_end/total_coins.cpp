@@ -21,6 +21,7 @@ int minus(int coins, int amount) {
 }  // namespace
 
 void TotalCoins::describe(ClassBuilder<TotalCoins>& c) {
+  c.staticField("Static", &TotalCoins::Static);
   c.field("TotalCoinstext", &TotalCoins::TotalCoinstext).setRequired(true);
   c.op("UpdateCoins", &TotalCoins::UpdateCoins);
   c.op("AddCoins", &TotalCoins::AddCoins);

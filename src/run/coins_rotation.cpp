@@ -24,6 +24,7 @@ bool magnetOn() {
 }  // namespace
 
 void CoinsRotation::describe(ClassBuilder<CoinsRotation>& c) {
+  c.staticField("totalCoinCount", &CoinsRotation::totalCoinCount);
   c.field("isMove", &CoinsRotation::isMove);
   c.field("coinsCollider", &CoinsRotation::coinsCollider);
 }

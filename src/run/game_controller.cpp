@@ -25,6 +25,7 @@ const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 }  // namespace
 
 void GameController::describe(ClassBuilder<GameController>& c) {
+  c.staticField("Static", &GameController::Static);
   c.field("spawnBlock", &GameController::spawnBlock);
   c.field("NewCoins", &GameController::NewCoins);
   c.field("NewGuns", &GameController::NewGuns);

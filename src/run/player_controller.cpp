@@ -39,6 +39,11 @@ constexpr float kBulletLifeSeconds = 3.0f;
 }  // namespace
 
 void PlayerController::describe(ClassBuilder<PlayerController>& c) {
+  c.staticField("Static", &PlayerController::Static);
+  c.staticField("PlayerCurrentPosition", &PlayerController::PlayerCurrentPosition);
+  c.staticField("isPlayerDead", &PlayerController::isPlayerDead);
+  c.staticField("currentState", &PlayerController::currentState);
+  c.staticField("currentGunType", &PlayerController::currentGunType);
   c.field("speed", &PlayerController::speed);
   c.field("jumpSpeed", &PlayerController::jumpSpeed);
   c.field("gravity", &PlayerController::gravity);

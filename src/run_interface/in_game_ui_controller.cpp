@@ -98,6 +98,7 @@ void punch(const Ref<GameObject>& button) {
 }  // namespace
 
 void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
+  c.staticField("Static", &InGameUIController::Static);
   c.field("InGameUICam", &InGameUIController::InGameUICam);
   c.field("hitObjName", &InGameUIController::hitObjName);
   c.field("CollectedCoins", &InGameUIController::CollectedCoins);

@@ -20,6 +20,7 @@ constexpr float kEndTurnSeconds = 0.3f;
 }  // namespace
 
 void PowerUpTimer::describe(ClassBuilder<PowerUpTimer>& c) {
+  c.staticField("staticInst", &PowerUpTimer::staticInst);
   c.field("countDown", &PowerUpTimer::countDown).setRequired(true);
   c.field("scaler", &PowerUpTimer::scaler).setRequired(true);
   c.field("StartPosition", &PowerUpTimer::StartPosition);

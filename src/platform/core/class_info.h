@@ -44,6 +44,7 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for classes not made from files
   std::vector<std::unique_ptr<FieldBase>> fields;
   std::unordered_map<std::string, Op, StringHash, std::equal_to<>> ops;
+  std::vector<std::unique_ptr<StaticFieldBase>> statics;
 
   const FieldBase* field(std::string_view fieldName) const;
   const Op* op(std::string_view opName) const;
@@ -92,6 +93,12 @@ class ClassBuilder {
             (static_cast<C&>(target).*fn)(argument);
           }};
     info_.ops.emplace(std::move(name), std::move(op));
+  }
+
+  // A static member, for dumps: `c.staticField("Static", &GameController::Static)`.
+  template <class T>
+  void staticField(std::string name, const T* variable) {
+    info_.statics.push_back(std::make_unique<StaticField<T>>(std::move(name), variable));
   }
 
   ClassInfo& info() { return info_; }

@@ -277,4 +277,30 @@ class Field final : public FieldBase {
   T C::*member_;
 };
 
+// A static member of a component class (a singleton's handle, state shared by a whole run): one
+// value for the class, kept across scene loads. Written to dumps, never read from scene files.
+class StaticFieldBase {
+ public:
+  explicit StaticFieldBase(std::string name) : name_(std::move(name)) {}
+  virtual ~StaticFieldBase() = default;
+  const std::string& name() const { return name_; }
+  virtual Json write(const ReferenceWriter& writer) const = 0;
+
+ private:
+  std::string name_;
+};
+
+template <class T>
+class StaticField final : public StaticFieldBase {
+ public:
+  StaticField(std::string name, const T* variable)
+      : StaticFieldBase(std::move(name)), variable_(variable) {}
+  Json write(const ReferenceWriter& writer) const override {
+    return FieldCodec<T>::write(*variable_, writer);
+  }
+
+ private:
+  const T* variable_;
+};
+
 }  // namespace qm

@@ -70,6 +70,20 @@ Json dumpObject(Engine& engine, const GameObject& object, const ReferenceWriter&
   return j;
 }
 
+// Every registered class's static members, by class name and field name.
+Json dumpStatics(const ReferenceWriter& refs) {
+  Json statics = Json::object();
+  const TypeRegistry& registry = TypeRegistry::instance();
+  for (const std::string& name : registry.names()) {
+    const ClassInfo* info = registry.find(name);
+    if (!info || info->statics.empty()) continue;
+    Json fields = Json::object();
+    for (const auto& field : info->statics) fields[field->name()] = field->write(refs);
+    statics[info->name] = std::move(fields);
+  }
+  return statics;
+}
+
 }  // namespace
 
 Json dumpEngine(Engine& engine) {
@@ -84,6 +98,7 @@ Json dumpEngine(Engine& engine) {
   for (const auto& object : engine.world().objects())
     if (!object->destroyRequested()) objects.push_back(dumpObject(engine, *object, refs));
   j["objects"] = std::move(objects);
+  j["statics"] = dumpStatics(refs);
   Json progress = Json::object();
   for (const auto& [key, value] : engine.storedValues()) progress[key] = value;
   j["progress"] = std::move(progress);

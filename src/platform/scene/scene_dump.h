@@ -1,7 +1,7 @@
 #pragma once
 // The whole state of a running game as JSON, for --dump and for tests: the scene, the clocks,
-// every object (path, transform, active state) with every component's declared fields, and the
-// stored progress.
+// every object (path, transform, active state) with every component's declared fields, the
+// classes' static fields ("statics": {"ClassName": {"field": value}}), and the stored progress.
 #include "platform/core/field.h"
 
 namespace qm {

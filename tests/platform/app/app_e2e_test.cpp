@@ -129,6 +129,25 @@ TEST_F(GameBinary, ScriptedQuitEndsTheRunAtThatFrame) {
   EXPECT_EQ(dump["frame"], 20);
 }
 
+TEST_F(GameBinary, DumpHoldsTheStaticFieldsOfTheGameClasses) {
+  GameRun run =
+      runGame(common() + "--scene gameplay --seed 1 --frames 120 --dump " + path("out.json"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  nlohmann::json statics = nlohmann::json::parse(std::ifstream(path("out.json")))["statics"];
+  const nlohmann::json& player = statics["PlayerController"];
+  EXPECT_EQ(player["currentState"], 0) << "walked in and stands at the start";
+  EXPECT_EQ(player["currentGunType"], 0);
+  EXPECT_EQ(player["isPlayerDead"], false);
+  EXPECT_EQ(player["PlayerCurrentPosition"].size(), 3u);
+  EXPECT_TRUE(player["Static"].is_string()) << player;
+  for (const char* singleton : {"GameController", "InGameUIController", "SoundController"})
+    EXPECT_TRUE(statics[singleton]["Static"].is_string()) << singleton << ": " << statics;
+  // No wallet in the run scene, and the countdown has not shown yet: their singletons read empty.
+  EXPECT_TRUE(statics["PowerUpTimer"]["staticInst"].is_null()) << statics;
+  EXPECT_TRUE(statics["TotalCoins"]["Static"].is_null()) << statics;
+  EXPECT_TRUE(statics["CoinsRotation"]["totalCoinCount"].is_number_integer()) << statics;
+}
+
 struct BadRun {
   const char* label;
   std::string arguments;

@@ -2,7 +2,9 @@
 // Per-frame CPU time of whole frames, the peak number of live objects, and peak memory, printed
 // as one JSON line by --stats. Every 3600 frames (a game minute at the default frame time) it
 // also samples the resident memory and the live objects, so a long run shows whether either
-// grows. Recording a frame does not allocate once capacity is reserved.
+// grows. Frame times are counted in a fixed histogram, exact to the microsecond up to 65 ms and
+// to about a millisecond above, so the memory does not depend on the length of the run.
+// Recording a frame does not allocate once capacity is reserved.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +30,13 @@ class FrameStats {
     long rssKb;
     std::size_t objects;
   };
-  std::vector<std::int64_t> micros_;  // the first frames_ are recorded
+  static std::size_t bucketOf(std::int64_t microseconds);
+  std::int64_t bucketValue(std::size_t bucket) const;
+  std::int64_t percentile(double p) const;
+
+  std::vector<std::uint64_t> counts_;  // frames per histogram bucket
   std::size_t frames_ = 0;
+  std::int64_t maxMicros_ = 0;
   std::vector<Sample> samples_;
   std::size_t maxObjects_ = 0;
 };

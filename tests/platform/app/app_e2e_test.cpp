@@ -129,6 +129,18 @@ TEST_F(GameBinary, ScriptedQuitEndsTheRunAtThatFrame) {
   EXPECT_EQ(dump["frame"], 20);
 }
 
+TEST_F(GameBinary, AnyNumberOfFramesCanBeAskedForWithStats) {
+  std::ofstream(path("input.txt")) << "5 quit\n";
+  GameRun run = runGame(common() + "--scene " + fixture("probe.json") +
+                        " --frames 4000000000000 --stats --input " + path("input.txt"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::size_t at = run.output.find("{\"frame_us\"");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  nlohmann::json stats =
+      nlohmann::json::parse(run.output.substr(at, run.output.find('\n', at) - at));
+  EXPECT_EQ(stats["frames"], 5);
+}
+
 TEST_F(GameBinary, DumpHoldsTheStaticFieldsOfTheGameClasses) {
   GameRun run =
       runGame(common() + "--scene gameplay --seed 1 --frames 120 --dump " + path("out.json"));

@@ -63,8 +63,10 @@ bool screenshotDue(const CommandLine& options, long long frame) {
   return false;
 }
 
-// Saves the frame just drawn (before it is presented) for every request of this frame.
-void takeScreenshots(Engine& engine, const CommandLine& options, long long frame) {
+// Saves the frame just drawn (before it is presented) for every request of this frame; the
+// paths that could not be saved are added to `unsaved`.
+void takeScreenshots(Engine& engine, const CommandLine& options, long long frame,
+                     std::vector<std::string>& unsaved) {
   for (const ScreenshotRequest& request : options.screenshots) {
     if (request.frame != frame) continue;
     RenderSystem* render = engine.subsystem<RenderSystem>();
@@ -73,8 +75,10 @@ void takeScreenshots(Engine& engine, const CommandLine& options, long long frame
     if (render && render->backend() && render->capture(image.rgba, image.size) &&
         writePngFile(request.path, image, error))
       logLine("Saved the screenshot " + request.path);
-    else
+    else {
       logLine("Cannot save the screenshot " + request.path + ": " + error);
+      unsaved.push_back(request.path);
+    }
   }
 }
 
@@ -82,7 +86,8 @@ void takeScreenshots(Engine& engine, const CommandLine& options, long long frame
 // returns how many frames ran. With a window the frame time is the real time between frames,
 // headless it is --dt.
 long long runFrames(Engine& engine, const CommandLine& options, ScriptedInput* script,
-                    FrameStats* stats, WindowSession* window) {
+                    FrameStats* stats, WindowSession* window,
+                    std::vector<std::string>& unsavedScreenshots) {
   TapResolver resolveTap = [&engine](const std::string& name) -> std::optional<glm::vec2> {
     GameObject* target = tapTarget(engine.world(), name);
     return target ? engine.screenPointOf(*target) : std::nullopt;
@@ -105,7 +110,7 @@ long long runFrames(Engine& engine, const CommandLine& options, ScriptedInput* s
     previousStart = began;
     engine.frame(dt);
     auto spent = std::chrono::steady_clock::now() - began;
-    if (!options.screenshots.empty()) takeScreenshots(engine, options, frame);
+    if (!options.screenshots.empty()) takeScreenshots(engine, options, frame, unsavedScreenshots);
     if (windowed) window->present();
     if (stats)
       stats->record(std::chrono::duration_cast<std::chrono::microseconds>(spent).count(),
@@ -212,8 +217,9 @@ int appMain(int argc, char** argv) {
     std::optional<FrameStats> stats;
     if (options.stats)
       stats.emplace(options.frames ? static_cast<std::size_t>(*options.frames) : 0);
+    std::vector<std::string> unsavedScreenshots;
     long long ran = runFrames(engine, options, script ? &*script : nullptr,
-                              stats ? &*stats : nullptr, window.get());
+                              stats ? &*stats : nullptr, window.get(), unsavedScreenshots);
     for (const ScreenshotRequest& request : options.screenshots)
       if (request.frame >= ran)
         logLine("No screenshot " + request.path + ": the run ended before frame " +
@@ -221,6 +227,8 @@ int appMain(int argc, char** argv) {
     if (!options.dumpFile.empty() && !writeDumpFile(engine, options.dumpFile))
       return fail("cannot write the dump to " + options.dumpFile);
     if (stats) std::cout << stats->jsonLine() << std::endl;
+    if (!unsavedScreenshots.empty())
+      return fail("cannot save the screenshot " + unsavedScreenshots.front());
   } catch (const SceneError& e) {
     return fail(e.what());
   }

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace qm {
@@ -49,9 +51,24 @@ bool writePngFile(const std::string& path, const Image& image, std::string& erro
   for (int y = 0; y < image.size.y; ++y)
     std::memcpy(dst + y * surface->pitch, &image.rgba[std::size_t(image.size.y - 1 - y) * rowBytes],
                 rowBytes);
-  bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!saved) error = IMG_GetError();
+  // The file is ours rather than SDL's: SDL closes its own without looking at the result, and a
+  // full disk shows only when the last buffered bytes are written out at the close.
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = std::strerror(errno);
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  SDL_RWops* out = SDL_RWFromFP(file, SDL_FALSE);
+  bool saved = out && IMG_SavePNG_RW(surface, out, 1) == 0;  // frees `out`, leaves `file` open
+  if (!saved) error = out ? IMG_GetError() : SDL_GetError();
   SDL_FreeSurface(surface);
+  const bool writeFailed = std::ferror(file) != 0;
+  const bool closeFailed = std::fclose(file) != 0;
+  if (saved && (writeFailed || closeFailed)) {
+    error = closeFailed ? std::strerror(errno) : "the file could not be written";
+    saved = false;
+  }
   return saved;
 }
 

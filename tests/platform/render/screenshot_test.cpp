@@ -53,9 +53,9 @@ TEST_F(Screenshot, HeadlessRunSavesTheFramesAskedForAtTheScreenSize) {
   int status = run("--frames 4 --screen 480x270 --screenshot " + path("a.png") +
                        "@1 --screenshot " + path("b.png") + "@3",
                    output);
-  ASSERT_EQ(status, 0) << output;
   if (output.find("Screenshots cannot be taken") != std::string::npos)
     GTEST_SKIP() << "no offscreen GL here: " << output;
+  ASSERT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("Saved the screenshot " + path("a.png")));
 
   Image image;
@@ -77,6 +77,19 @@ TEST_F(Screenshot, HeadlessRunSavesTheFramesAskedForAtTheScreenSize) {
   EXPECT_TRUE(ground.r > ground.g && ground.g > ground.b && ground.r < 160)
       << ground.r << "," << ground.g << "," << ground.b;
   EXPECT_TRUE(sky.b > 180 && sky.b >= sky.r) << sky.r << "," << sky.g << "," << sky.b;
+}
+
+TEST_F(Screenshot, OneThatCannotBeWrittenFailsTheRun) {
+  std::string output;
+  int status = run(
+      "--frames 3 --screen 480x270 --screenshot /dev/full@1 --dump " + path("out.json"), output);
+  if (output.find("Screenshots cannot be taken") != std::string::npos)
+    GTEST_SKIP() << "no offscreen GL here: " << output;
+  EXPECT_EQ(status, 2) << output;
+  EXPECT_THAT(output, HasSubstr("Cannot save the screenshot /dev/full: "));
+  EXPECT_THAT(output, HasSubstr("quillmarsh: cannot save the screenshot /dev/full"));
+  EXPECT_THAT(output, ::testing::Not(HasSubstr("Saved the screenshot")));
+  EXPECT_TRUE(std::filesystem::exists(path("out.json"))) << "the rest of the run still happens";
 }
 
 }  // namespace

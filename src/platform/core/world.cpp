@@ -265,9 +265,11 @@ void World::doomTree(GameObject& root) {
 
 bool World::doomAdoptedSurvivors() {
   // An onDisable may have moved a surviving object under one that is going: it goes with its
-  // new parent, as any child does.
+  // new parent, as any child does. Only the objects known going at the start are looked at, so
+  // callbacks that keep making children under themselves are held by the rounds of the flush.
   bool doomedMore = false;
-  for (std::size_t i = 0; i < doomed_.size(); ++i) {
+  const std::size_t known = doomed_.size();
+  for (std::size_t i = 0; i < known; ++i) {
     const std::vector<Transform*>& children = doomed_[i]->transform().children_;
     for (std::size_t c = 0; c < children.size(); ++c) {
       GameObject& child = children[c]->gameObject();
@@ -294,6 +296,8 @@ void World::detachDoomed() {
       if (!child->gameObject().removed_) {
         child->parent_ = nullptr;
         child->markDirty();
+        logLine(child->gameObject().name() +
+                " was still put under removed objects when removals stopped; it stays, on its own");
       }
     transform.children_.clear();
   }

@@ -38,7 +38,8 @@ class World {
   GameObject& instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation);
 
   // Removes the object and its subtree at the end of this frame (or after `delay` seconds of
-  // game time). Removing twice is harmless.
+  // game time). Removing twice is harmless. An object that an onDisable moves under one being
+  // removed goes too; one moved out of a removed tree while it goes is still removed.
   void destroy(GameObject& object, float delay = 0.0f);
   void destroy(Component& component);
   // Keeps this root object (and its subtree) alive across scene loads.

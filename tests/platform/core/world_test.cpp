@@ -97,6 +97,31 @@ TEST_F(Removal, ObjectsMadeUnderAGoingObjectDuringItsOnDisableGoToo) {
   EXPECT_EQ(world().objectCount(), 0u);
 }
 
+// On its way out, makes a child like itself, which does the same in turn.
+class Breeder : public Behaviour {
+  QM_CLASS(Breeder)
+ public:
+  void onDisable() override {
+    World& world = Engine::current().world();
+    GameObject& offspring = world.createDetached("Offspring", &transform());
+    offspring.addComponent<Breeder>();
+    world.attach(offspring);
+  }
+};
+
+TEST_F(Removal, CallbacksThatNeverSettleStillLetTheFrameEnd) {
+  LogCapture log;
+  world().createObject("Breeder").addComponent<Breeder>();
+  frames(1);
+  world().destroy(*world().find("Breeder"));
+  frames(2);
+  EXPECT_TRUE(log.contains(
+      "Offspring was still put under removed objects when removals stopped; it stays, on its own"));
+  // The last one made is left in the world on its own, not under a freed parent.
+  ASSERT_EQ(world().objectCount(), 1u);
+  EXPECT_EQ(world().objects()[0]->transform().parent(), nullptr);
+}
+
 TEST_F(Removal, DestroyingATemplatesComponentLeavesTheTemplateWhole) {
   engine().scenes().loadNow(std::string(QM_TEST_FIXTURES) + "/scenes/linked.json");
   GameObject* coin = world().find("Enemy")->getComponent<Recorder>()->target.get();

@@ -6,6 +6,10 @@ namespace {
 
 bool over(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 
+bool backPressed(const Input& input) {
+  return input.getKeyDown(Key::Escape) || input.getPadButtonDown(PadButton::Back);
+}
+
 }  // namespace
 
 bool AdInputGuard::unheeded(int finger) const {
@@ -33,6 +37,10 @@ AdInputGuard::Action AdInputGuard::adFrame(const Input& input, double now,
       if (!over(touch.phase)) unheededFingers_[std::size_t(unheededCount_++)] = touch.fingerId;
     unheededMouse_ = input.getMouseButton(0);
   }
+  // A button that came up where no frame of the ad saw its release (input made up between the
+  // ad's look and the game's) no longer belongs to the game.
+  if (unheededMouse_ && !input.getMouseButton(0) && !input.getMouseButtonUp(0))
+    unheededMouse_ = false;
   const bool early = now - openedAt_ < kUnheededSeconds;
   for (const Touch& touch : input.touches())
     if (touch.phase == TouchPhase::Began && early && !unheeded(touch.fingerId) &&
@@ -40,7 +48,7 @@ AdInputGuard::Action AdInputGuard::adFrame(const Input& input, double now,
       unheededFingers_[std::size_t(unheededCount_++)] = touch.fingerId;
   if (input.getMouseButtonDown(0) && early) unheededMouse_ = true;
 
-  Action action = input.getKeyDown(Key::Escape) ? Action::Close : Action::None;
+  Action action = backPressed(input) ? Action::Close : Action::None;
   auto released = [&](glm::vec2 point) {
     if (closeButton.contains(point))
       action = Action::Close;
@@ -68,6 +76,8 @@ bool AdInputGuard::guarding() const {
   if (showing_ || claimedMouse_ || claimedCount_ > 0) return true;
   for (bool claimed : claimedKeys_)
     if (claimed) return true;
+  for (bool claimed : claimedPad_)
+    if (claimed) return true;
   return false;
 }
 
@@ -75,6 +85,10 @@ void AdInputGuard::claimHeld(const Input& last) {
   for (std::size_t k = 0; k < kKeyCount; ++k) {
     Key key = static_cast<Key>(k);
     claimedKeys_[k] = last.getKey(key) && !last.getKeyUp(key);
+  }
+  for (std::size_t b = 0; b < kPadButtonCount; ++b) {
+    PadButton button = static_cast<PadButton>(b);
+    claimedPad_[b] = last.getPadButton(button) && !last.getPadButtonUp(button);
   }
   claimedCount_ = 0;
   for (const Touch& touch : last.touches())
@@ -94,6 +108,12 @@ void AdInputGuard::gameFrame(Input& input) {
     Key key = static_cast<Key>(k);
     if (input.getKeyUp(key) || !input.getKey(key)) claimedKeys_[k] = false;
     input.forgetKey(key);
+  }
+  for (std::size_t b = 0; b < kPadButtonCount; ++b) {
+    if (!claimedPad_[b]) continue;
+    PadButton button = static_cast<PadButton>(b);
+    if (input.getPadButtonUp(button) || !input.getPadButton(button)) claimedPad_[b] = false;
+    input.forgetPadButton(button);
   }
   int kept = 0;
   for (int i = 0; i < claimedCount_; ++i) {

@@ -2,8 +2,9 @@
 // Fair taps on a full-screen ad. While the ad shows, a touch or click that began before it
 // opened or within its first kUnheededSeconds does nothing to it (a tap meant for the game is no
 // ad click); any other release closes it on its close button and follows it elsewhere, and Back
-// closes it at its press. Once it has closed, every key, finger and button still held belongs to
-// the ad until released: the game sees neither its press nor its release (Back's release does not
+// (Escape or the pad's Back) closes it at its press. A Back already held when the ad opened is no
+// press. Once it has closed, every key, finger, button and pad button still held belongs to the
+// ad until released: the game sees neither its press nor its release (Back's release does not
 // also leave the score card). Times are seconds on the unscaled clock. Allocates nothing.
 #include <array>
 
@@ -38,6 +39,7 @@ class AdInputGuard {
   bool unheededMouse_ = false;
 
   std::array<bool, kKeyCount> claimedKeys_{};
+  std::array<bool, kPadButtonCount> claimedPad_{};
   std::array<int, Input::kMaxTouches> claimedFingers_{};
   int claimedCount_ = 0;
   bool claimedMouse_ = false;

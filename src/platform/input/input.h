@@ -145,6 +145,7 @@ class Input {
   // keeps the true state and puts it back before the next beginFrame().
   void forgetKey(Key key) { keys_[index(key)] = KeyState{}; }
   void forgetMouseButton() { mouseHeld_ = mouseDown_ = mouseUp_ = false; }
+  void forgetPadButton(PadButton button) { pad_[index(button)] = KeyState{}; }
   void forgetTouch(int finger);
 
  private:

@@ -94,6 +94,19 @@ TEST(AdInputGuard, TouchesFromBeforeTheAdAndFromItsFirstHalfSecondDoNothingToIt)
       {"Back in the first moments",
        {{0.0, nothing}, {0.1, [](Input& in) { in.keyDown(Key::Escape); }}},
        Action::Close},
+      {"the pad's Back in the first moments",
+       {{0.0, nothing}, {0.1, [](Input& in) { in.padDown(PadButton::Back); }}},
+       Action::Close},
+      {"the pad's Back held from before the ad, released while it shows",
+       {{0.0, [](Input& in) { in.padDown(PadButton::Back); }, false},
+        {0.1, nothing},
+        {1.0, [](Input& in) { in.padUp(PadButton::Back); }}},
+       Action::None},
+      {"the pad's A after the first half second",
+       {{0.0, nothing},
+        {1.0, [](Input& in) { in.padDown(PadButton::A); }},
+        {1.1, [](Input& in) { in.padUp(PadButton::A); }}},
+       Action::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,19 +118,38 @@ TEST(AdInputGuard, TouchesFromBeforeTheAdAndFromItsFirstHalfSecondDoNothingToIt)
 }
 
 TEST(AdInputGuard, BackThatClosedTheAdIsTheAdsUntilItsRelease) {
-  std::vector<Step> steps = {
-      {0.0, nothing}, {1.0, [](Input& in) { in.keyDown(Key::Escape); }}, {1.1, nothing, false}};
-  Input game;
-  EXPECT_EQ(run(steps, &game), (std::vector<Action>{Action::None, Action::Close}));
-  EXPECT_FALSE(game.getKey(Key::Escape));  // held, but not for the game
+  struct Back {
+    const char* what;
+    std::function<void(Input&)> press, release;
+    std::function<bool(const Input&)> held, pressed, released;
+  };
+  const std::vector<Back> backs = {
+      {"Escape", [](Input& in) { in.keyDown(Key::Escape); },
+       [](Input& in) { in.keyUp(Key::Escape); },
+       [](const Input& in) { return in.getKey(Key::Escape); },
+       [](const Input& in) { return in.getKeyDown(Key::Escape); },
+       [](const Input& in) { return in.getKeyUp(Key::Escape); }},
+      {"the pad's Back", [](Input& in) { in.padDown(PadButton::Back); },
+       [](Input& in) { in.padUp(PadButton::Back); },
+       [](const Input& in) { return in.getPadButton(PadButton::Back); },
+       [](const Input& in) { return in.getPadButtonDown(PadButton::Back); },
+       [](const Input& in) { return in.getPadButtonUp(PadButton::Back); }},
+  };
+  for (const Back& back : backs) {
+    SCOPED_TRACE(back.what);
+    std::vector<Step> steps = {{0.0, nothing}, {1.0, back.press}, {1.1, nothing, false}};
+    Input game;
+    EXPECT_EQ(run(steps, &game), (std::vector<Action>{Action::None, Action::Close}));
+    EXPECT_FALSE(back.held(game));  // held, but not for the game
 
-  steps.push_back({1.2, [](Input& in) { in.keyUp(Key::Escape); }, false});
-  run(steps, &game);
-  EXPECT_FALSE(game.getKeyUp(Key::Escape));  // the release goes nowhere
+    steps.push_back({1.2, back.release, false});
+    run(steps, &game);
+    EXPECT_FALSE(back.released(game));  // the release goes nowhere
 
-  steps.push_back({1.3, [](Input& in) { in.keyDown(Key::Escape); }, false});
-  run(steps, &game);
-  EXPECT_TRUE(game.getKeyDown(Key::Escape));  // the next press is the game's
+    steps.push_back({1.3, back.press, false});
+    run(steps, &game);
+    EXPECT_TRUE(back.pressed(game));  // the next press is the game's
+  }
 }
 
 TEST(AdInputGuard, FingersAndTheButtonHeldWhenTheAdClosesAreHiddenUntilLifted) {

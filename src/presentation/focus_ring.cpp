@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/ads/ad_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/subsystem.h"
 #include "platform/physics/collider.h"
@@ -16,6 +17,11 @@ namespace {
 // A primary press has to be in the frame's input before the behaviours read it, so the ring's
 // press goes in at the start of the frame after Enter / A went down, and comes up at the start
 // of the frame after it came up (at the earliest the frame after the press).
+// The ads may already have taken this frame's input when the press goes in: it then goes into
+// the true input, which they own, never into the game's view. A press that finds a full-screen
+// ad over the game was meant for what the ad now hides and is dropped; one that finds the ads
+// still owning keys or fingers after an ad waits until they let go. A press already down when
+// an ad opened is the ad's until released, as a finger's would be.
 class FocusPress final : public Subsystem {
  public:
   void press(glm::vec2 at) {
@@ -30,13 +36,19 @@ class FocusPress final : public Subsystem {
 
   void beforeFrame(Engine& engine) override {
     pressedThisFrame_ = false;
-    if (down_ && releaseWanted_) {
-      engine.input().mouseUp(*down_);
+    AdSystem* ads = engine.subsystem<AdSystem>();
+    Input& in = ads ? ads->trueInput(engine) : engine.input();
+    if (ads && ads->coversGame()) pressAt_.reset();
+    // The ring's update may not see Enter / A come up (an ad hides it from the game): the true
+    // input says when they are let go.
+    const bool activateHeld = in.getKey(Key::Enter) || in.getPadButton(PadButton::A);
+    if (down_ && (releaseWanted_ || !activateHeld)) {
+      in.mouseUp(*down_);
       down_.reset();
       releaseWanted_ = false;
     }
-    if (pressAt_ && !down_) {
-      engine.input().mouseDown(*pressAt_);
+    if (pressAt_ && !down_ && !(ads && ads->holdsInput())) {
+      in.mouseDown(*pressAt_);
       down_ = pressAt_;
       pressAt_.reset();
       pressedThisFrame_ = true;

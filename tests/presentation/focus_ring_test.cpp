@@ -7,6 +7,7 @@
 
 #include "front_end/mainu_menu_controller.h"
 #include "front_end/menu_fixture.h"
+#include "platform/ads/ad_system.h"
 #include "platform/core/time.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
@@ -157,6 +158,65 @@ TEST_F(Focus, ThePausedRunAndItsScoreCardAreWorkedWithThePadAlone) {
   seconds(2.5);
   pad(PadButton::DpadRight);
   EXPECT_EQ(inRing(), "InGameUI/ScoreBoard/FinalScoreCard/TryAgainBtn");
+}
+
+// An Enter the ring had not yet turned into a press when a full-screen ad came up, or one whose
+// press was down as it came up, is the ad's: the store button behind it neither acts during the
+// ad nor once it has closed, and the ad still takes its own close taps. The ring works the menu
+// again afterwards.
+TEST_F(Focus, ARingPressNeverReachesAButtonBehindAFullScreenAd) {
+  AdSettings quick;
+  quick.latencySeconds = 0.001;
+  quick.fillRate = 1.0;
+  AdSystem& ads = AdSystem::install(engine_, quick, AdClock::UnscaledGameClock, 7);
+  openMenu();
+  key(Key::Down);
+  key(Key::Down);
+  ASSERT_EQ(inRing(), "MainMenu/StoreBtn");
+  const AdRect close = closeButtonRect(engine_.screenSize());
+  const glm::vec2 onClose = (close.min + close.max) / 2.0f;
+
+  struct Case {
+    const char* what;
+    bool pressInBeforeTheAd;
+    bool closeWithPadBack;
+  };
+  const Case cases[] = {{"Enter just before the ad", false, true},
+                        {"the ring's press down as the ad opens", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto ad = ads.network().createInterstitial("unit");
+    ad->loadAd(AdRequest{});
+    for (int i = 0; i < 60 && !ad->isLoaded(); ++i) frame();
+    ASSERT_TRUE(ad->isLoaded());
+
+    frame([](Input& in) { in.keyDown(Key::Enter); });
+    if (c.pressInBeforeTheAd) {
+      frame();
+      ASSERT_EQ(face("MainMenu/StoreBtn"), "btn_store_pressed");
+    }
+    ad->show();
+    frame();
+    ASSERT_TRUE(ads.simulation().screen().fullScreen);
+    frame([](Input& in) { in.keyUp(Key::Enter); });
+    seconds(0.6);
+    EXPECT_FALSE(menu().isOnstoreMenu) << "acted behind the ad";
+    ASSERT_TRUE(ads.simulation().screen().fullScreen);
+
+    if (c.closeWithPadBack) {
+      pad(PadButton::Back);
+    } else {
+      pressAt(onClose);
+      releaseAt(onClose);
+    }
+    EXPECT_FALSE(ads.simulation().screen().fullScreen) << "the ad's own close was not taken";
+    seconds(0.6);
+    EXPECT_FALSE(menu().isOnstoreMenu) << "acted once the ad had gone";
+  }
+
+  key(Key::Enter);
+  frame();
+  EXPECT_TRUE(menu().isOnstoreMenu);
 }
 
 }  // namespace

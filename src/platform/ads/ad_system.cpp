@@ -46,6 +46,7 @@ void AdSystem::beforeFrame(Engine& engine) {
   // end keeps feeding the true state of fingers and buttons.
   held_ = input;
   holding_ = true;
+  covering_ = fullScreen;
   if (!fullScreen) return guard_.gameFrame(input);
   input = Input{};
   switch (guard_.adFrame(held_, now, closeButtonRect(engine.screenSize()))) {
@@ -76,10 +77,13 @@ void AdSystem::render(Engine& engine) {
   painter_->paint(overlay);
 }
 
+Input& AdSystem::trueInput(Engine& engine) { return holding_ ? held_ : engine.input(); }
+
 void AdSystem::frameEnd(Engine& engine) {
   if (!holding_) return;
   engine.input() = held_;
   holding_ = false;
+  covering_ = false;
 }
 
 AdNetwork& adNetwork() { return AdSystem::of(Engine::current()).network(); }

@@ -47,6 +47,12 @@ class AdSystem final : public Subsystem {
   void setPainter(std::unique_ptr<AdPainter> painter) { painter_ = std::move(painter); }
   // Whether the ads took some of this frame's input (all of it while a full-screen ad shows).
   bool holdsInput() const { return holding_; }
+  // Whether a full-screen ad hides the game in this frame.
+  bool coversGame() const { return covering_; }
+  // The player's input as it really is: while the ads hold some of it, the state they put back at
+  // the frame's end, not the game's view. For input made up during a frame's subsystem steps (the
+  // focus ring's presses), so that the ads own it as they own a finger.
+  Input& trueInput(Engine& engine);
 
   void beforeFrame(Engine& engine) override;
   void render(Engine& engine) override;
@@ -59,6 +65,7 @@ class AdSystem final : public Subsystem {
   std::unique_ptr<AdPainter> painter_;
   Input held_;  // the frame's real input while the game reads less of it (or none)
   bool holding_ = false;
+  bool covering_ = false;
 };
 
 // Shortcuts on the running engine, for game code (main thread).

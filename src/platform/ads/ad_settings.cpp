@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/log.h"
+#include "platform/core/real_text.h"
 
 namespace qm {
 
@@ -12,7 +13,7 @@ namespace {
 
 bool parseNumber(std::string_view text, double& out) {
   double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = parseReal(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return false;
   out = value;
   return true;

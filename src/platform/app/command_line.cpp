@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/real_text.h"
+
 namespace qm {
 
 namespace {
@@ -81,7 +83,7 @@ std::optional<Int> parseWhole(std::string_view text, bool& outOfRange) {
 std::optional<double> parseReal(std::string_view text) {
   double value = 0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = qm::parseReal(text.data(), end, value);
   if (ec != std::errc() || ptr != end) return std::nullopt;
   return value;
 }

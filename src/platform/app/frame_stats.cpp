@@ -1,9 +1,5 @@
 #include "platform/app/frame_stats.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -61,28 +57,6 @@ std::int64_t FrameStats::percentile(double p) const {
     if (seen > rank) return bucketValue(bucket);
   }
   return maxMicros_;
-}
-
-long FrameStats::peakResidentKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-long FrameStats::residentKilobytes() {
-  // statm's second field is the resident size in pages; read with plain calls so that sampling
-  // inside a frame loop allocates nothing.
-  int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  char text[128];
-  ssize_t got = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (got <= 0) return 0;
-  text[got] = '\0';
-  char* rest = nullptr;
-  std::strtol(text, &rest, 10);
-  long pages = std::strtol(rest, nullptr, 10);
-  return pages * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 std::string FrameStats::jsonLine() const {

@@ -2,6 +2,7 @@
 // Every engine-managed thing (objects, components, assets) derives from Object, which gives it a
 // generational id. Ref<T> (ref.h) holds that id and reads empty once the object is destroyed.
 // Ids are handed out and resolved on the main thread only.
+#include <cstddef>
 #include <cstdint>
 
 namespace qm {

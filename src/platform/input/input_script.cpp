@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/real_text.h"
 #include "platform/input/pad_button_names.h"
 
 namespace qm {
@@ -94,7 +95,12 @@ std::string_view trimRight(std::string_view text) {
 template <typename Number>
 bool readNumber(std::string_view text, Number& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  std::from_chars_result read;
+  if constexpr (std::is_floating_point_v<Number>)
+    read = parseReal(text.data(), end, out);
+  else
+    read = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = read;
   if constexpr (std::is_floating_point_v<Number>) {
     if (ec == std::errc() && !std::isfinite(out)) return false;
   }

@@ -2,34 +2,15 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/core/background_work.h"
 #include "platform/core/log.h"
 
 namespace qm {
-
-std::string findSystemFont() {
-  std::string path;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:style=Book"));
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-      path = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
-  return path;
-}
 
 TextRasterizer::TextRasterizer() {
   if (TTF_Init() != 0) {
@@ -39,13 +20,13 @@ TextRasterizer::TextRasterizer() {
   ttfStarted_ = true;
   // fontconfig reads every configuration file when it starts: on a thread of its own, so that
   // neither the first picture nor the first frame with text waits for it.
-  fontSearch_ = std::async(std::launch::async, findSystemFont);
+  fontSearch_ = startBackground(findSystemFont);
 }
 
 const std::string& TextRasterizer::fontPath() {
   if (fontSearch_.valid()) {
     fontPath_ = fontSearch_.get();
-    if (fontPath_.empty()) logLine("Text is not drawn: fontconfig found no sans-serif font");
+    if (fontPath_.empty()) logLine("Text is not drawn: no sans-serif font was found");
   }
   return fontPath_;
 }

@@ -42,7 +42,8 @@ class TextRasterizer {
   std::map<int, TTF_Font*> fonts_;       // by line height in pixels
 };
 
-// The file of the system's default sans-serif font, or "" when fontconfig finds none.
+// The file of the default sans-serif font, or "" when there is none: fontconfig's choice on the
+// desktop, the font packed with the game's data in the browser.
 std::string findSystemFont();
 
 }  // namespace qm

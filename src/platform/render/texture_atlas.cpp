@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/background_work.h"
 #include "platform/core/log.h"
 #include "platform/render/image_file.h"
 
@@ -126,7 +127,8 @@ void TextureAtlas::prefetch(const Texture* texture) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(texture->path(), ec)) return;
   try {
-    decoding_.emplace(texture->path(), std::async(std::launch::async, decodeFile, texture->path()));
+    decoding_.emplace(texture->path(),
+                      startBackground([path = texture->path()] { return decodeFile(path); }));
   } catch (const std::system_error&) {
     // No thread to be had: the picture is read on its first draw, as without the hint.
   }

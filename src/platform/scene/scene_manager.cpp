@@ -1,8 +1,8 @@
 #include "platform/scene/scene_manager.h"
 
-#include <chrono>
 #include <filesystem>
 
+#include "platform/core/background_work.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/asset_store.h"
@@ -58,8 +58,7 @@ void SceneManager::loadSceneAsync(std::string name) {
   dropBackgroundLoad();
   backgroundFile_ = std::move(file);
   backgroundName_ = looksLikePath(name) ? sceneNameOf(name) : name;
-  background_ =
-      std::async(std::launch::async, [file = backgroundFile_] { return readJsonFile(file); });
+  background_ = startBackground([file = backgroundFile_] { return readJsonFile(file); });
 }
 
 void SceneManager::dropBackgroundLoad() {
@@ -69,9 +68,8 @@ void SceneManager::dropBackgroundLoad() {
 }
 
 void SceneManager::forgetFinishedDroppedLoads() {
-  std::erase_if(dropped_, [](std::future<Json>& load) {
-    return load.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  });
+  // Deferred work (a build without threads) counts as done: dropped, it never runs at all.
+  std::erase_if(dropped_, [](std::future<Json>& load) { return backgroundReady(load); });
 }
 
 void SceneManager::loadNow(const std::string& name) {
@@ -88,8 +86,7 @@ void SceneManager::applyPendingLoad() {
     loadNow(name);
     return;
   }
-  if (background_.valid() && (waitForBackground_ || background_.wait_for(std::chrono::seconds(0)) ==
-                                                        std::future_status::ready)) {
+  if (background_.valid() && (waitForBackground_ || backgroundReady(background_))) {
     Json document = background_.get();  // rethrows a SceneError from the loading thread
     switchTo(backgroundName_, backgroundFile_, document);
   }

@@ -1,0 +1,63 @@
+# The browser build: the same engine and game, compiled by emscripten to WebAssembly and WebGL 2.
+# Configured with emcmake (scripts/web does it) and QM_WEB_PREFIX pointing at the C libraries
+# built for the browser (scripts/web_deps.sh). Produces quillmarsh.js + quillmarsh.wasm +
+# quillmarsh.data (the packed game data from QM_WEB_DATA_DIR); the page is web/index.html.
+
+set(QM_WEB_PREFIX "" CACHE PATH "Where the browser builds of SDL2 and the other libraries are")
+set(QM_WEB_DATA_DIR "" CACHE PATH "The folder packed as the game's data (/data in the page)")
+if(NOT QM_WEB_PREFIX OR NOT EXISTS "${QM_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "QM_WEB_PREFIX must hold the browser libraries (run scripts/web)")
+endif()
+
+# Header-only libraries come from the host's Debian packages. Only their own folders are put on
+# the include path: the host's /usr/include as a whole would shadow emscripten's C library.
+set(qm_host_headers "${CMAKE_BINARY_DIR}/host_headers")
+file(MAKE_DIRECTORY "${qm_host_headers}")
+foreach(dir glm nlohmann)
+  if(NOT EXISTS "${qm_host_headers}/${dir}")
+    file(CREATE_LINK "/usr/include/${dir}" "${qm_host_headers}/${dir}" SYMBOLIC)
+  endif()
+endforeach()
+
+add_library(web_libraries INTERFACE)
+target_include_directories(web_libraries SYSTEM INTERFACE
+  "${QM_WEB_PREFIX}/include" "${qm_host_headers}")
+# Order matters for static archives: users before what they use.
+target_link_libraries(web_libraries INTERFACE
+  "${QM_WEB_PREFIX}/lib/libSDL2_ttf.a" "${QM_WEB_PREFIX}/lib/libfreetype.a"
+  "${QM_WEB_PREFIX}/lib/libSDL2_image.a" "${QM_WEB_PREFIX}/lib/libSDL2_mixer.a"
+  "${QM_WEB_PREFIX}/lib/libSDL2.a" "${QM_WEB_PREFIX}/lib/libbox2d.a"
+  "${QM_WEB_PREFIX}/lib/libsqlite3.a")
+
+# The game throws and catches its scene errors; emscripten's exceptions are off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Desktop-only back ends are left out; web_*.cpp files take their place.
+file(GLOB_RECURSE QM_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER QM_PLATFORM_SOURCES EXCLUDE REGEX
+  "/src/platform/(app/app_main|app/sdl_app_host|app/process_memory|prefs/settings_store|render/system_font|core/background_threads|core/real_text)\\.cpp$")
+add_library(platform STATIC ${QM_PLATFORM_SOURCES})
+target_include_directories(platform PUBLIC src)
+target_compile_definitions(platform PRIVATE QM_SOURCE_DATA_DIR="/data" QM_BUILD_DATA_DIR="/data")
+target_link_libraries(platform PUBLIC web_libraries)
+
+file(GLOB_RECURSE QM_GAME_SOURCES CONFIGURE_DEPENDS
+  src/shared/*.cpp src/run/*.cpp src/run_interface/*.cpp src/front_end/*.cpp
+  src/ads/*.cpp src/presentation/*.cpp)
+add_library(game STATIC ${QM_GAME_SOURCES} src/game_registry.cpp)
+target_link_libraries(game PUBLIC platform)
+
+add_executable(quillmarsh src/main.cpp)
+target_link_libraries(quillmarsh PRIVATE game)
+set_target_properties(quillmarsh PROPERTIES SUFFIX ".js")
+target_link_options(quillmarsh PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  "-sEXPORTED_FUNCTIONS=['_main','_quillmarsh_dump','_quillmarsh_stats','_quillmarsh_input','_quillmarsh_screen_point','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8']"
+  # SDL's browser audio calls two of emscripten's helpers by name; the list keeps them in the
+  # script (read from a file: their names start with '$', which no shell passes on intact).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/emscripten_helpers.json"
+  --preload-file "${QM_WEB_DATA_DIR}@/data")
+set_property(TARGET quillmarsh APPEND PROPERTY LINK_DEPENDS "${QM_WEB_DATA_DIR}/.stamp")

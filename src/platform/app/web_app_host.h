@@ -1,0 +1,22 @@
+#pragma once
+// The app around the game in a browser page. A page cannot close itself, so quitting goes back
+// to the splash scene instead of leaving a dead page; links open in a new tab (http and https
+// only); keeping the screen awake asks the browser for a screen wake lock where it has one.
+#include "platform/core/app_host.h"
+
+namespace qm {
+
+class WebAppHost final : public AppHost {
+ public:
+  static constexpr const char* kQuitScene = "splash";
+
+  void quit() override;
+  void openUrl(const std::string& url) override;
+  void setKeepScreenOn(bool on) override;
+};
+
+// Whether `url` may be opened from the page: only plain web links, never a script URL or a
+// local file.
+bool isWebLink(const std::string& url);
+
+}  // namespace qm

@@ -1,0 +1,212 @@
+// The game in a browser page. The page's script calls main() once its packed data is in place;
+// appMain() sets everything up and hands the frames to the browser, one per animation frame, and
+// returns. So the engine and everything around it live on the heap for as long as the page does,
+// never on a stack frame that has already returned.
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/app_main.h"
+#include "platform/app/autoplay_attacher.h"
+#include "platform/app/command_line.h"
+#include "platform/app/frame_stats.h"
+#include "platform/app/web_app_host.h"
+#include "platform/app/window_session.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/settings_store.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/scene_dump.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kFirstScene = "splash";
+constexpr const char* kDataRoot = "/data";
+constexpr double kFirstFrameTime = 1.0 / 60.0;
+
+// clang-format off
+// One plain sentence over the canvas, for what stops the game; the page defines how it shows.
+EM_JS(void, qm_page_message, (const char* kind, const char* detail), {
+  if (typeof Module.showMessage === "function")
+    Module.showMessage(UTF8ToString(kind), UTF8ToString(detail));
+});
+
+EM_JS(void, qm_page_first_frame, (), {
+  if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
+// clang-format on
+
+struct WebApp {
+  CommandLine options;
+  std::unique_ptr<WindowSession> window;  // before the engine: GL goes while its context lives
+  std::unique_ptr<Engine> engine;
+  FrameStats stats;
+  double previousStart = 0;
+  long long frames = 0;
+  bool audioOpen = false;
+};
+
+WebApp* app = nullptr;  // the page's one game, never freed: the page ends without an exit
+
+void stopWithMessage(const char* kind, const std::string& detail) {
+  logLine("quillmarsh: " + detail);
+  qm_page_message(kind, detail.c_str());
+  emscripten_cancel_main_loop();
+}
+
+// Browsers let a page make sound only after the player touched, clicked or typed. The device is
+// opened at the start of the frame that handles that first press, which then goes on to the
+// game like any other, so the tap that opens the sound also skips the splash.
+void openSoundAfterFirstPress(WebApp& web) {
+  if (web.audioOpen) return;
+  SDL_PumpEvents();
+  if (!SDL_HasEvent(SDL_FINGERDOWN) && !SDL_HasEvent(SDL_MOUSEBUTTONDOWN) &&
+      !SDL_HasEvent(SDL_KEYDOWN))
+    return;
+  web.audioOpen = true;
+  AudioSystem* audio = web.engine->subsystem<AudioSystem>();
+  if (!audio) return;
+  audio->openDevice();
+  web.window->pauseSoundWhileAway(*audio);
+  if (!web.window->focus().focused()) audio->pauseAll();
+}
+
+void runFrame(void*) {
+  WebApp& web = *app;
+  Engine& engine = *web.engine;
+  try {
+    engine.input().beginFrame();
+    openSoundAfterFirstPress(web);
+    web.window->pumpEvents(engine);  // a page cannot be closed from inside; it never says stop
+    double now = emscripten_get_now();
+    double dt = web.frames == 0 ? kFirstFrameTime : (now - web.previousStart) / 1000.0;
+    web.previousStart = now;
+    engine.frame(dt);
+    web.stats.record(static_cast<std::int64_t>((emscripten_get_now() - now) * 1000.0),
+                     engine.world().objectCount());
+    if (web.frames++ == 0) qm_page_first_frame();
+  } catch (const SceneError& e) {
+    stopWithMessage("data", e.what());
+  }
+}
+
+// A page hidden behind another tab, or a phone locked, gets no more animation frames, so waiting
+// for the next frame to hear of it would leave the sound playing. The sound stops right here;
+// coming back is seen at the next frame, through the window's own events.
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  if (app && app->window && event->hidden) app->window->focus().report(false);
+  return EM_FALSE;
+}
+
+bool dataPresent() {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(
+      std::string(kDataRoot) + "/scenes/" + kFirstScene + ".json", ec);
+}
+
+}  // namespace
+
+int appMain(int argc, char** argv) {
+  CommandLineResult parsed = parseCommandLine(argc, argv);
+  if (!parsed.options) {
+    stopWithMessage("arguments", parsed.error);
+    return 2;
+  }
+  if (!dataPresent()) {
+    stopWithMessage("data", "the game's data did not load");
+    return 2;
+  }
+  app = new WebApp;
+  app->options = *parsed.options;
+  WebApp& web = *app;
+
+  WindowOptions settings;  // the canvas's size on the page wins over this one
+  std::string error;
+  web.window = WindowSession::open(settings, error);
+  if (!web.window) {
+    stopWithMessage("webgl2", error);
+    return 1;
+  }
+  try {
+    EngineConfig config;
+    config.screenSize = web.window->drawableSize();
+    config.seed = web.options.seed;
+    config.dataDir = SettingsStore::defaultDataDir();
+    config.dataRoots = {kDataRoot};
+    config.host = std::make_unique<WebAppHost>();
+    web.engine = std::make_unique<Engine>(std::move(config));
+    if (auto backend = web.window->createRenderBackend(error))
+      web.engine->subsystem<RenderSystem>()->setBackend(std::move(backend));
+    else
+      throw SceneError("", "", "nothing can be drawn: " + error);
+    if (web.options.autoplay) web.engine->addSubsystem<AutoplayAttacher>();
+    web.engine->scenes().loadNow(web.options.scene.empty() ? kFirstScene : web.options.scene);
+  } catch (const SceneError& e) {
+    stopWithMessage("data", e.what());
+    return 2;
+  }
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
+  // 0 frames per second: the browser's animation frames set the pace. The loop is not simulated
+  // as an endless one, so this returns and the page's script carries on.
+  emscripten_set_main_loop_arg(runFrame, nullptr, 0, EM_FALSE);
+  return 0;
+}
+
+}  // namespace qm
+
+// The page's test hook: the same JSON as --dump, for the frame last run. The text stays valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_dump() {
+  static std::string text;
+  text = qm::app && qm::app->engine ? qm::dumpEngine(*qm::app->engine).dump(2) : "null";
+  return text.c_str();
+}
+
+// Frame CPU times so far, as --stats prints them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_stats() {
+  static std::string text;
+  text = qm::app ? qm::app->stats.jsonLine() : "null";
+  return text.c_str();
+}
+
+// What the game read as input in the frame last run, in game pixels (origin bottom-left), and
+// the screen size: for tests of the page's touch and mouse mapping.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_input() {
+  static std::string text;
+  if (!qm::app || !qm::app->engine) return "null";
+  qm::Engine& engine = *qm::app->engine;
+  qm::Json touches = qm::Json::array();
+  for (const qm::Touch& touch : engine.input().touches())
+    touches.push_back({{"id", touch.fingerId},
+                       {"x", touch.position.x},
+                       {"y", touch.position.y},
+                       {"phase", static_cast<int>(touch.phase)}});
+  glm::vec2 pointer = engine.input().mousePosition();
+  text = qm::Json{{"screen", {engine.screenSize().x, engine.screenSize().y}},
+                  {"pointer", {pointer.x, pointer.y}},
+                  {"touches", touches}}
+             .dump();
+  return text.c_str();
+}
+
+// Where the object of that name shows on the screen, in game pixels: "[x,y]",
+// or "null" when it is not there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_screen_point(const char* name) {
+  static std::string text = "null";
+  text = "null";
+  if (!qm::app || !qm::app->engine) return text.c_str();
+  qm::Engine& engine = *qm::app->engine;
+  if (qm::GameObject* object = engine.world().find(name))
+    if (auto at = engine.screenPointOf(*object)) text = qm::Json{at->x, at->y}.dump();
+  return text.c_str();
+}

@@ -11,6 +11,10 @@ QM_PACKAGES=(
   clang libclang-rt-14-dev jq
 )
 
+# What the browser build and its test add: Debian's emscripten (with dpkg-dev for apt-get
+# source) and chromium to play it in.
+QM_WEB_PACKAGES=(emscripten dpkg-dev chromium)
+
 # The repository root, whatever folder the caller runs from.
 QM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export QM_ROOT

@@ -179,8 +179,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_stats() {
   return text.c_str();
 }
 
-// What the game read as input in the frame last run, in game pixels (origin bottom-left), and
-// the screen size: for tests of the page's touch and mouse mapping.
+// What the game read as input in the frame last run, in game pixels (origin bottom-left), the
+// screen size and whether the player is with the page: for tests of the page's input.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_input() {
   static std::string text;
   if (!qm::app || !qm::app->engine) return "null";
@@ -193,6 +193,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_input() {
                        {"phase", static_cast<int>(touch.phase)}});
   glm::vec2 pointer = engine.input().mousePosition();
   text = qm::Json{{"screen", {engine.screenSize().x, engine.screenSize().y}},
+                  {"focused", qm::app->window->focus().focused()},
                   {"pointer", {pointer.x, pointer.y}},
                   {"touches", touches}}
              .dump();

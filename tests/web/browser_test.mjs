@@ -1,0 +1,390 @@
+// The browser build played in Debian's headless chromium on a phone-sized screen with touch:
+// splash to menu with the first tap (which also lets the sound start), a touch lands on the
+// game pixel under the finger, Play, tap to start, a jump, the run draws the game's colours,
+// the run ends, and after a reload the result is still there; a second tab sees the first's
+// coins; the page's plain messages for missing data and a refusing storage. Any console error
+// fails the test.
+//   node --experimental-websocket tests/web/browser_test.mjs [build-web]
+import { strict as assert } from "node:assert";
+import { resolve } from "node:path";
+import { Browser } from "./chromium.mjs";
+import { decodePng } from "./png.mjs";
+import { serve } from "./static_server.mjs";
+
+const site = resolve(process.argv[2] || "build-web");
+// A phone held in landscape: 844 x 390 CSS pixels at three device pixels each.
+const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(what, probe, seconds = 30) {
+  const until = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < until) {
+    last = await probe().catch((e) => e);
+    if (last && !(last instanceof Error)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${last})`);
+}
+
+// A page of the game with its console watched: every error is kept for the end.
+async function openGame(browser, url, errors) {
+  const page = await browser.newPage();
+  page.on("Runtime.consoleAPICalled", (p) => {
+    if (p.type === "error" || p.type === "assert")
+      errors.push("console." + p.type + ": " + p.args.map((a) => a.value ?? a.description).join(" "));
+  });
+  page.on("Runtime.exceptionThrown", (p) =>
+    errors.push("exception: " + (p.exceptionDetails.exception?.description || p.exceptionDetails.text)));
+  page.on("Log.entryAdded", (p) => {
+    if (p.entry.level === "error") errors.push("log: " + p.entry.text + " " + (p.entry.url || ""));
+  });
+  await page.send("Emulation.setDeviceMetricsOverride", phone);
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.send("Page.navigate", { url });
+  return page;
+}
+
+const dump = async (page) =>
+  JSON.parse(await page.evaluate("window.Module && Module._quillmarsh_dump ? quillmarshDump() : 'null'"));
+const stored = (state, key) => state.progress?.[key];
+
+const objectNamed = (state, name) => state.objects.find((o) => o.name === name);
+
+function component(state, objectName, type) {
+  const object = state.objects.find((o) => o.name === objectName && o.activeInHierarchy !== false);
+  return object?.components.find((c) => c.type === type)?.fields;
+}
+
+async function sceneIs(page, name) {
+  const state = await dump(page);
+  return state && state.scene === name ? state : null;
+}
+
+async function touch(page, type, points) {
+  await page.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+}
+
+// A finger down and up again a few frames later at a point of the page (CSS pixels).
+async function tapAt(page, x, y) {
+  await touch(page, "touchStart", [{ x, y, id: 1 }]);
+  await sleep(80);
+  await touch(page, "touchEnd", []);
+  await sleep(80);
+}
+
+// The page point over the object's screen point: game pixels have their origin bottom-left.
+async function pagePointOf(page, name) {
+  const at = JSON.parse(await page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`));
+  assert.ok(at, `${name} is not on the screen`);
+  return { x: at[0] / phone.deviceScaleFactor, y: phone.height - at[1] / phone.deviceScaleFactor };
+}
+
+async function tapObject(page, name) {
+  const { x, y } = await pagePointOf(page, name);
+  await tapAt(page, x, y);
+}
+
+// Share of the screenshot in coarse colour buckets: a blank or one-colour canvas has one.
+async function screenshotColours(page) {
+  const shot = await page.send("Page.captureScreenshot", { format: "png" });
+  const { width, height, pixels } = decodePng(Buffer.from(shot.data, "base64"));
+  const buckets = new Map();
+  for (let i = 0; i < pixels.length; i += 4 * 7) {
+    const key = (pixels[i] >> 5) * 64 + (pixels[i + 1] >> 5) * 8 + (pixels[i + 2] >> 5);
+    buckets.set(key, (buckets.get(key) || 0) + 1);
+  }
+  const total = [...buckets.values()].reduce((a, b) => a + b, 0);
+  const common = [...buckets.values()].filter((n) => n / total > 0.005).length;
+  // Whatever the world's look, the HUD shows red hearts and gold coins.
+  let red = 0, gold = 0;
+  for (let i = 0; i < pixels.length; i += 4 * 7) {
+    const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+    if (r > 200 && g < 90 && b < 90) ++red;
+    if (r > 200 && g > 150 && b < 90) ++gold;
+  }
+  return { width, height, common, red: red / total, gold: gold / total };
+}
+
+async function playThrough(browser, server, errors) {
+  const page = await openGame(browser, server.url + "index.html", errors);
+  await waitFor("the splash", () => sceneIs(page, "splash"));
+  const soundBefore = await page.evaluate("Module.SDL2?.audioContext?.state ?? 'none'");
+  assert.equal(soundBefore, "none", "sound must wait for the player's first press");
+
+  // The first tap skips the splash and lets the sound start.
+  await tapAt(page, 420, 200);
+  await waitFor("the menu after the first tap", () => sceneIs(page, "Mainmenu"), 5);
+  const sound = await waitFor("the sound device",
+                              () => page.evaluate("Module.SDL2?.audioContext?.state"), 5);
+  assert.equal(sound, "running");
+
+  // The canvas draws at the device's pixel ratio, and a finger lands on the game pixel under it.
+  const input0 = JSON.parse(await page.evaluate("quillmarshInput()"));
+  assert.deepEqual(input0.screen, [phone.width * 3, phone.height * 3]);
+  const cases = [[100, 50], [800, 380], [5, 5]];
+  for (const [x, y] of cases) {
+    await touch(page, "touchStart", [{ x, y, id: 7 }]);
+    const seen = await waitFor("the touch", async () => {
+      const input = JSON.parse(await page.evaluate("quillmarshInput()"));
+      return input.touches.length ? input.touches[0] : null;
+    }, 3);
+    assert.ok(Math.abs(seen.x - x * 3) <= 2 && Math.abs(seen.y - (phone.height - y) * 3) <= 2,
+              `a touch at ${x},${y} on the page read as ${seen.x},${seen.y} in the game`);
+    await touch(page, "touchEnd", []);
+    await sleep(80);
+  }
+  // Two fingers at once are two touches.
+  await touch(page, "touchStart", [{ x: 200, y: 300, id: 1 }, { x: 600, y: 300, id: 2 }]);
+  const two = await waitFor("two touches", async () => {
+    const input = JSON.parse(await page.evaluate("quillmarshInput()"));
+    return input.touches.length === 2 ? input.touches : null;
+  }, 3);
+  assert.notEqual(two[0].id, two[1].id);
+  await touch(page, "touchEnd", []);
+  await sleep(100);
+  await waitFor("the menu still up", () => sceneIs(page, "Mainmenu"), 3);
+
+  const coinsBefore = stored(await dump(page), "TotalCoins") ?? 0;
+  await tapObject(page, "PlayBtn");
+  const run = await waitFor("the run scene", () => sceneIs(page, "gameplay"), 15);
+  assert.ok(component(run, "Player", "PlayerController"), "the run has a player");
+
+  // The runner walks in and stands under "tap to start"; the first tap starts the run.
+  const playerX = async () => objectNamed(await dump(page), "Player").position[0];
+  await waitFor("the runner standing", async () => {
+    const before = await playerX();
+    await sleep(200);
+    const tapToStart = objectNamed(await dump(page), "TapToStart");
+    return tapToStart?.activeInHierarchy && (await playerX()) === before;
+  }, 20);
+  await tapAt(page, 420, 150);
+  await waitFor("the run running", async () => {
+    const state = await dump(page);
+    return objectNamed(state, "Hud")?.activeInHierarchy;
+  }, 5);
+  const startX = await playerX();
+
+  // Jump: the jump button's release raises the jump, the runner leaves the ground. The HUD
+  // slides in when the run starts, so the button is pressed once it stands still.
+  await waitFor("the jump button in place", async () => {
+    const before = await page.evaluate("quillmarshScreenPoint('JumpButton')");
+    await sleep(300);
+    return before !== "null" && before === (await page.evaluate("quillmarshScreenPoint('JumpButton')"));
+  }, 5);
+  const groundY = (await dump(page)).objects.find((o) => o.name === "Player").position[1];
+  await tapObject(page, "JumpButton");
+  await waitFor("the runner in the air", async () => {
+    const player = (await dump(page)).objects.find((o) => o.name === "Player");
+    return player.position[1] > groundY + 0.5;
+  }, 3);
+  await sleep(1500);
+  const colours = await screenshotColours(page);
+  assert.equal(colours.width, phone.width * 3);
+  assert.ok(colours.common >= 6, `the run draws few colours (${colours.common})`);
+  assert.ok(colours.red > 0.001 && colours.gold > 0.0005,
+            `no hearts or coins in the run's picture (${colours.red}, ${colours.gold})`);
+  const movedX = await playerX();
+  assert.ok(movedX > startX + 3, `the runner did not run (${startX} -> ${movedX})`);
+
+  // Left alone, the runner meets the course's dangers and the run ends.
+  const ended = await waitFor("the run's end", async () => {
+    const state = await dump(page);
+    const game = component(state, "GameController", "GameController");
+    return game && game.isGameEnded ? state : null;
+  }, 150);
+  const best = await waitFor("the best distance stored", async () => {
+    const value = stored(await dump(page), "bestDistance");
+    return value > 0 ? value : null;
+  }, 15);
+  const coins = stored(await dump(page), "TotalCoins") ?? 0;
+  assert.ok(coins >= coinsBefore);
+  assert.ok(ended);
+
+  // A second tab of the game sees this tab's progress; a reload keeps it.
+  const other = await openGame(browser, server.url + "index.html", errors);
+  const otherState = await waitFor("the second tab", () => dump(other).then((s) => s?.scene ? s : null));
+  assert.equal(stored(otherState, "bestDistance"), best);
+  await page.send("Page.reload");
+  const again = await waitFor("the reloaded splash", () => sceneIs(page, "splash"));
+  assert.equal(stored(again, "bestDistance"), best, "the best distance survives a reload");
+  assert.equal(stored(again, "TotalCoins") ?? 0, coins, "the coins survive a reload");
+  const raw = await page.evaluate("localStorage.getItem('quillmarsh:bestDistance')");
+  assert.equal(Number(raw), best);
+  other.close();
+  page.close();
+  return { best, coins };
+}
+
+// The frame a page's game last ran, and whether it counts the player as away.
+async function frameAndFocus(page) {
+  const state = await dump(page);
+  const input = JSON.parse(await page.evaluate("quillmarshInput()"));
+  return { frame: state.frame, focused: input.focused };
+}
+
+// Shows this tab (the others of the browser go hidden) and waits for its frames to run again.
+async function bringToFront(browser, page) {
+  await page.send("Target.activateTarget", { targetId: page.targetId }).catch(async () => {
+    await fetch(`http://127.0.0.1:${browser.port}/json/activate/${page.targetId}`);
+  });
+  const from = (await dump(page))?.frame ?? 0;
+  await waitFor("frames in the tab in front", async () => ((await dump(page))?.frame ?? 0) > from + 2, 10);
+}
+
+async function openMenu(browser, url, errors) {
+  const page = await openGame(browser, url, errors);
+  await waitFor("the splash", () => sceneIs(page, "splash"));
+  await tapAt(page, 420, 200);
+  await waitFor("the menu", () => sceneIs(page, "Mainmenu"), 5);
+  return page;
+}
+
+// Presses a button of the menu once it has stopped sliding in.
+async function pressWhenStill(page, name) {
+  await waitFor(`${name} in place`, async () => {
+    const before = await page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`);
+    await sleep(300);
+    return before !== "null" &&
+           before === (await page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`));
+  }, 10);
+  await tapObject(page, name);
+}
+
+// A hidden tab holds the game and its sound at once; showing it again lets them go on.
+async function hiddenTabPauses(browser, server, errors) {
+  const page = await openMenu(browser, server.url + "index.html", errors);
+  await waitFor("the sound device", () => page.evaluate("Module.SDL2?.audioContext?.state === 'running'"), 5);
+  const cover = await browser.newPage();
+  await bringToFront(browser, cover).catch(() => {});  // about:blank has no game: no frames to see
+  assert.equal(await page.evaluate("document.hidden"), true, "the game's tab is behind another");
+  const away = await frameAndFocus(page);
+  assert.equal(away.focused, false, "a hidden tab counts as the player being away");
+  assert.notEqual(await page.evaluate("Module.SDL2.audioContext.state"), "running");
+  await sleep(500);
+  assert.equal((await frameAndFocus(page)).frame, away.frame, "no frames run in a hidden tab");
+  await bringToFront(browser, page);
+  assert.equal((await frameAndFocus(page)).focused, true);
+  assert.equal(await page.evaluate("Module.SDL2.audioContext.state"), "running");
+  cover.close();
+  page.close();
+}
+
+// Two tabs spend from one wallet: neither purchase is lost to the other tab's copy.
+async function twoTabsShareTheWallet(browser, server, errors) {
+  const url = server.url + "index.html";
+  const first = await openGame(browser, url, errors);
+  await waitFor("the splash", () => sceneIs(first, "splash"));
+  await first.evaluate("localStorage.clear(); localStorage.setItem('quillmarsh:TotalCoins', '5000')");
+  await first.send("Page.reload");
+  await waitFor("the splash", () => sceneIs(first, "splash"));
+  await tapAt(first, 420, 200);
+  await waitFor("the menu", () => sceneIs(first, "Mainmenu"), 5);
+  const second = await openMenu(browser, url, errors);
+  assert.equal(stored(await dump(second), "TotalCoins"), 5000);
+
+  await pressWhenStill(second, "StoreBtn");
+  await pressWhenStill(second, "BuyShieldt");
+  const afterShield = await waitFor("the shield bought", async () => {
+    const state = await dump(second);
+    return stored(state, "ShieldCount") === 1 ? stored(state, "TotalCoins") : null;
+  }, 5);
+  assert.ok(afterShield < 5000);
+
+  await bringToFront(browser, first);
+  await pressWhenStill(first, "StoreBtn");
+  await pressWhenStill(first, "BuyMagnet");
+  const final = await waitFor("the magnet bought", async () => {
+    const state = await dump(first);
+    return stored(state, "MagnetCount") >= 1 ? state : null;
+  }, 5);
+  const magnetPrice = afterShield - stored(final, "TotalCoins");
+  assert.ok(magnetPrice > 0, `the magnet cost nothing or the shield's price came back (${afterShield} -> ${stored(final, "TotalCoins")})`);
+  assert.equal(stored(final, "ShieldCount"), 1, "the other tab's shield is kept");
+  assert.equal(Number(await first.evaluate("localStorage.getItem('quillmarsh:TotalCoins')")),
+               stored(final, "TotalCoins"));
+  second.close();
+  first.close();
+}
+
+// The page's plain messages: without its data, without WebGL 2, and with a storage that
+// refuses writes (the game plays on and nothing already stored is lost).
+async function plainMessages(browser, server) {
+  const ignored = [];  // these pages fail on purpose
+  const messageShown = (page) => page.evaluate(
+      "getComputedStyle(document.getElementById('message')).display === 'block' && " +
+      "document.getElementById('message').textContent");
+
+  const bare = await serve(site, { hide: ["quillmarsh.data"] });
+  const noData = await openGame(browser, bare.url + "index.html", ignored);
+  assert.match(await waitFor("the missing-data message", () => messageShown(noData), 20),
+               /data did not load/);
+  noData.close();
+  await bare.close();
+
+  const noWebgl = await browser.newPage();
+  await noWebgl.send("Page.addScriptToEvaluateOnNewDocument", { source:
+      "const real = HTMLCanvasElement.prototype.getContext;" +
+      "HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {" +
+      "  return kind === 'webgl2' ? null : real.call(this, kind, ...rest); };" });
+  await noWebgl.send("Page.navigate", { url: server.url + "index.html" });
+  assert.match(await waitFor("the WebGL 2 message", () => messageShown(noWebgl), 20), /WebGL 2/);
+  noWebgl.close();
+
+  const refusing = await browser.newPage();
+  await refusing.send("Emulation.setDeviceMetricsOverride", phone);
+  await refusing.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await refusing.send("Page.addScriptToEvaluateOnNewDocument", { source:
+      "localStorage.clear(); localStorage.setItem('quillmarsh:TotalCoins', '900');" +
+      "Storage.prototype.setItem = function () {" +
+      "  throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };" });
+  await refusing.send("Page.navigate", { url: server.url + "index.html" });
+  await waitFor("the splash", () => sceneIs(refusing, "splash"));
+  await tapAt(refusing, 420, 200);
+  await waitFor("the menu", () => sceneIs(refusing, "Mainmenu"), 5);
+  await pressWhenStill(refusing, "StoreBtn");
+  await pressWhenStill(refusing, "BuyShieldt");
+  const notice = await waitFor("the not-saved notice", () => refusing.evaluate(
+      "getComputedStyle(document.getElementById('notice')).display === 'block' && " +
+      "document.getElementById('notice').textContent"), 5);
+  assert.match(notice, /not being saved/);
+  const state = await dump(refusing);
+  assert.equal(stored(state, "ShieldCount"), 1, "the session plays on with the purchase");
+  assert.equal(await refusing.evaluate("localStorage.getItem('quillmarsh:TotalCoins')"), "900",
+               "what was stored is untouched");
+  assert.equal(state.scene, "Mainmenu");
+  refusing.close();
+}
+
+const server = await serve(site);
+const browser = await Browser.launch();
+const errors = [];
+let failed = false;
+// QM_BROWSER_TEST=name[,name] runs only those parts (while working on one).
+const only = process.env.QM_BROWSER_TEST?.split(",");
+const parts = {
+  run: async () => {
+    const result = await playThrough(browser, server, errors);
+    console.log(`browser: a run ended with best distance ${result.best} and ${result.coins} coins; both kept across a reload`);
+  },
+  hidden: () => hiddenTabPauses(browser, server, errors),
+  tabs: () => twoTabsShareTheWallet(browser, server, errors),
+  messages: () => plainMessages(browser, server),
+};
+try {
+  for (const [name, part] of Object.entries(parts)) {
+    if (only && !only.includes(name)) continue;
+    await part();
+    console.log(`browser: ${name} passed`);
+  }
+  assert.deepEqual(errors, [], "the console stayed free of errors");
+  console.log("browser test passed");
+} catch (error) {
+  failed = true;
+  console.error("browser test failed: " + (error.stack || error));
+  if (errors.length) console.error("console errors:\n  " + errors.join("\n  "));
+} finally {
+  await browser.close();
+  await server.close();
+}
+process.exit(failed ? 1 : 0);

@@ -54,7 +54,7 @@ set_target_properties(quillmarsh PROPERTIES SUFFIX ".js")
 target_link_options(quillmarsh PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=['_main','_quillmarsh_dump','_quillmarsh_stats','_quillmarsh_input','_quillmarsh_screen_point','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_quillmarsh_dump','_quillmarsh_stats','_quillmarsh_stats_restart','_quillmarsh_input','_quillmarsh_screen_point','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   # SDL's browser audio calls two of emscripten's helpers by name; the list keeps them in the
   # script (read from a file: their names start with '$', which no shell passes on intact).

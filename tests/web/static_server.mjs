@@ -9,11 +9,13 @@ const types = {
   ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json",
 };
 
-export function serve(root, { hide = [] } = {}) {
+// `hide` names files to answer 404 for; `extra` maps more URL paths to files elsewhere.
+export function serve(root, { hide = [], extra = {} } = {}) {
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = normalize(join(root, path === "/" ? "index.html" : path));
-    if (!file.startsWith(normalize(root) + sep) || hide.some((name) => file.endsWith(name))) {
+    const file = extra[path] || normalize(join(root, path === "/" ? "index.html" : path));
+    if (!(extra[path] || file.startsWith(normalize(root) + sep)) ||
+        hide.some((name) => file.endsWith(name))) {
       response.writeHead(404).end();
       return;
     }

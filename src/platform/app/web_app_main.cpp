@@ -211,3 +211,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_screen_point(const char* 
     if (auto at = engine.screenPointOf(*object)) text = qm::Json{at->x, at->y}.dump();
   return text.c_str();
 }
+
+// Starts the frame CPU times afresh, so a measurement can leave out the loading frames.
+extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_stats_restart() {
+  if (qm::app) qm::app->stats = qm::FrameStats();
+}

@@ -263,8 +263,16 @@ async function hiddenTabPauses(browser, server, errors) {
   assert.notEqual(await page.evaluate("Module.SDL2.audioContext.state"), "running");
   await sleep(500);
   assert.equal((await frameAndFocus(page)).frame, away.frame, "no frames run in a hidden tab");
-  await bringToFront(browser, page);
-  assert.equal((await frameAndFocus(page)).focused, true);
+  await sleep(500);
+  // Back in front: the first frame is an ordinary step, not the time spent away.
+  await page.send("Target.activateTarget", { targetId: page.targetId });
+  const back = await waitFor("the first frame back", async () => {
+    const input = JSON.parse(await page.evaluate("quillmarshInput()"));
+    return input.frame > away.frame ? input : null;
+  }, 10);
+  if (back.frame === away.frame + 1)
+    assert.ok(back.frameTime < 0.05, `the first frame back stepped ${back.frameTime} s`);
+  await waitFor("the player back", async () => JSON.parse(await page.evaluate("quillmarshInput()")).focused, 5);
   assert.equal(await page.evaluate("Module.SDL2.audioContext.state"), "running");
   cover.close();
   page.close();

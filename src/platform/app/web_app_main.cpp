@@ -54,6 +54,8 @@ struct WebApp {
   double previousStart = 0;
   long long frames = 0;
   bool audioOpen = false;
+  bool cameBack = false;     // the page was hidden since the last frame
+  double lastFrameTime = 0;  // seconds, as given to the engine
 };
 
 WebApp* app = nullptr;  // the page's one game, never freed: the page ends without an exit
@@ -89,7 +91,12 @@ void runFrame(void*) {
     openSoundAfterFirstPress(web);
     web.window->pumpEvents(engine);  // a page cannot be closed from inside; it never says stop
     double now = emscripten_get_now();
-    double dt = web.frames == 0 ? kFirstFrameTime : (now - web.previousStart) / 1000.0;
+    // The time a hidden page spent away is no time the game lived through: the first frame back
+    // is an ordinary one instead of a lurch of the longest step the engine allows.
+    double dt =
+        web.frames == 0 || web.cameBack ? kFirstFrameTime : (now - web.previousStart) / 1000.0;
+    web.cameBack = false;
+    web.lastFrameTime = dt;
     web.previousStart = now;
     engine.frame(dt);
     web.stats.record(static_cast<std::int64_t>((emscripten_get_now() - now) * 1000.0),
@@ -104,7 +111,9 @@ void runFrame(void*) {
 // for the next frame to hear of it would leave the sound playing. The sound stops right here;
 // coming back is seen at the next frame, through the window's own events.
 EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  if (app && app->window && event->hidden) app->window->focus().report(false);
+  if (!app || !app->window || !event->hidden) return EM_FALSE;
+  app->window->focus().report(false);
+  app->cameBack = true;
   return EM_FALSE;
 }
 
@@ -180,7 +189,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_stats() {
 }
 
 // What the game read as input in the frame last run, in game pixels (origin bottom-left), the
-// screen size and whether the player is with the page: for tests of the page's input.
+// screen size, whether the player is with the page, and the frame's number and real time: for
+// tests of the page's input.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_input() {
   static std::string text;
   if (!qm::app || !qm::app->engine) return "null";
@@ -194,6 +204,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_input() {
   glm::vec2 pointer = engine.input().mousePosition();
   text = qm::Json{{"screen", {engine.screenSize().x, engine.screenSize().y}},
                   {"focused", qm::app->window->focus().focused()},
+                  {"frame", engine.clock().frameCount},
+                  {"frameTime", qm::app->lastFrameTime},
                   {"pointer", {pointer.x, pointer.y}},
                   {"touches", touches}}
              .dump();

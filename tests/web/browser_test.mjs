@@ -56,6 +56,18 @@ function component(state, objectName, type) {
   return object?.components.find((c) => c.type === type)?.fields;
 }
 
+// The runner has walked in and stands under "tap to start".
+async function runnerStanding(page) {
+  const playerX = async () => objectNamed(await dump(page), "Player")?.position[0];
+  await waitFor("the runner standing", async () => {
+    const before = await playerX();
+    await sleep(200);
+    const state = await dump(page);
+    return state.scene === "gameplay" && objectNamed(state, "TapToStart")?.activeInHierarchy &&
+           before !== undefined && objectNamed(state, "Player").position[0] === before;
+  }, 20);
+}
+
 async function sceneIs(page, name) {
   const state = await dump(page);
   return state && state.scene === name ? state : null;
@@ -152,12 +164,7 @@ async function playThrough(browser, server, errors) {
 
   // The runner walks in and stands under "tap to start"; the first tap starts the run.
   const playerX = async () => objectNamed(await dump(page), "Player").position[0];
-  await waitFor("the runner standing", async () => {
-    const before = await playerX();
-    await sleep(200);
-    const tapToStart = objectNamed(await dump(page), "TapToStart");
-    return tapToStart?.activeInHierarchy && (await playerX()) === before;
-  }, 20);
+  await runnerStanding(page);
   await tapAt(page, 420, 150);
   await waitFor("the run running", async () => {
     const state = await dump(page);
@@ -188,11 +195,15 @@ async function playThrough(browser, server, errors) {
   assert.ok(movedX > startX + 3, `the runner did not run (${startX} -> ${movedX})`);
 
   // Left alone, the runner meets the course's dangers and the run ends.
+  let lastSeen = "";
   const ended = await waitFor("the run's end", async () => {
     const state = await dump(page);
     const game = component(state, "GameController", "GameController");
+    const hud = component(state, "InGameUI", "InGameUIController");
+    lastSeen = `time scale ${state.timeScale}, lives ${hud?.HelthCount}, runner at ` +
+               `${objectNamed(state, "Player").position.map((v) => v.toFixed(1))}`;
     return game && game.isGameEnded ? state : null;
-  }, 150);
+  }, 150).catch((error) => { throw new Error(`${error.message}; ${lastSeen}`); });
   const best = await waitFor("the best distance stored", async () => {
     const value = stored(await dump(page), "bestDistance");
     return value > 0 ? value : null;
@@ -251,30 +262,58 @@ async function pressWhenStill(page, name) {
   await tapObject(page, name);
 }
 
-// A hidden tab holds the game and its sound at once; showing it again lets them go on.
+// A hidden tab holds the run and its sound at once; showing it again finds the run paused.
 async function hiddenTabPauses(browser, server, errors) {
-  const page = await openMenu(browser, server.url + "index.html", errors);
+  const page = await openGame(browser, server.url + "index.html?scene=gameplay", errors);
+  await runnerStanding(page);
+  await tapAt(page, 420, 150);  // starts the run, and lets the sound start
+  await waitFor("the run running", async () => objectNamed(await dump(page), "Hud")?.activeInHierarchy, 5);
   await waitFor("the sound device", () => page.evaluate("Module.SDL2?.audioContext?.state === 'running'"), 5);
+  assert.equal((await dump(page)).timeScale, 1);
+
   const cover = await browser.newPage();
-  await bringToFront(browser, cover).catch(() => {});  // about:blank has no game: no frames to see
+  await cover.send("Target.activateTarget", { targetId: cover.targetId });
   assert.equal(await page.evaluate("document.hidden"), true, "the game's tab is behind another");
   const away = await frameAndFocus(page);
-  assert.equal(away.focused, false, "a hidden tab counts as the player being away");
   assert.notEqual(await page.evaluate("Module.SDL2.audioContext.state"), "running");
   await sleep(500);
   assert.equal((await frameAndFocus(page)).frame, away.frame, "no frames run in a hidden tab");
-  await sleep(500);
-  // Back in front: the first frame is an ordinary step, not the time spent away.
+
+  // Back in front: the first frame is an ordinary step, not the time spent away, and the run
+  // waits paused for the player.
   await page.send("Target.activateTarget", { targetId: page.targetId });
   const back = await waitFor("the first frame back", async () => {
     const input = JSON.parse(await page.evaluate("quillmarshInput()"));
     return input.frame > away.frame ? input : null;
   }, 10);
-  if (back.frame === away.frame + 1)
+  if (back.frame === away.frame + 1) {
     assert.ok(back.frameTime < 0.05, `the first frame back stepped ${back.frameTime} s`);
+    assert.equal(back.focused, false, "the first frame back is the one the game hears of the time away in");
+  }
   await waitFor("the player back", async () => JSON.parse(await page.evaluate("quillmarshInput()")).focused, 5);
+  await sleep(300);
+  assert.equal((await dump(page)).timeScale, 0, "the run is paused after the player was away");
   assert.equal(await page.evaluate("Module.SDL2.audioContext.state"), "running");
   cover.close();
+  page.close();
+}
+
+// In the menu: the store links open a new tab, and Exit, which a page cannot honour by
+// closing, goes back to the splash.
+async function menuLinksAndExit(browser, server, errors) {
+  const page = await openMenu(browser, server.url + "index.html", errors);
+  const before = (await (await fetch(`http://127.0.0.1:${browser.port}/json/list`)).json()).length;
+  await pressWhenStill(page, "MoreBtn");
+  const opened = await waitFor("a new tab for the store link", async () => {
+    const targets = await (await fetch(`http://127.0.0.1:${browser.port}/json/list`)).json();
+    return targets.length > before ? targets : null;
+  }, 5);
+  assert.ok(opened.some((t) => t.type === "page" && /^https?:/.test(t.url) && !t.url.includes("127.0.0.1")),
+            "the store link's tab shows the store's address");
+  await bringToFront(browser, page);
+  assert.equal((await dump(page)).scene, "Mainmenu", "the game stays where it was");
+  await pressWhenStill(page, "ExitBtn");
+  await waitFor("the splash after Exit", () => sceneIs(page, "splash"), 5);
   page.close();
 }
 
@@ -376,6 +415,7 @@ const parts = {
     console.log(`browser: a run ended with best distance ${result.best} and ${result.coins} coins; both kept across a reload`);
   },
   hidden: () => hiddenTabPauses(browser, server, errors),
+  menu: () => menuLinksAndExit(browser, server, errors),
   tabs: () => twoTabsShareTheWallet(browser, server, errors),
   messages: () => plainMessages(browser, server),
 };

@@ -89,7 +89,14 @@ void runFrame(void*) {
   try {
     engine.input().beginFrame();
     openSoundAfterFirstPress(web);
-    web.window->pumpEvents(engine);  // a page cannot be closed from inside; it never says stop
+    if (web.cameBack) {
+      // The first frame back is the one the game hears of the time away in (and pauses a run):
+      // the page's events, the tab shown again among them, wait for the next frame, so that
+      // away and back do not fall into one frame, where they would cancel out.
+      web.window->focus().reportForeground(false);
+    } else {
+      web.window->pumpEvents(engine);  // a page cannot be closed from inside; it never says stop
+    }
     double now = emscripten_get_now();
     // The time a hidden page spent away is no time the game lived through: the first frame back
     // is an ordinary one instead of a lurch of the longest step the engine allows.
@@ -108,11 +115,11 @@ void runFrame(void*) {
 }
 
 // A page hidden behind another tab, or a phone locked, gets no more animation frames, so waiting
-// for the next frame to hear of it would leave the sound playing. The sound stops right here;
-// coming back is seen at the next frame, through the window's own events.
+// for the next frame to hear of it would leave the sound playing: it is held right here. The game
+// itself hears of it in the first frame back (see runFrame).
 EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  if (!app || !app->window || !event->hidden) return EM_FALSE;
-  app->window->focus().report(false);
+  if (!app || !app->engine || !event->hidden) return EM_FALSE;
+  if (AudioSystem* audio = app->engine->subsystem<AudioSystem>()) audio->pauseAll();
   app->cameBack = true;
   return EM_FALSE;
 }
@@ -158,6 +165,8 @@ int appMain(int argc, char** argv) {
       web.engine->subsystem<RenderSystem>()->setBackend(std::move(backend));
     else
       throw SceneError("", "", "nothing can be drawn: " + error);
+    // The run pauses while the player is away, as on the desktop; the sound follows once open.
+    tellInputAboutAway(web.window->focus(), web.engine->input());
     if (web.options.autoplay) web.engine->addSubsystem<AutoplayAttacher>();
     web.engine->scenes().loadNow(web.options.scene.empty() ? kFirstScene : web.options.scene);
   } catch (const SceneError& e) {

@@ -87,13 +87,19 @@ bool WindowSession::pumpEvents(Engine& engine) {
             refreshViewport(engine);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_HIDDEN:  // minimised; in a browser, the tab hidden or phone locked
             input_->cancelAll();
             focus_.report(false);
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_SHOWN:
             focus_.report(true);
+            break;
+          // Minimised; in a browser, the tab hidden or the phone locked: the app's background.
+          case SDL_WINDOWEVENT_HIDDEN:
+            input_->cancelAll();
+            focus_.reportForeground(false);
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+            focus_.reportForeground(true);
             break;
           default:
             break;

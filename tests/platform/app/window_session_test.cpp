@@ -88,6 +88,17 @@ TEST_F(WindowSessionTest, SoundHoldsWhileThePlayerIsAwayAndComesBackWithThem) {
   ASSERT_TRUE(pump());
   EXPECT_FALSE(soundHeld());
 
+  // A minimised window, or in a browser a hidden tab: the background, with the focus kept.
+  windowEvent(SDL_WINDOWEVENT_HIDDEN);
+  ASSERT_TRUE(pump());
+  EXPECT_TRUE(soundHeld());
+  windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ASSERT_TRUE(pump());
+  EXPECT_TRUE(soundHeld()) << "still hidden";
+  windowEvent(SDL_WINDOWEVENT_SHOWN);
+  ASSERT_TRUE(pump());
+  EXPECT_FALSE(soundHeld());
+
   // Closing the window ends the loop.
   appEvent(SDL_QUIT);
   EXPECT_FALSE(pump());

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/ad_system.h"
 #include "platform/app/app_main.h"
 #include "platform/app/autoplay_attacher.h"
 #include "platform/app/command_line.h"
@@ -76,11 +77,8 @@ void openSoundAfterFirstPress(WebApp& web) {
       !SDL_HasEvent(SDL_KEYDOWN))
     return;
   web.audioOpen = true;
-  AudioSystem* audio = web.engine->subsystem<AudioSystem>();
-  if (!audio) return;
-  audio->openDevice();
-  web.window->pauseSoundWhileAway(*audio);
-  if (!web.window->focus().focused()) audio->pauseAll();
+  // A device opened while the player is away starts held, as the silent one was.
+  if (AudioSystem* audio = web.engine->subsystem<AudioSystem>()) audio->openDevice();
 }
 
 void runFrame(void*) {
@@ -165,8 +163,14 @@ int appMain(int argc, char** argv) {
       web.engine->subsystem<RenderSystem>()->setBackend(std::move(backend));
     else
       throw SceneError("", "", "nothing can be drawn: " + error);
-    // The run pauses while the player is away, as on the desktop; the sound follows once open.
+    // The player being away holds the sound and pauses a run, as on the desktop.
+    if (AudioSystem* audio = web.engine->subsystem<AudioSystem>())
+      pauseSoundWhileAway(web.window->focus(), *audio);
     tellInputAboutAway(web.window->focus(), web.engine->input());
+    // No threads: the ad network counts its latency on the game's unscaled clock and delivers
+    // its events at the start of a frame.
+    AdSystem::install(*web.engine, AdSettings::fromEnvironment(), AdClock::UnscaledGameClock,
+                      web.options.seed);
     if (web.options.autoplay) web.engine->addSubsystem<AutoplayAttacher>();
     web.engine->scenes().loadNow(web.options.scene.empty() ? kFirstScene : web.options.scene);
   } catch (const SceneError& e) {

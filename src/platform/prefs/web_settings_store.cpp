@@ -3,12 +3,14 @@
 // browser when setInt returns and a reload right after it finds it; and every read asks the
 // storage again, so a value another tab of the game wrote is seen at the next read instead of
 // being overwritten with a copy this tab took at start (IndexedDB snapshots of a file would do
-// that). A read-modify-write of one value runs inside one browser task, where no other tab's
-// write can land between the read and the write of this tab's view.
+// that). update()'s read-modify-write runs inside one task of the page, and another tab's writes
+// reach this page's storage only between tasks. A write the storage refuses (its quota) is kept
+// for the session, retried after the next write that succeeds, and saving() turns false, which
+// the save notice tells the player; the page also says so.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/core/log.h"
 #include "platform/prefs/settings_store.h"
@@ -61,19 +63,33 @@ EM_JS(char*, qm_storage_keys, (), {
 });
 // clang-format on
 
-bool contains(const std::vector<std::string>& keys, std::string_view key) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
 }  // namespace
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {}
+// One update()'s view: what it set so far over what the storage holds now.
+class SettingsStore::Staged final : public PrefsEdit {
+ public:
+  explicit Staged(const SettingsStore& store) : store_(store) {}
+  int getInt(std::string_view key, int defaultValue) const override {
+    if (auto found = sets.find(key); found != sets.end()) return found->second;
+    return store_.getInt(key, defaultValue);
+  }
+  void setInt(std::string_view key, int value) override {
+    sets.insert_or_assign(std::string(key), value);
+  }
+
+  Values sets;
+
+ private:
+  const SettingsStore& store_;
+};
+
+SettingsStore::SettingsStore(std::string path, Opening) : path_(std::move(path)) {}
 
 SettingsStore::~SettingsStore() { retryUnsaved(); }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
   // A value the storage refused is newer than what the storage holds.
-  if (contains(unsaved_, key)) return values_.find(key)->second;
+  if (auto found = unsaved_.find(key); found != unsaved_.end()) return found->second;
   int value = 0;
   switch (qm_storage_read(key.data(), static_cast<int>(key.size()), &value)) {
     case kFound:
@@ -82,27 +98,28 @@ int SettingsStore::getInt(std::string_view key, int defaultValue) const {
       logLine("Settings store: the stored " + std::string(key) + " is not a number; using " +
               std::to_string(defaultValue));
       return defaultValue;
-    case kNoStorage:
-      if (auto found = values_.find(key); found != values_.end()) return found->second;
-      return defaultValue;
     default:
       return defaultValue;
   }
 }
 
 void SettingsStore::setInt(std::string_view key, int value) {
-  if (auto found = values_.find(key); found != values_.end())
-    found->second = value;
-  else
-    values_.emplace(std::string(key), value);
   std::string error;
   if (!writeRow(key, value, error)) {
-    if (!contains(unsaved_, key)) unsaved_.emplace_back(key);
-    logLine("Settings store: cannot save " + std::string(key) + ": " + error);
+    keepUnsaved(Values{{std::string(key), value}}, error);
     return;
   }
-  std::erase(unsaved_, key);
+  if (auto found = unsaved_.find(key); found != unsaved_.end()) unsaved_.erase(found);
   retryUnsaved();
+}
+
+bool SettingsStore::update(const std::function<bool(PrefsEdit&)>& change) {
+  // The reads and the writes run in this one task of the page: no other tab's write is applied
+  // to this page's storage between them.
+  Staged staged(*this);
+  if (!change(staged)) return false;
+  for (const auto& [key, value] : staged.sets) setInt(key, value);
+  return true;
 }
 
 bool SettingsStore::writeRow(std::string_view key, int value, std::string& error) {
@@ -111,37 +128,45 @@ bool SettingsStore::writeRow(std::string_view key, int value, std::string& error
   return false;
 }
 
+void SettingsStore::keepUnsaved(const Values& rows, const std::string& error) {
+  for (const auto& [key, value] : rows) {
+    unsaved_.insert_or_assign(key, value);
+    logLine("Settings store: cannot save " + key + ": " + error);
+  }
+}
+
 void SettingsStore::retryUnsaved() {
   std::string error;
-  std::erase_if(unsaved_, [&](const std::string& key) {
-    return writeRow(key, values_.find(key)->second, error);
-  });
+  for (auto it = unsaved_.begin(); it != unsaved_.end();)
+    it = writeRow(it->first, it->second, error) ? unsaved_.erase(it) : std::next(it);
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
   int ignored = 0;
-  return contains(unsaved_, key) ||
+  return unsaved_.count(key) ||
          qm_storage_read(key.data(), static_cast<int>(key.size()), &ignored) == kFound;
 }
 
 std::vector<std::pair<std::string, int>> SettingsStore::entries() const {
-  std::vector<std::string> keys = unsaved_;
+  Values all = unsaved_;
   char* listed = qm_storage_keys();
-  std::string_view all(listed);
-  for (std::size_t start = 0, end; (end = all.find('\n', start)) != std::string_view::npos;
+  std::string_view names(listed);
+  for (std::size_t start = 0, end; (end = names.find('\n', start)) != std::string_view::npos;
        start = end + 1) {
-    std::string_view key = all.substr(start, end - start);
-    if (!contains(keys, key)) keys.emplace_back(key);
+    std::string key(names.substr(start, end - start));
+    if (!all.count(key) && hasKey(key)) all.emplace(key, getInt(key));
   }
   std::free(listed);
-  std::sort(keys.begin(), keys.end());
-  std::vector<std::pair<std::string, int>> result;
-  for (const std::string& key : keys)
-    if (hasKey(key)) result.emplace_back(key, getInt(key));
-  return result;
+  return {all.begin(), all.end()};  // a map: sorted by key
 }
 
 const std::string& SettingsStore::path() const { return path_; }
+
+// The storage is there from the page's start: nothing to wait for, nothing set aside.
+bool SettingsStore::ready() const { return true; }
+bool SettingsStore::saving() const { return unsaved_.empty(); }
+bool SettingsStore::lostProgress() const { return false; }
+void SettingsStore::retry() { retryUnsaved(); }
 
 std::string SettingsStore::defaultDataDir() { return "localStorage"; }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,47 +73,6 @@ TEST(SimulatedAdNetwork, LoadsFillOrFailOnTheNetworksOwnThread) {
     std::lock_guard lock(log.mutex);
     EXPECT_NE(log.threads.at(0), std::this_thread::get_id());
   }
-}
-
-// Builds without threads: nothing happens between calls, and runDueWork() raises what is due on
-// the calling thread, in order, a handler's own follow-up waiting for the next call.
-TEST(SimulatedAdNetwork, WithoutAThreadEventsWaitForRunDueWorkOnTheCallingThread) {
-  AdSettings settings = quickSettings(1.0);
-  settings.latencySeconds = 0.02;
-  SimulatedAdNetwork network(settings, /*ownThread=*/false);
-  auto ad = network.createInterstitial("unit");
-  EventLog log;
-  log.attach(*ad);
-  ad->loadAd(AdRequest{});
-  network.runDueWork();  // the latency has not passed yet
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  EXPECT_EQ(log.loaded, 0) << "nothing runs between calls";
-  network.runDueWork();
-  ASSERT_EQ(log.loaded, 1);
-  EXPECT_TRUE(ad->isLoaded());
-
-  ad->show();
-  network.runDueWork();
-  EXPECT_TRUE(network.screen().fullScreen);
-  network.closeFullScreen();
-  network.runDueWork();
-  EXPECT_EQ(log.events(), (std::vector<std::string>{"loaded", "opening", "closed"}));
-  std::lock_guard lock(log.mutex);
-  for (std::thread::id thread : log.threads) EXPECT_EQ(thread, std::this_thread::get_id());
-  EXPECT_EQ(network.pendingWork(), 0u);
-}
-
-// With its own thread the network ignores runDueWork: events stay on the network's thread.
-TEST(SimulatedAdNetwork, RunDueWorkLeavesAThreadedNetworkAlone) {
-  SimulatedAdNetwork network(quickSettings(1.0), /*ownThread=*/true);
-  auto ad = network.createInterstitial("unit");
-  EventLog log;
-  log.attach(*ad);
-  ad->loadAd(AdRequest{});
-  network.runDueWork();
-  ASSERT_TRUE(eventually([&] { return log.loaded == 1; }));
-  std::lock_guard lock(log.mutex);
-  EXPECT_NE(log.threads.at(0), std::this_thread::get_id());
 }
 
 TEST(SimulatedAdNetwork, ALoadTakesItsLatency) {

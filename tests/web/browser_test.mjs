@@ -354,6 +354,31 @@ async function twoTabsShareTheWallet(browser, server, errors) {
   first.close();
 }
 
+// A phone's notch and home bar: the page's safe-area insets reach the game in canvas pixels.
+async function safeAreaReachesTheGame(browser, server, errors) {
+  const page = await browser.newPage();
+  const insets = { top: 0, left: 44, bottom: 21, right: 30 };
+  const supported = await page.send("Emulation.setSafeAreaInsetsOverride", { insets })
+    .then(() => true, () => false);
+  if (!supported) {
+    console.log("browser: this chromium cannot pretend a notch; the safe-area check is skipped");
+    page.close();
+    return;
+  }
+  page.close();
+  const game = await openGame(browser, server.url + "index.html", errors);
+  await game.send("Emulation.setSafeAreaInsetsOverride", { insets });
+  await waitFor("the splash", () => sceneIs(game, "splash"));
+  // The insets are read with the screen's size; a resize (the phone turned) reads them again.
+  await game.send("Emulation.setDeviceMetricsOverride", { ...phone, width: phone.width - 2 });
+  const seen = await waitFor("the insets in the game", async () => {
+    const input = JSON.parse(await game.evaluate("quillmarshInput()"));
+    return input.safeArea.some((v) => v > 0) ? input.safeArea : null;
+  }, 5);
+  assert.deepEqual(seen, [insets.left * 3, insets.top * 3, insets.right * 3, insets.bottom * 3]);
+  game.close();
+}
+
 // The page's plain messages: without its data, without WebGL 2, and with a storage that
 // refuses writes (the game plays on and nothing already stored is lost).
 async function plainMessages(browser, server) {
@@ -416,6 +441,7 @@ const parts = {
   },
   hidden: () => hiddenTabPauses(browser, server, errors),
   menu: () => menuLinksAndExit(browser, server, errors),
+  safe: () => safeAreaReachesTheGame(browser, server, errors),
   tabs: () => twoTabsShareTheWallet(browser, server, errors),
   messages: () => plainMessages(browser, server),
 };

@@ -42,6 +42,18 @@ EM_JS(void, qm_page_message, (const char* kind, const char* detail), {
     Module.showMessage(UTF8ToString(kind), UTF8ToString(detail));
 });
 
+// The page's safe-area insets (a notch, rounded corners, a home bar) in canvas pixels, into
+// four ints: env(safe-area-inset-*) read off an element the page pads with them.
+EM_JS(void, qm_page_safe_area, (int* insets), {
+  const probe = document.getElementById("safe-area");
+  if (!probe) return;
+  const style = getComputedStyle(probe);
+  const scale = window.devicePixelRatio || 1;
+  const sides = ["paddingLeft", "paddingTop", "paddingRight", "paddingBottom"];
+  for (let i = 0; i < 4; ++i)
+    HEAP32[(insets >> 2) + i] = Math.round((parseFloat(style[sides[i]]) || 0) * scale);
+});
+
 EM_JS(void, qm_page_first_frame, (), {
   if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
 });
@@ -55,8 +67,9 @@ struct WebApp {
   double previousStart = 0;
   long long frames = 0;
   bool audioOpen = false;
-  bool cameBack = false;     // the page was hidden since the last frame
-  double lastFrameTime = 0;  // seconds, as given to the engine
+  bool cameBack = false;               // the page was hidden since the last frame
+  double lastFrameTime = 0;            // seconds, as given to the engine
+  glm::ivec2 screenForSafeArea{0, 0};  // the screen size the safe area was last read for
 };
 
 WebApp* app = nullptr;  // the page's one game, never freed: the page ends without an exit
@@ -81,6 +94,17 @@ void openSoundAfterFirstPress(WebApp& web) {
   if (AudioSystem* audio = web.engine->subsystem<AudioSystem>()) audio->openDevice();
 }
 
+// The insets change with the screen's shape (a phone turned round), so they are read again
+// whenever the screen size changed.
+void followSafeArea(WebApp& web) {
+  glm::ivec2 screen = web.engine->screenSize();
+  if (screen == web.screenForSafeArea) return;
+  web.screenForSafeArea = screen;
+  int insets[4] = {0, 0, 0, 0};
+  qm_page_safe_area(insets);
+  web.engine->host().setSafeAreaInsets({insets[0], insets[1], insets[2], insets[3]});
+}
+
 void runFrame(void*) {
   WebApp& web = *app;
   Engine& engine = *web.engine;
@@ -95,6 +119,7 @@ void runFrame(void*) {
     } else {
       web.window->pumpEvents(engine);  // a page cannot be closed from inside; it never says stop
     }
+    followSafeArea(web);
     double now = emscripten_get_now();
     // The time a hidden page spent away is no time the game lived through: the first frame back
     // is an ordinary one instead of a lurch of the longest step the engine allows.
@@ -218,6 +243,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_input() {
   text = qm::Json{{"screen", {engine.screenSize().x, engine.screenSize().y}},
                   {"focused", qm::app->window->focus().focused()},
                   {"frame", engine.clock().frameCount},
+                  {"safeArea",
+                   {engine.host().safeAreaInsets().left, engine.host().safeAreaInsets().top,
+                    engine.host().safeAreaInsets().right, engine.host().safeAreaInsets().bottom}},
                   {"frameTime", qm::app->lastFrameTime},
                   {"pointer", {pointer.x, pointer.y}},
                   {"touches", touches}}

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/core/real_text.h"
@@ -11,12 +13,12 @@ namespace qm {
 namespace {
 
 // strtod reads more than from_chars accepts (blanks, '+', hex): those are refused before it sees
-// them, so that both targets take the same texts.
-bool startsLikeFromChars(const char* first, const char* last) {
+// them, and "0x1" is read as the 0 it starts with, so that both targets take the same texts.
+bool startsLikeFromChars(const char* first, const char*& last) {
   const char* at = first;
   if (at != last && *at == '-') ++at;
   if (at == last) return false;
-  if (at + 1 < last && at[0] == '0' && (at[1] == 'x' || at[1] == 'X')) return false;
+  if (at + 1 < last && at[0] == '0' && (at[1] == 'x' || at[1] == 'X')) last = at + 1;
   char c = *at;
   return (c >= '0' && c <= '9') || c == '.' || c == 'i' || c == 'I' || c == 'n' || c == 'N';
 }
@@ -36,19 +38,25 @@ std::from_chars_result parseWith(const char* first, const char* last, Real& valu
   return {ptr, std::errc()};
 }
 
-// The fewest significant digits that read back as the same value, as to_chars picks them; %g
-// chooses between fixed and exponent notation much as to_chars' shortest form does.
+// to_chars' shortest form: the fewest significant digits that read back as the same value, then
+// whichever of fixed and exponent notation is shorter with them (fixed on a tie).
 template <class Real, class Convert>
 std::string shortestWith(Real value, int mostDigits, Convert convert) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char buffer[48];
-  for (int digits = 1; digits < mostDigits; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-    if (convert(buffer) == value) return buffer;
+  const double wide = static_cast<double>(value);
+  char exponent[48];
+  int digits = 1;
+  for (; digits < mostDigits; ++digits) {
+    std::snprintf(exponent, sizeof exponent, "%.*e", digits - 1, wide);
+    if (convert(exponent) == value) break;
   }
-  std::snprintf(buffer, sizeof buffer, "%.*g", mostDigits, static_cast<double>(value));
-  return buffer;
+  std::snprintf(exponent, sizeof exponent, "%.*e", digits - 1, wide);
+  const char* e = std::strchr(exponent, 'e');
+  const int power = e ? std::atoi(e + 1) : 0;
+  char fixed[400];
+  std::snprintf(fixed, sizeof fixed, "%.*f", std::max(0, digits - 1 - power), wide);
+  return std::strlen(fixed) <= std::strlen(exponent) ? fixed : exponent;
 }
 
 }  // namespace

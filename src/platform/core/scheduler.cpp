@@ -8,6 +8,7 @@
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/real_text.h"
 
 namespace qm {
 
@@ -21,9 +22,7 @@ constexpr int kMaxRoundsPerFrame = 1000;
 
 template <class Real>
 std::string shortest(Real value) {
-  char text[32];
-  auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
+  return shortestText(value);
 }
 
 // A period so small next to the due time that adding it leaves the time unchanged would fire

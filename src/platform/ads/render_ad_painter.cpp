@@ -1,65 +1,16 @@
 #include "platform/ads/render_ad_painter.h"
 
-#include <array>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string_view>
 
+#include "platform/render/pixel_font.h"
 #include "platform/render/render_system.h"
 
 namespace qm {
 
 namespace {
 
-// A 5 x 7 pixel font for the captions, rows from the top; '#' is lit.
-struct Glyph {
-  char letter;
-  std::array<const char*, 7> rows;
-};
-constexpr std::array<Glyph, 8> kGlyphs{{
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-}};
-// The close button's cross, drawn like a letter.
-constexpr Glyph kCross{'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}};
-
-constexpr int kGlyphW = 5, kGlyphH = 7, kGlyphStep = 6, kFirstGlyphX = 8;
-constexpr glm::ivec2 kPageSize{64, 8};
-constexpr glm::u16vec4 kWhiteTexels{0, 0, 4, 4};
-
-glm::u16vec4 glyphTexels(int index) {
-  return {static_cast<std::uint16_t>(kFirstGlyphX + kGlyphStep * index), 0, kGlyphW, kGlyphH};
-}
-
-int glyphIndex(char letter) {
-  for (std::size_t i = 0; i < kGlyphs.size(); ++i)
-    if (kGlyphs[i].letter == letter) return static_cast<int>(i);
-  return letter == 'X' ? static_cast<int>(kGlyphs.size()) : -1;
-}
-
-std::vector<std::uint8_t> pagePixels() {
-  std::vector<std::uint8_t> rgba(std::size_t(kPageSize.x * kPageSize.y * 4), 0);
-  auto light = [&](int x, int y) {
-    std::memset(&rgba[std::size_t((y * kPageSize.x + x) * 4)], 255, 4);
-  };
-  for (int y = 0; y < kWhiteTexels.w; ++y)
-    for (int x = 0; x < kWhiteTexels.z; ++x) light(x, y);
-  auto drawGlyph = [&](const Glyph& glyph, int index) {
-    for (int row = 0; row < kGlyphH; ++row)
-      for (int col = 0; col < kGlyphW; ++col)
-        if (glyph.rows[std::size_t(row)][col] == '#')
-          light(kFirstGlyphX + kGlyphStep * index + col, kGlyphH - 1 - row);  // rows bottom up
-  };
-  for (std::size_t i = 0; i < kGlyphs.size(); ++i) drawGlyph(kGlyphs[i], static_cast<int>(i));
-  drawGlyph(kCross, static_cast<int>(kGlyphs.size()));
-  return rgba;
-}
+namespace font = pixel_font;
 
 constexpr glm::vec3 kDimmer{0.09f, 0.10f, 0.14f};
 constexpr glm::vec3 kCard{0.98f, 0.78f, 0.16f};
@@ -75,31 +26,16 @@ RenderAdPainter::RenderAdPainter(RenderSystem& render) : render_(render) {
   vertices_.reserve(4 * 64);
 }
 
-void RenderAdPainter::quad(const AdRect& rect, glm::u16vec4 texels, glm::vec3 color) {
-  glm::u8vec4 bytes(glm::u8vec3(glm::round(glm::clamp(color, 0.0f, 1.0f) * 255.0f)), 255);
-  glm::u8vec4 flags(255, 255, 0, 0);  // clamped, alpha-blended
-  const glm::vec2 corners[4] = {
-      rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
-  const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back(SpriteVertex{glm::vec3(corners[i], 0.0f), uvs[i], texels, bytes, flags});
-}
-
 void RenderAdPainter::solid(const AdRect& rect, glm::vec3 color) {
-  quad(rect, kWhiteTexels, color);
+  font::appendQuad(vertices_, rect.min, rect.max, font::kWhiteTexels, color);
 }
 
 void RenderAdPainter::caption(const char* text, glm::vec2 centre, float texelPixels,
                               glm::vec3 color) {
   std::string_view letters = text;
-  float width = (static_cast<float>(letters.size()) * kGlyphStep - 1) * texelPixels;
-  glm::vec2 at = glm::round(centre - glm::vec2(width, kGlyphH * texelPixels) / 2.0f);
-  for (char letter : letters) {
-    int index = glyphIndex(letter);
-    if (index >= 0)
-      quad(AdRect{at, at + glm::vec2(kGlyphW, kGlyphH) * texelPixels}, glyphTexels(index), color);
-    at.x += kGlyphStep * texelPixels;
-  }
+  float width = font::lineWidth(letters.size()) * texelPixels;
+  glm::vec2 at = glm::round(centre - glm::vec2(width, font::kGlyphHeight * texelPixels) / 2.0f);
+  font::appendLine(vertices_, letters, at, texelPixels, color);
 }
 
 void RenderAdPainter::paint(const AdOverlay& overlay) {
@@ -107,9 +43,9 @@ void RenderAdPainter::paint(const AdOverlay& overlay) {
   if (!backend) return;
   if (backend != backend_) {
     backend_ = backend;
-    page_ = backend->createPage(kPageSize, TextureFilter::Point);
-    std::vector<std::uint8_t> pixels = pagePixels();
-    backend->updatePage(page_, {0, 0}, kPageSize, pixels.data());
+    page_ = backend->createPage(font::kPageSize, TextureFilter::Point);
+    std::vector<std::uint8_t> pixels = font::pagePixels();
+    backend->updatePage(page_, {0, 0}, font::kPageSize, pixels.data());
   }
   vertices_.clear();
   glm::vec2 screen(overlay.screen);

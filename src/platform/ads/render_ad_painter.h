@@ -1,7 +1,7 @@
 #pragma once
 // Paints the test ads with the render system's own back end, after the world's draws of the
-// frame: a second vertex upload and one draw call on a small texture page of its own (a white
-// block and the letters of its captions). Nothing is drawn while the system has no back end
+// frame: a second vertex upload and one draw call on a small texture page of its own (the
+// overlays' pixel font and its white block). Nothing is drawn while the system has no back end
 // (headless). The painter allocates only when the back end changes.
 #include <vector>
 
@@ -20,7 +20,6 @@ class RenderAdPainter final : public AdPainter {
  private:
   void solid(const AdRect& rect, glm::vec3 color);
   void caption(const char* text, glm::vec2 centre, float texelPixels, glm::vec3 color);
-  void quad(const AdRect& rect, glm::u16vec4 texels, glm::vec3 color);
 
   RenderSystem& render_;
   RenderBackend* backend_ = nullptr;  // the back end that holds page_

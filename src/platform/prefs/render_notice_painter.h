@@ -18,8 +18,6 @@ class RenderNoticePainter final : public NoticePainter {
   void paint(std::string_view text, glm::ivec2 screen) override;
 
  private:
-  void quad(glm::vec2 min, glm::vec2 max, glm::u16vec4 texels, glm::vec3 color);
-
   RenderSystem& render_;
   RenderBackend* backend_ = nullptr;  // the back end that holds page_
   PageId page_ = 0;

@@ -204,7 +204,7 @@ TEST(ScriptedInput, FeedsEachFrameItsOwnEdges) {
 TEST(ScriptedInput, DrivesPadButtonsAndAnUnplugLetsGoOfThem) {
   Player player(
       "0 pad_down a\n"
-      "0 pad_down dpad_up\n"  // the spelling of SDL's dpup
+      "0 pad_down dpad_up\n"  // the long spelling of SDL's dpup
       "1 pad_down dpup\n"
       "1 pad_down start\n"
       "2 pad_up start\n"

@@ -43,9 +43,7 @@ void RenderAdPainter::paint(const AdOverlay& overlay) {
   if (!backend) return;
   if (backend != backend_) {
     backend_ = backend;
-    page_ = backend->createPage(font::kPageSize, TextureFilter::Point);
-    std::vector<std::uint8_t> pixels = font::pagePixels();
-    backend->updatePage(page_, {0, 0}, font::kPageSize, pixels.data());
+    page_ = font::uploadPage(*backend);
   }
   vertices_.clear();
   glm::vec2 screen(overlay.screen);

@@ -26,9 +26,7 @@ void RenderNoticePainter::paint(std::string_view text, glm::ivec2 screen) {
   if (!backend || text.empty()) return;
   if (backend != backend_) {
     backend_ = backend;
-    page_ = backend->createPage(font::kPageSize, TextureFilter::Point);
-    std::vector<std::uint8_t> pixels = font::pagePixels();
-    backend->updatePage(page_, {0, 0}, font::kPageSize, pixels.data());
+    page_ = font::uploadPage(*backend);
   }
   vertices_.clear();
   // Letters about 3.5% of the screen's height tall, whole pixels per font pixel, and never

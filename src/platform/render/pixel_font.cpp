@@ -46,8 +46,7 @@ glm::u16vec4 glyphTexels(int index) {
           kGlyphHeight};
 }
 
-}  // namespace
-
+// The page's RGBA pixels, bottom row first.
 std::vector<std::uint8_t> pagePixels() {
   std::vector<std::uint8_t> rgba(std::size_t(kPageSize.x * kPageSize.y * 4), 0);
   auto light = [&](int x, int y) {
@@ -63,6 +62,15 @@ std::vector<std::uint8_t> pagePixels() {
   };
   for (std::size_t i = 0; i < kLetters.size(); ++i) drawGlyph(kLetters[i], static_cast<int>(i));
   return rgba;
+}
+
+}  // namespace
+
+PageId uploadPage(RenderBackend& backend) {
+  PageId page = backend.createPage(kPageSize, TextureFilter::Point);
+  std::vector<std::uint8_t> pixels = pagePixels();
+  backend.updatePage(page, {0, 0}, kPageSize, pixels.data());
+  return page;
 }
 
 glm::u16vec4 letterTexels(char letter) {

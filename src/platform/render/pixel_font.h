@@ -16,8 +16,8 @@ constexpr int kGlyphWidth = 5, kGlyphHeight = 7, kGlyphStep = 6;  // font pixels
 constexpr glm::ivec2 kPageSize{256, 8};
 constexpr glm::u16vec4 kWhiteTexels{0, 0, 4, 4};
 
-// The page's RGBA pixels, bottom row first.
-std::vector<std::uint8_t> pagePixels();
+// Makes the font's page on `backend` and fills it; the page lives as long as the back end.
+PageId uploadPage(RenderBackend& backend);
 
 // Where a letter lies on the page, or an empty rectangle for a space or a sign the font lacks.
 glm::u16vec4 letterTexels(char letter);

@@ -17,6 +17,7 @@
 #include "platform/prefs/settings_store.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
@@ -160,6 +161,21 @@ void attachWindow(Engine& engine, WindowSession& window, bool windowed) {
   if (AudioSystem* audio = engine.subsystem<AudioSystem>()) audio->openDevice();
 }
 
+// Starts reading the pictures of the first scene's shown renderers, each on a thread of its own,
+// so that they decode while the rest of the start-up (the first frame's pages and events) runs
+// rather than holding up the first draw.
+void prefetchFirstPictures(Engine& engine) {
+  RenderSystem* render = engine.subsystem<RenderSystem>();
+  if (!render || !render->backend()) return;
+  for (const auto& object : engine.world().objects()) {
+    if (!object->activeInHierarchy()) continue;
+    for (const auto& component : object->components())
+      if (auto* renderer = dynamic_cast<const Renderer*>(component.get());
+          renderer && renderer->isActiveAndEnabled() && renderer->drawnMaterial())
+        render->prefetch(renderer->drawnMaterial()->mainTexture());
+  }
+}
+
 // The player leaving the app (the window's focus, the background, or a script saying so) holds
 // the sound and reaches the game through its Input.
 void followTheFocus(Engine& engine, AppFocus& focus, ScriptedInput* script) {
@@ -214,6 +230,7 @@ int appMain(int argc, char** argv) {
     engine.scenes().setWaitForBackgroundLoads(!windowed);
     if (options.autoplay) engine.addSubsystem<AutoplayAttacher>();
     engine.scenes().loadNow(options.scene.empty() ? kFirstScene : options.scene);
+    if (windowed) prefetchFirstPictures(engine);
     std::optional<FrameStats> stats;
     if (options.stats)
       stats.emplace(options.frames ? static_cast<std::size_t>(*options.frames) : 0);

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/app_host.h"
@@ -98,22 +97,31 @@ class Engine {
   std::vector<std::string> dataRoots_;
   glm::ivec2 screenSize_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
-  std::vector<std::pair<std::type_index, Subsystem*>> subsystemIndex_;
+  // By a key per type (subsystemKey<S>): subsystem<S>() is asked for on every ray cast, and
+  // telling two std::type_index apart costs a strcmp of their names.
+  std::vector<std::pair<const void*, Subsystem*>> subsystemIndex_;
 };
+
+namespace detail {
+// One object, and so one address, per subsystem type in the whole program (not const, so that
+// no two can be folded into one).
+template <class S>
+inline char subsystemKey = 0;
+}  // namespace detail
 
 template <class S, class... Args>
 S& Engine::addSubsystem(Args&&... args) {
   auto owned = std::make_unique<S>(std::forward<Args>(args)...);
   S& system = *owned;
   subsystems_.push_back(std::move(owned));
-  subsystemIndex_.emplace_back(std::type_index(typeid(S)), &system);
+  subsystemIndex_.emplace_back(&detail::subsystemKey<S>, &system);
   return system;
 }
 
 template <class S>
 S* Engine::subsystem() const {
-  for (const auto& [type, system] : subsystemIndex_)
-    if (type == std::type_index(typeid(S))) return static_cast<S*>(system);
+  for (const auto& [key, system] : subsystemIndex_)
+    if (key == &detail::subsystemKey<S>) return static_cast<S*>(system);
   return nullptr;
 }
 

@@ -4,8 +4,10 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
+#include <cmath>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/behaviour_events.h"
@@ -28,6 +30,12 @@ constexpr float kFatMargin = 0.25f;
 constexpr float kMotionAhead = 2.0f;
 // Outlines that only touch still count as overlapping; the bounds test must let them through.
 constexpr float kTouchMargin = 1e-4f;
+// A gathered box is this much larger, so that a ray cast from a point rounded a little off it
+// still finds all it could meet among the gathered colliders.
+constexpr float kNearMargin = 1e-2f;
+// The slack of a ray's quick box test, for each world unit of the numbers in it: far above a
+// float's rounding.
+constexpr float kSegmentSlack = 1e-4f;
 
 b2AABB toAabb(glm::vec2 min, glm::vec2 max) {
   b2AABB box;
@@ -212,29 +220,63 @@ const std::vector<Collider*>& PhysicsWorld::collidersTouching(glm::vec2 min, glm
   return state_->found;
 }
 
-bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) {
-  hit = RaycastHit{};
-  float length = glm::length(ray.direction);
-  if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
-  glm::vec3 direction = ray.direction / length;
-  float reach = std::min(maxDistance, kFarthestRay);
-  sync();
+namespace {
 
-  auto consider = [&](Collider* collider) {
+// One ray's search for the first collider it enters: each candidate is offered in turn and the
+// nearest so far kept, the first of equals winning. Shared by the tree's cast and the cast over
+// a gathered list, so that both answer alike for the same candidates in the same order.
+struct RaySearch {
+  glm::vec3 origin;
+  glm::vec3 direction;  // unit length
+  float reach;
+  int layerMask;
+  RaycastHit& hit;
+
+  bool offer(Collider* collider) {
     float distance = 0.0f;
     glm::vec3 normal(0.0f);
     float limit = hit.collider ? hit.distance : reach;
-    if (!shapes::rayEntry(collider->footprint_, ray.origin, direction, limit, distance, normal))
-      return false;
+    const Footprint& footprint = collider->footprint();
+    if (!nearSegment(footprint, limit)) return false;
+    if (!shapes::rayEntry(footprint, origin, direction, limit, distance, normal)) return false;
     if (hit.collider && distance >= hit.distance) return false;
     // Last: most candidates are missed, and the layer lives on the object, not the collider.
     if (!onLayer(collider->gameObject().layer(), layerMask)) return false;
-    hit = RaycastHit{collider, ray.origin + direction * distance, distance, normal};
+    hit = RaycastHit{collider, origin + direction * distance, distance, normal};
     return true;
-  };
+  }
 
-  glm::vec2 origin2(ray.origin), along(direction);
-  glm::vec2 end = origin2 + along * reach;
+  // A quick look before the exact one: a ray enters an outline within `limit` only where the
+  // outline's box touches the box of the ray's first `limit` units. Most candidates fail here.
+  // The boxes are given some slack, so that rounding never turns away one the exact test takes.
+  bool nearSegment(const Footprint& footprint, float limit) const {
+    glm::vec2 from(origin), to = from + glm::vec2(direction) * limit;
+    glm::vec2 slack(kSegmentSlack * (1.0f + std::abs(from.x) + std::abs(from.y) + limit));
+    glm::vec2 lo = glm::min(from, to) - slack, hi = glm::max(from, to) + slack;
+    return footprint.boundsMin.x <= hi.x && lo.x <= footprint.boundsMax.x &&
+           footprint.boundsMin.y <= hi.y && lo.y <= footprint.boundsMax.y;
+  }
+};
+
+// The search for a ray, or nothing when the ray has no way or no length.
+std::optional<RaySearch> startSearch(const Ray& ray, float maxDistance, int layerMask,
+                                     RaycastHit& hit) {
+  hit = RaycastHit{};
+  float length = glm::length(ray.direction);
+  if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
+  return RaySearch{ray.origin, ray.direction / length, std::min(maxDistance, kFarthestRay),
+                   layerMask, hit};
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) {
+  std::optional<RaySearch> search = startSearch(ray, maxDistance, layerMask, hit);
+  if (!search) return false;
+  sync();
+
+  glm::vec2 origin2(search->origin), along(search->direction);
+  glm::vec2 end = origin2 + along * search->reach;
   b2RayCastInput input;
   input.p1.Set(origin2.x, origin2.y);
   input.p2.Set(end.x, end.y);
@@ -242,23 +284,38 @@ bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, int layerMask, Ray
   if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) {
     // No way across the plane that floats can tell (straight along z, as picking through an
     // unturned camera, or too short for the numbers this far out): whatever lies under the point.
-    for (Collider* collider : collidersTouching(origin2, origin2)) consider(collider);
+    for (Collider* collider : collidersTouching(origin2, origin2)) search->offer(collider);
     return hit.collider != nullptr;
   }
   struct RayCollector {
     const b2DynamicTree* tree;
-    decltype(consider)* test;
-    const RaycastHit* best;
-    float reach;
+    RaySearch* search;
     // NOLINTNEXTLINE(readability-identifier-naming): the name Box2D calls
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
       auto* collider = static_cast<Collider*>(tree->GetUserData(proxyId));
       // The x-y segment shares the ray's parameter, so a hit's distance clips the search.
-      return (*test)(collider) ? best->distance / reach : input.maxFraction;
+      return search->offer(collider) ? search->hit.distance / search->reach : input.maxFraction;
     }
   };
-  RayCollector collector{&state_->tree, &consider, &hit, reach};
+  RayCollector collector{&state_->tree, &*search};
   state_->tree.RayCast(&collector, input);
+  return hit.collider != nullptr;
+}
+
+void PhysicsWorld::collidersNear(glm::vec2 min, glm::vec2 max, std::vector<Collider*>& out) {
+  sync();
+  out.clear();
+  // The tree's query walks its nodes in the order its ray cast does, so the list keeps that order.
+  TreeCollector collector{&state_->tree, &out};
+  glm::vec2 margin(kNearMargin);
+  state_->tree.Query(&collector, toAabb(min - margin, max + margin));
+}
+
+bool PhysicsWorld::raycastAmong(const std::vector<Collider*>& candidates, const Ray& ray,
+                                float maxDistance, int layerMask, RaycastHit& hit) {
+  std::optional<RaySearch> search = startSearch(ray, maxDistance, layerMask, hit);
+  if (!search) return false;
+  for (Collider* collider : candidates) search->offer(collider);
   return hit.collider != nullptr;
 }
 

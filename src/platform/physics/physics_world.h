@@ -30,6 +30,15 @@ class PhysicsWorld final : public Subsystem {
   // that the ray enters within maxDistance world units. `ray.direction` need not be unit length.
   bool raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit);
 
+  // For rays cast again and again in one place (a ray followed on past what it meets, a fan of
+  // rays side by side): the live colliders whose tree boxes come near the x-y box, into `out`,
+  // gathered once. raycastAmong() over them then answers as raycast() does for any ray within
+  // that box, while nothing moves, comes or goes: a tree query, and then no walk of the tree
+  // per cast.
+  void collidersNear(glm::vec2 min, glm::vec2 max, std::vector<Collider*>& out);
+  bool raycastAmong(const std::vector<Collider*>& candidates, const Ray& ray, float maxDistance,
+                    int layerMask, RaycastHit& hit);
+
   // Every live collider whose tree box touches the given x-y box, into a buffer the world
   // reuses: valid until the next query. Call sync() first when objects may have moved.
   const std::vector<Collider*>& collidersTouching(glm::vec2 min, glm::vec2 max);

@@ -1,5 +1,6 @@
 #include "run/auto_player.h"
 
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/ray_lane.h"
 #include "run/bullet_controller.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
@@ -58,10 +60,19 @@ class BotThumb final : public Subsystem {
 
 enum class Seen { Ground, Catcher, Enemy, Zapper, Pickup, Other };
 
+// By class, which a bullet's is exactly (BulletController is final): a dynamic_cast of every
+// component of everything a ray meets compares type names with strcmp.
+bool isBullet(const GameObject& object) {
+  const ClassInfo* bullet = &BulletController::staticClassInfo();
+  for (const auto& component : object.components())
+    if (&component->classInfo() == bullet) return true;
+  return false;
+}
+
 Seen kindOf(const Collider& collider) {
   // The runner's own bullets are solid so that they hit enemies and platforms, but they are
   // neither ground to land on nor a wall to jump, and they must not hide what lies behind them.
-  if (collider.gameObject().getComponent<BulletController>()) return Seen::Other;
+  if (isBullet(collider.gameObject())) return Seen::Other;
   const std::string& name = collider.gameObject().name();
   if (names::nameHas(name, names::kEnemy)) return Seen::Enemy;
   if (names::nameHas(name, names::kZapper)) return Seen::Zapper;
@@ -82,13 +93,20 @@ bool partOf(const GameObject& object, const Transform& root) {
 }
 
 // Follows a ray past what it is not looking for; calls `met(kind, distance)` for each thing it
-// meets (the runner's own colliders aside) until that returns true or the ray is spent.
+// meets (the runner's own colliders aside) until that returns true or the ray is spent. The
+// casts after the first start just inside what was met, on the same line: for those, `lane`
+// gathers once what lies along it, unless it holds the ray's whole way already (`gathered`).
 template <class Met>
-void follow(const Transform& self, glm::vec3 origin, glm::vec3 direction, float reach, Met&& met) {
+void follow(RayLane& lane, bool gathered, const Transform& self, glm::vec3 origin,
+            glm::vec3 direction, float reach, Met&& met) {
   float travelled = 0.0f;
   for (int i = 0; i < kMaxMeetings && travelled < reach; ++i) {
     RaycastHit hit;
-    if (!Physics::raycast(origin, direction, reach - travelled, hit)) return;
+    if (i == 1 && !gathered) lane.gather(origin, direction, reach - travelled);
+    bool hitSomething = i == 0 && !gathered
+                            ? Physics::raycast(origin, direction, reach - travelled, hit)
+                            : lane.raycast(origin, direction, reach - travelled, hit);
+    if (!hitSomething) return;
     travelled += hit.distance;
     if (!partOf(hit.collider->gameObject(), self) && met(kindOf(*hit.collider), travelled)) return;
     origin = hit.point + direction * kStepInside;
@@ -231,8 +249,12 @@ void AutoPlayer::look(glm::vec3 feet, Sight& seen) const {
     bool low;      // at body height (the line of fire); otherwise over the head
   };
   static constexpr Band kBands[] = {{0.4f, true}, {1.2f, true}, {2.2f, false}, {3.0f, false}};
+  // The four rays lie side by side: what they may meet is gathered once for all of them.
+  glm::vec2 from(feet);
+  lane_.gather(from + glm::vec2(0.0f, kBands[0].height),
+               from + glm::vec2(sightRange, kBands[std::size(kBands) - 1].height));
   for (const Band& band : kBands) {
-    follow(self, feet + glm::vec3(0, band.height, 0), {1, 0, 0}, sightRange,
+    follow(lane_, true, self, feet + glm::vec3(0, band.height, 0), {1, 0, 0}, sightRange,
            [&](Seen kind, float distance) {
              switch (kind) {
                case Seen::Ground:
@@ -261,7 +283,7 @@ bool AutoPlayer::gapAhead(glm::vec3 feet, float ahead, float depth) const {
   // No ground under the feet within `depth`, `ahead` units in front of the capsule.
   const Transform& self = player()->gameObject().transform();
   bool ground = false;
-  follow(self, feet + glm::vec3(ahead + kRadius, 0.05f, 0), {0, -1, 0}, depth,
+  follow(lane_, false, self, feet + glm::vec3(ahead + kRadius, 0.05f, 0), {0, -1, 0}, depth,
          [&](Seen kind, float) {
            ground = kind == Seen::Ground;
            return ground;
@@ -274,10 +296,11 @@ bool AutoPlayer::wallAhead(glm::vec3 feet, float ahead) const {
   const Transform& self = player()->gameObject().transform();
   for (float height : {0.1f, 0.8f, kHeight - 0.1f}) {
     bool wall = false;
-    follow(self, feet + glm::vec3(0, height, 0), {1, 0, 0}, kRadius + ahead, [&](Seen kind, float) {
-      wall = kind == Seen::Ground;
-      return wall;
-    });
+    follow(lane_, false, self, feet + glm::vec3(0, height, 0), {1, 0, 0}, kRadius + ahead,
+           [&](Seen kind, float) {
+             wall = kind == Seen::Ground;
+             return wall;
+           });
     if (wall) return true;
   }
   return false;

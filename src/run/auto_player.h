@@ -10,6 +10,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/class_info.h"
 #include "platform/core/ref.h"
+#include "platform/physics/ray_lane.h"
 
 namespace qm {
 
@@ -49,6 +50,7 @@ class AutoPlayer : public Behaviour {
   bool wallAhead(glm::vec3 feet, float ahead) const;
 
   Ref<CharacterController> body_;
+  mutable RayLane lane_;  // what the ray being followed passes, gathered once per ray
   double idleSince_ = -1.0;
   double endedSince_ = -1.0;
   double lastShot_ = -1e9;

@@ -12,7 +12,7 @@ namespace qm {
 class GameObject;
 class Transform;
 
-class BulletController : public Behaviour {
+class BulletController final : public Behaviour {
   QM_CLASS(BulletController)
  public:
   // Enemies a gun-4 bullet goes through before it is spent.

@@ -94,19 +94,20 @@ bool partOf(const GameObject& object, const Transform& root) {
 
 // Follows a ray past what it is not looking for; calls `met(kind, distance)` for each thing it
 // meets (the runner's own colliders aside) until that returns true or the ray is spent. The
-// casts after the first start just inside what was met, on the same line: for those, `lane`
-// gathers once what lies along it, unless it holds the ray's whole way already (`gathered`).
+// casts after the first start just inside what was met, on the same line: `lane` gathers once
+// what lies along it (out of `wider` where that holds the ray's whole way already), which costs
+// less than a walk of the collision tree even for a ray cast only once.
 template <class Met>
-void follow(RayLane& lane, bool gathered, const Transform& self, glm::vec3 origin,
+void follow(RayLane& lane, const RayLane* wider, const Transform& self, glm::vec3 origin,
             glm::vec3 direction, float reach, Met&& met) {
+  if (wider)
+    lane.gather(*wider, origin, direction, reach);
+  else
+    lane.gather(origin, direction, reach);
   float travelled = 0.0f;
   for (int i = 0; i < kMaxMeetings && travelled < reach; ++i) {
     RaycastHit hit;
-    if (i == 1 && !gathered) lane.gather(origin, direction, reach - travelled);
-    bool hitSomething = i == 0 && !gathered
-                            ? Physics::raycast(origin, direction, reach - travelled, hit)
-                            : lane.raycast(origin, direction, reach - travelled, hit);
-    if (!hitSomething) return;
+    if (!lane.raycast(origin, direction, reach - travelled, hit)) return;
     travelled += hit.distance;
     if (!partOf(hit.collider->gameObject(), self) && met(kindOf(*hit.collider), travelled)) return;
     origin = hit.point + direction * kStepInside;
@@ -251,10 +252,10 @@ void AutoPlayer::look(glm::vec3 feet, Sight& seen) const {
   static constexpr Band kBands[] = {{0.4f, true}, {1.2f, true}, {2.2f, false}, {3.0f, false}};
   // The four rays lie side by side: what they may meet is gathered once for all of them.
   glm::vec2 from(feet);
-  lane_.gather(from + glm::vec2(0.0f, kBands[0].height),
-               from + glm::vec2(sightRange, kBands[std::size(kBands) - 1].height));
+  fan_.gather(from + glm::vec2(0.0f, kBands[0].height),
+              from + glm::vec2(sightRange, kBands[std::size(kBands) - 1].height));
   for (const Band& band : kBands) {
-    follow(lane_, true, self, feet + glm::vec3(0, band.height, 0), {1, 0, 0}, sightRange,
+    follow(lane_, &fan_, self, feet + glm::vec3(0, band.height, 0), {1, 0, 0}, sightRange,
            [&](Seen kind, float distance) {
              switch (kind) {
                case Seen::Ground:
@@ -283,7 +284,7 @@ bool AutoPlayer::gapAhead(glm::vec3 feet, float ahead, float depth) const {
   // No ground under the feet within `depth`, `ahead` units in front of the capsule.
   const Transform& self = player()->gameObject().transform();
   bool ground = false;
-  follow(lane_, false, self, feet + glm::vec3(ahead + kRadius, 0.05f, 0), {0, -1, 0}, depth,
+  follow(lane_, nullptr, self, feet + glm::vec3(ahead + kRadius, 0.05f, 0), {0, -1, 0}, depth,
          [&](Seen kind, float) {
            ground = kind == Seen::Ground;
            return ground;
@@ -296,7 +297,7 @@ bool AutoPlayer::wallAhead(glm::vec3 feet, float ahead) const {
   const Transform& self = player()->gameObject().transform();
   for (float height : {0.1f, 0.8f, kHeight - 0.1f}) {
     bool wall = false;
-    follow(lane_, false, self, feet + glm::vec3(0, height, 0), {1, 0, 0}, kRadius + ahead,
+    follow(lane_, nullptr, self, feet + glm::vec3(0, height, 0), {1, 0, 0}, kRadius + ahead,
            [&](Seen kind, float) {
              wall = kind == Seen::Ground;
              return wall;

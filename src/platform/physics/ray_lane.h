@@ -24,6 +24,9 @@ class RayLane {
   // or an x-y box; on the running engine's physics world.
   void gather(glm::vec3 origin, glm::vec3 direction, float length);
   void gather(glm::vec2 min, glm::vec2 max);
+  // The segment, out of what a wider lane holds (a lane for a fan of rays narrowed to one of
+  // them): no tree query, and the casts along it test fewer colliders.
+  void gather(const RayLane& wider, glm::vec3 origin, glm::vec3 direction, float length);
   // As Physics::raycast, for a ray that lies within the gathered place.
   bool raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
                int layerMask = Physics::kAllLayers) const;

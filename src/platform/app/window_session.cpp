@@ -38,9 +38,14 @@ std::unique_ptr<WindowSession> WindowSession::open(const WindowOptions& options,
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   auto window = SdlWindow::open(options, error);
   if (!window) return nullptr;
-  // Pads already plugged in arrive as device-added events at the first pump.
-  if (!options.offscreen) SdlGamepads::startSubsystem();
-  return std::unique_ptr<WindowSession>(new WindowSession(std::move(window)));
+  return std::unique_ptr<WindowSession>(new WindowSession(std::move(window), !options.offscreen));
+}
+
+void WindowSession::present() {
+  window_->swap();
+  if (!padsPending_) return;
+  padsPending_ = false;
+  SdlGamepads::startSubsystem();
 }
 
 WindowSession::~WindowSession() = default;

@@ -30,8 +30,10 @@ class WindowSession {
   // resize into the engine's screen size, focus changes into focus(). False once the player
   // closed the window.
   bool pumpEvents(Engine& engine);
-  // Shows what was drawn.
-  void present() { window_->swap(); }
+  // Shows what was drawn. Game controllers are looked for once the first frame is shown: the
+  // first picture does not wait for the device scan, and pads already plugged in arrive as
+  // device-added events at the next pump.
+  void present();
   AppFocus& focus() { return focus_; }
   // Holds every sound while the player is away (the window lost the focus or the app went to
   // the background) and lets it go on when they come back; `audio` must outlive the session's
@@ -39,12 +41,14 @@ class WindowSession {
   void pauseSoundWhileAway(AudioSystem& audio);
 
  private:
-  explicit WindowSession(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
+  WindowSession(std::unique_ptr<SdlWindow> window, bool wantsPads)
+      : window_(std::move(window)), padsPending_(wantsPads) {}
   void refreshViewport(Engine& engine);
 
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlInput> input_;  // bound to the engine's Input on the first pump
   AppFocus focus_;
+  bool padsPending_;  // the game controllers are still to be started after the first present
 };
 
 }  // namespace qm

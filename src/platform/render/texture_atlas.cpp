@@ -127,8 +127,10 @@ void TextureAtlas::prefetch(const Texture* texture) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(texture->path(), ec)) return;
   try {
-    decoding_.emplace(texture->path(),
-                      startBackground([path = texture->path()] { return decodeFile(path); }));
+    decoding_.emplace(
+        texture->path(),
+        Pending{startBackground([path = texture->path()] { return decodeFile(path); }),
+                texture->id(), texture->filterMode()});
   } catch (const std::system_error&) {
     // No thread to be had: the picture is read on its first draw, as without the hint.
   }
@@ -153,21 +155,42 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
       logLine("Texture \"" + texture->name() + "\" has the wrong number of pixels");
   } else {
     if (auto pending = decoding_.find(texture->path()); pending != decoding_.end()) {
-      decoded = pending->second.get();  // waits only when the decode has not finished yet
+      decoded = pending->second.result.get();  // waits only when the decode has not finished
       decoding_.erase(pending);
     } else {
       decoded = decodeFile(texture->path());
       ++decodedOnDraw_;
     }
-    if (!decoded.ok) logLine("Cannot decode " + texture->path() + ": " + decoded.error);
   }
+  return store(texture->id(), texture, decoded, texture->filterMode());
+}
+
+AtlasRegion TextureAtlas::store(ObjectId texture, const Texture* named, Decoded& decoded,
+                                TextureFilter filter) {
   Placed placed{white(), whitePage_};
   if (decoded.ok) {
-    placed = placeInPages(decoded.premultiplied, texture->filterMode());
+    placed = placeInPages(decoded.premultiplied, filter);
     ++uploads_;
+  } else if (named && named->pixels().empty()) {
+    logLine("Cannot decode " + named->path() + ": " + decoded.error);
   }
-  regions_.emplace(texture->id(), placed);
+  regions_.emplace(texture, placed);
   return placed.region;
+}
+
+bool TextureAtlas::uploadOneReady() {
+  for (auto pending = decoding_.begin(); pending != decoding_.end(); ++pending) {
+    if (!backgroundReady(pending->second.result)) continue;
+    Decoded decoded = pending->second.result.get();
+    const ObjectId texture = pending->second.texture;
+    const TextureFilter filter = pending->second.filter;
+    decoding_.erase(pending);
+    // A file that cannot be read is left to the texture's first draw, which names it in the log.
+    if (!decoded.ok || regions_.count(texture)) return false;
+    store(texture, nullptr, decoded, filter);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace qm

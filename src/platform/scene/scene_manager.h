@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/field.h"
+#include "platform/scene/scene_assets.h"
 #include "platform/scene/scene_loader.h"
 
 namespace qm {
@@ -27,6 +28,11 @@ class SceneManager {
   void loadScene(std::string name);
   void loadSceneAsync(std::string name);
   void reloadScene();
+  // A scene the app is about to load: its file is parsed on another thread, then the pictures
+  // it names are read ahead, a few of its assets a frame while frames are drawn, so that its
+  // first frame does not wait for them. The next load of that file takes the parsed document.
+  // Changes nothing the game sees; a bad file is left to its load to report.
+  void preloadScene(std::string name);
   // Loads at once (app start, tests). The world should hold only survivors.
   void loadNow(const std::string& name);
   // Frame end: carry out a requested switch, if one is due.
@@ -47,6 +53,10 @@ class SceneManager {
 
  private:
   void switchTo(const std::string& name, const std::string& file, const Json& document);
+  void stepPreload();
+  // The preloaded document of `file`, parsed by now (waiting for its thread if need be); nothing
+  // when another file or none was preloaded, or it did not parse.
+  std::optional<Json> takePreloaded(const std::string& file);
   void dropBackgroundLoad();
   void forgetFinishedDroppedLoads();
 
@@ -60,12 +70,21 @@ class SceneManager {
   std::string backgroundFile_;
   std::future<Json> background_;
   std::vector<std::future<Json>> dropped_;  // overtaken by a later request, still running
+  struct Preload {
+    std::string file;
+    std::future<Json> parsing;
+    std::optional<Json> document;   // once parsed
+    std::vector<AssetName> assets;  // named in it, in order
+    std::size_t nextAsset = 0;      // the first not yet read ahead
+  };
+  std::optional<Preload> preload_;
   bool waitForBackground_ = false;
 };
 
 // Shortcuts for behaviours, on the running engine.
 void loadScene(const std::string& name);
 void loadSceneAsync(const std::string& name);
+void preloadScene(const std::string& name);
 void reloadScene();
 const std::string& activeSceneName();
 

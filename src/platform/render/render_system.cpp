@@ -151,8 +151,9 @@ void RenderSystem::readAhead(int uploadsBefore) {
   for (const Renderer* renderer : renderers_)
     if (const Material* material = renderer->drawnMaterial())
       atlas_->prefetch(material->mainTexture());
-  if (atlas_->uploads() == uploadsBefore && texts_->rasterisedThisFrame() == 0)
-    atlas_->uploadOneReady();
+  if (atlas_->uploads() == uploadsBefore && texts_->rasterisedThisFrame() == 0 &&
+      !atlas_->uploadOneReady())
+    rasterizer_->prepare();
 }
 
 void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double now) {

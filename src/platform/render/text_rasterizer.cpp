@@ -32,6 +32,12 @@ const std::string& TextRasterizer::fontPath() {
   return fontPath_;
 }
 
+void TextRasterizer::prepare() {
+  if (prepared_ || (fontSearch_.valid() && !backgroundReady(fontSearch_))) return;
+  prepared_ = true;
+  if (fontData_.empty() && !fontPath().empty()) readFontFile();
+}
+
 TextRasterizer::~TextRasterizer() {
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
@@ -60,18 +66,20 @@ TTF_Font* TextRasterizer::fontFor(int linePixels) {
   return font;
 }
 
-TTF_Font* TextRasterizer::openFont(int points) {
-  if (fontData_.empty()) {
-    SDL_RWops* file = SDL_RWFromFile(fontPath_.c_str(), "rb");
-    const Sint64 size = file ? SDL_RWsize(file) : -1;
-    if (size > 0) {
-      fontData_.resize(static_cast<std::size_t>(size));
-      if (SDL_RWread(file, fontData_.data(), 1, fontData_.size()) != fontData_.size())
-        fontData_.clear();
-    }
-    if (file) SDL_RWclose(file);
-    if (fontData_.empty()) return TTF_OpenFont(fontPath_.c_str(), points);  // says why it fails
+void TextRasterizer::readFontFile() {
+  SDL_RWops* file = SDL_RWFromFile(fontPath_.c_str(), "rb");
+  const Sint64 size = file ? SDL_RWsize(file) : -1;
+  if (size > 0) {
+    fontData_.resize(static_cast<std::size_t>(size));
+    if (SDL_RWread(file, fontData_.data(), 1, fontData_.size()) != fontData_.size())
+      fontData_.clear();
   }
+  if (file) SDL_RWclose(file);
+}
+
+TTF_Font* TextRasterizer::openFont(int points) {
+  if (fontData_.empty()) readFontFile();
+  if (fontData_.empty()) return TTF_OpenFont(fontPath_.c_str(), points);  // says why it fails
   return TTF_OpenFontRW(SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size())), 1,
                         points);
 }

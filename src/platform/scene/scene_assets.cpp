@@ -9,9 +9,9 @@ namespace qm {
 
 namespace {
 
-class AssetWalk {
+class ReferenceWalk {
  public:
-  std::vector<AssetName> found;
+  FileReferences found;
 
   void object(const Json& j) {
     if (!j.is_object()) return;
@@ -29,31 +29,49 @@ class AssetWalk {
     const ClassInfo* info = TypeRegistry::instance().find(type->get_ref<const std::string&>());
     if (!info) return;
     for (const auto& [key, value] : j.items()) {
+      templatesIn(value);
       const FieldBase* field = info->field(key);
       if (!field || field->assetKind().empty()) continue;
-      if (value.is_string()) add(field->assetKind(), value.get_ref<const std::string&>());
+      if (value.is_string()) asset(field->assetKind(), value.get_ref<const std::string&>());
       if (value.is_array())
         for (const Json& item : value)
-          if (item.is_string()) add(field->assetKind(), item.get_ref<const std::string&>());
+          if (item.is_string()) asset(field->assetKind(), item.get_ref<const std::string&>());
     }
   }
 
-  void add(std::string_view kind, const std::string& name) {
-    AssetName asset{std::string(kind), name};
-    if (seen_.insert(std::make_pair(asset.kind, asset.name)).second)
-      found.push_back(std::move(asset));
+  // A template reference is a field's value or an entry of a list of them.
+  void templatesIn(const Json& value) {
+    if (value.is_array()) {
+      for (const Json& item : value) templatesIn(item);
+    } else if (value.is_object() && value.size() == 1) {
+      auto name = value.find("template");
+      if (name != value.end() && name->is_string() &&
+          seenTemplates_.insert(name->get_ref<const std::string&>()).second)
+        found.templates.push_back(name->get<std::string>());
+    }
   }
 
-  std::set<std::pair<std::string, std::string>> seen_;
+  void asset(std::string_view kind, const std::string& name) {
+    AssetName named{std::string(kind), name};
+    if (seenAssets_.insert(std::make_pair(named.kind, named.name)).second)
+      found.assets.push_back(std::move(named));
+  }
+
+  std::set<std::pair<std::string, std::string>> seenAssets_;
+  std::set<std::string> seenTemplates_;
 };
 
 }  // namespace
 
-std::vector<AssetName> assetsNamedIn(const Json& document) {
-  AssetWalk walk;
+FileReferences referencesIn(const Json& document) {
+  ReferenceWalk walk;
   if (!document.is_object()) return {};
-  if (auto objects = document.find("objects"); objects != document.end() && objects->is_array())
-    for (const Json& object : *objects) walk.object(object);
+  if (auto objects = document.find("objects"); objects != document.end()) {
+    if (objects->is_array())
+      for (const Json& object : *objects) walk.object(object);
+  } else {
+    walk.object(document);
+  }
   return std::move(walk.found);
 }
 

@@ -1,6 +1,9 @@
 #include "platform/scene/scene_manager.h"
 
+#include <chrono>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "platform/core/background_work.h"
 #include "platform/core/engine.h"
@@ -28,7 +31,9 @@ SceneManager::SceneManager(Engine& engine, AssetStore& assets)
 
 SceneManager::~SceneManager() {
   if (background_.valid()) background_.wait();
+  // A preload's thread reads the template store's data roots: it must end first.
   if (preload_ && preload_->parsing.valid()) preload_->parsing.wait();
+  for (auto& load : droppedPreloads_) load.wait();
 }
 
 std::string SceneManager::resolve(const std::string& name) const {
@@ -78,12 +83,12 @@ void SceneManager::forgetFinishedDroppedLoads() {
 
 void SceneManager::loadNow(const std::string& name) {
   std::string file = resolve(name);
-  std::optional<Json> preloaded = takePreloaded(file);
-  Json document = preloaded ? std::move(*preloaded) : readJsonFile(file);
+  std::optional<ParsedFiles> preloaded = takePreload(file, true);
+  Json document = preloaded ? std::move(preloaded->scene) : readJsonFile(file);
   switchTo(looksLikePath(name) ? sceneNameOf(name) : name, file, document);
 }
 
-void SceneManager::preloadScene(std::string name) {
+void SceneManager::preloadScene(std::string name, PreloadPictures pictures) {
   std::string file;
   try {
     file = resolve(name);
@@ -91,54 +96,105 @@ void SceneManager::preloadScene(std::string name) {
     return;  // its load says what is wrong
   }
   if (preload_ && preload_->file == file) return;
-  if (preload_ && preload_->parsing.valid()) dropped_.push_back(std::move(preload_->parsing));
+  if (preload_ && preload_->parsing.valid())
+    droppedPreloads_.push_back(std::move(preload_->parsing));
   preload_.emplace();
   preload_->file = file;
-  preload_->parsing = startBackground([file] { return readJsonFile(file); });
+  preload_->pictures = pictures;
+  preload_->parsing =
+      startBackground([file, this] { return parseAhead(file, std::as_const(templates_)); });
+}
+
+SceneManager::ParsedFiles SceneManager::parseAhead(const std::string& file,
+                                                   const TemplateStore& templates) {
+  ParsedFiles parsed;
+  parsed.scene = readJsonFile(file);  // a SceneError ends the preload
+  FileReferences references = referencesIn(parsed.scene);
+  parsed.assets = std::move(references.assets);
+  // Templates are looked up beside the file that names them; each is read once.
+  std::vector<std::pair<std::string, std::string>> queue;  // name, the naming file's folder
+  std::set<std::string> seen;
+  auto enqueue = [&](std::vector<std::string>& names, const std::string& from) {
+    for (std::string& name : names)
+      if (seen.insert(name).second)
+        queue.emplace_back(std::move(name), std::filesystem::path(from).parent_path().string());
+  };
+  std::set<std::pair<std::string, std::string>> assetsSeen;
+  for (const AssetName& asset : parsed.assets) assetsSeen.emplace(asset.kind, asset.name);
+  enqueue(references.templates, file);
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    std::optional<std::string> found = templates.locate(queue[i].first, queue[i].second);
+    if (!found) continue;
+    ParsedTemplate parsedTemplate{queue[i].first, *found, Json()};
+    try {
+      parsedTemplate.document = readJsonFile(*found);
+    } catch (const SceneError&) {
+      continue;  // its load reports it
+    }
+    FileReferences inner = referencesIn(parsedTemplate.document);
+    for (AssetName& asset : inner.assets)
+      if (assetsSeen.emplace(asset.kind, asset.name).second)
+        parsed.assets.push_back(std::move(asset));
+    enqueue(inner.templates, *found);
+    parsed.templates.push_back(std::move(parsedTemplate));
+  }
+  return parsed;
 }
 
 void SceneManager::stepPreload() {
+  if (!droppedPreloads_.empty())
+    std::erase_if(droppedPreloads_, [](auto& load) { return backgroundReady(load); });
   if (!preload_) return;
   if (preload_->parsing.valid()) {
     if (!backgroundReady(preload_->parsing)) return;
     try {
-      preload_->document = preload_->parsing.get();
-    } catch (const SceneError&) {
+      preload_->parsed = preload_->parsing.get();
+    } catch (const std::exception&) {
       preload_.reset();  // its load reads the file again and reports the fault
       return;
     }
-    preload_->assets = assetsNamedIn(*preload_->document);
   }
   RenderSystem* render = engine_.subsystem<RenderSystem>();
-  if (!render || !render->drawsFrames()) return;  // nothing would be read ahead for
-  // Finding an asset reads its file (a material's, a picture's header): a few a frame.
-  constexpr int kAssetsPerFrame = 4;
-  for (int i = 0; i < kAssetsPerFrame && preload_->nextAsset < preload_->assets.size(); ++i) {
-    const AssetName& named = preload_->assets[preload_->nextAsset++];
+  if (!render || !render->drawsFrames()) return;  // no pictures to read ahead for
+  // Finding an asset reads its file (a material, a sound, a picture's header), on this thread
+  // since the store is not shared: about a millisecond's worth a frame.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(1);
+  const std::vector<AssetName>& assets = preload_->parsed->assets;
+  while (preload_->nextAsset < assets.size() && Clock::now() < until) {
+    const AssetName& named = assets[preload_->nextAsset++];
     Asset* asset = nullptr;
     try {
       asset = assets_.find(named.kind, named.name);
     } catch (const std::exception&) {
       continue;  // a bad asset file is reported by the load that needs it
     }
-    if (auto* texture = dynamic_cast<Texture*>(asset)) render->prefetch(texture);
-    if (auto* material = dynamic_cast<Material*>(asset)) render->prefetch(material->mainTexture());
+    if (auto* material = dynamic_cast<Material*>(asset))
+      render->prefetch(material->mainTexture());
+    else if (auto* texture = dynamic_cast<Texture*>(asset))
+      if (preload_->pictures == PreloadPictures::All) render->prefetch(texture);
   }
 }
 
-std::optional<Json> SceneManager::takePreloaded(const std::string& file) {
+std::optional<SceneManager::ParsedFiles> SceneManager::takePreload(const std::string& file,
+                                                                   bool wait) {
   if (!preload_ || preload_->file != file) return std::nullopt;
-  std::optional<Json> document;
-  if (preload_->parsing.valid()) {
+  std::optional<ParsedFiles> parsed;
+  if (!preload_->parsing.valid()) {
+    parsed = std::move(preload_->parsed);
+  } else if (wait || backgroundReady(preload_->parsing)) {
     try {
-      document = preload_->parsing.get();
-    } catch (const SceneError&) {
+      parsed = preload_->parsing.get();
+    } catch (const std::exception&) {
     }
   } else {
-    document = std::move(preload_->document);
+    droppedPreloads_.push_back(std::move(preload_->parsing));
   }
   preload_.reset();
-  return document;
+  if (parsed)
+    for (ParsedTemplate& t : parsed->templates)
+      templates_.offerParsed(std::move(t.name), std::move(t.file), std::move(t.document));
+  return parsed;
 }
 
 void SceneManager::applyPendingLoad() {
@@ -151,7 +207,8 @@ void SceneManager::applyPendingLoad() {
     return;
   }
   if (background_.valid() && (waitForBackground_ || backgroundReady(background_))) {
-    Json document = background_.get();  // rethrows a SceneError from the loading thread
+    Json document = background_.get();    // rethrows a SceneError from the loading thread
+    takePreload(backgroundFile_, false);  // its templates, if parsed by now
     switchTo(backgroundName_, backgroundFile_, document);
   }
 }
@@ -168,7 +225,9 @@ void SceneManager::switchTo(const std::string& name, const std::string& file,
 
 void loadScene(const std::string& name) { Engine::current().scenes().loadScene(name); }
 void loadSceneAsync(const std::string& name) { Engine::current().scenes().loadSceneAsync(name); }
-void preloadScene(const std::string& name) { Engine::current().scenes().preloadScene(name); }
+void preloadScene(const std::string& name, SceneManager::PreloadPictures pictures) {
+  Engine::current().scenes().preloadScene(name, pictures);
+}
 void reloadScene() { Engine::current().scenes().reloadScene(); }
 const std::string& activeSceneName() { return Engine::current().scenes().activeSceneName(); }
 

@@ -156,6 +156,9 @@ void SceneManager::stepPreload() {
   }
   RenderSystem* render = engine_.subsystem<RenderSystem>();
   if (!render || !render->drawsFrames()) return;  // no pictures to read ahead for
+  // A frame that uploaded or rasterised something (a scene's first) has done enough.
+  const RenderSystem::FrameCounts& drawn = render->lastFrame();
+  if (drawn.texturesUploaded > 0 || drawn.textsRasterised > 0) return;
   // Finding an asset reads its file (a material, a sound, a picture's header), on this thread
   // since the store is not shared: about a millisecond's worth a frame.
   using Clock = std::chrono::steady_clock;

@@ -120,12 +120,15 @@ TextureAtlas::Decoded TextureAtlas::decodeFile(const std::string& path) {
 
 void TextureAtlas::prefetch(const Texture* texture) {
   if (!texture || !texture->pixels().empty() || regions_.count(texture->id()) ||
-      decoding_.count(texture->path()))
+      decoding_.count(texture->path()) || unreadable_.count(texture->path()))
     return;
   // A missing file is left to the first draw to report. SDL keeps an error message per thread
   // and frees it only for threads it made itself, so a worker failing on it would leak that.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(texture->path(), ec)) return;
+  if (!std::filesystem::is_regular_file(texture->path(), ec)) {
+    unreadable_.emplace(texture->path(), Decoded{});  // asked about every frame while unseen
+    return;
+  }
   try {
     decoding_.emplace(
         texture->path(),
@@ -154,7 +157,11 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
     else
       logLine("Texture \"" + texture->name() + "\" has the wrong number of pixels");
   } else {
-    if (auto pending = decoding_.find(texture->path()); pending != decoding_.end()) {
+    if (auto failed = unreadable_.find(texture->path());
+        failed != unreadable_.end() && !failed->second.error.empty()) {
+      decoded = std::move(failed->second);  // read ahead, and found unreadable
+      unreadable_.erase(failed);
+    } else if (auto pending = decoding_.find(texture->path()); pending != decoding_.end()) {
       decoded = pending->second.result.get();  // waits only when the decode has not finished
       decoding_.erase(pending);
     } else {
@@ -184,9 +191,14 @@ bool TextureAtlas::uploadOneReady() {
     Decoded decoded = pending->second.result.get();
     const ObjectId texture = pending->second.texture;
     const TextureFilter filter = pending->second.filter;
+    const std::string path = pending->first;
     decoding_.erase(pending);
-    // A file that cannot be read is left to the texture's first draw, which names it in the log.
-    if (!decoded.ok || regions_.count(texture)) return false;
+    if (!decoded.ok) {
+      // Kept for the texture's first draw, which names the file in the log, and never read again.
+      unreadable_.insert_or_assign(path, std::move(decoded));
+      return false;
+    }
+    if (regions_.count(texture)) return false;
     store(texture, nullptr, decoded, filter);
     return true;
   }

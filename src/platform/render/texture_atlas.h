@@ -126,6 +126,9 @@ class TextureAtlas {
   AtlasRegion store(ObjectId texture, const Texture* named, Decoded& decoded, TextureFilter filter);
   // By file, so that a picture whose texture was unloaded and loaded again is still found.
   std::unordered_map<std::string, Pending> decoding_;
+  // Files a prefetch found missing (no error yet: the first draw reads and reports them) or
+  // could not decode (the error, reported by the first draw), so that they are not tried again.
+  std::unordered_map<std::string, Decoded> unreadable_;
   std::int64_t frame_ = 0;
   int uploads_ = 0, decodedOnDraw_ = 0;
 };

@@ -118,6 +118,9 @@ void MainuMenuController::start() {
     Tween::punchScale(*title, kTitlePulse, {.duration = kTitlePulseTime, .loop = LoopType::loop});
   Time::setTimeScale(1.0f);
   fitCameraToScreen();
+  // The run's files and the pictures its materials start with are read while the menu shows, so
+  // that the switch to it and its first frames do not wait for them.
+  preloadScene("gameplay", SceneManager::PreloadPictures::OfMaterials);
 }
 
 void MainuMenuController::update() {

@@ -15,6 +15,8 @@ void SpalshScreen::describe(ClassBuilder<SpalshScreen>& c) {
 
 void SpalshScreen::start() {
   invoke("loadMenuLevel", kMenuDelay);
+  // The menu's pictures are read while the logo shows, so that its first frame only draws them.
+  preloadScene("Mainmenu");
   if (GameObject* shown = logo.get()) Tween::fadeTo(*shown, 1.0f, {.duration = kFadeTime});
   Application::setKeepScreenOn(true);
   // The player's volumes hold from the first sound of the app on.

@@ -235,6 +235,20 @@ void copyField(T& dst, const T& src, const CopyRemap& remap) {
     dst = src;
 }
 
+// The kind of shared asset a field of type T names (by name, or a list of names); empty for
+// every other type.
+template <class T>
+struct AssetKindOf {
+  static constexpr std::string_view value{};
+};
+template <class A>
+requires std::derived_from<A, Asset>
+struct AssetKindOf<Ref<A>> {
+  static constexpr std::string_view value = A::kAssetKind;
+};
+template <class T>
+struct AssetKindOf<std::vector<T>> : AssetKindOf<T> {};
+
 // One declared field of a component class.
 class FieldBase {
  public:
@@ -248,6 +262,8 @@ class FieldBase {
   // and copied with templates, but a scene file that sets it is refused.
   bool stateOnly() const { return stateOnly_; }
   void setStateOnly(bool on) { stateOnly_ = on; }
+  // The kind of shared asset the field names in scene files, empty when it names none.
+  virtual std::string_view assetKind() const { return {}; }
 
   virtual void read(Component& target, const Json& value, ReferenceResolver& refs) const = 0;
   virtual Json write(const Component& source, const ReferenceWriter& writer) const = 0;
@@ -263,6 +279,7 @@ template <class C, class T>
 class Field final : public FieldBase {
  public:
   Field(std::string name, T C::*member) : FieldBase(std::move(name)), member_(member) {}
+  std::string_view assetKind() const override { return AssetKindOf<T>::value; }
   void read(Component& target, const Json& value, ReferenceResolver& refs) const override {
     FieldCodec<T>::read(static_cast<C&>(target).*member_, value, refs);
   }

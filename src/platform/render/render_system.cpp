@@ -125,6 +125,7 @@ void RenderSystem::render(Engine& engine) {
   openClear_ = -1;
   if (cameras_.empty()) ops_.push_back(Op{true, glm::vec4(0, 0, 0, 1), 0, 0, 0, 0, false});
   for (const Camera* camera : cameras_) drawCamera(*camera, screen, now);
+  readAhead(uploadsBefore);
 
   backend_->beginFrame(screen);
   backend_->uploadVertices(vertices_);
@@ -141,6 +142,18 @@ void RenderSystem::render(Engine& engine) {
   counts_.textsRasterised = texts_->rasterisedThisFrame();
   counts_.texturesUploaded = atlas_->uploads() - uploadsBefore;
   counts_.texturesDecoded = atlas_->decodedOnDraw() - decodedBefore;
+}
+
+void RenderSystem::readAhead(int uploadsBefore) {
+  // Live renderers that no camera shows yet (a panel about to slide in, a button behind the
+  // screen's edge) have their pictures read now, and a frame that uploaded nothing of its own
+  // uploads one of those read, so that the frame that first shows them only draws.
+  for (const Renderer* renderer : renderers_)
+    if (const Material* material = renderer->drawnMaterial())
+      atlas_->prefetch(material->mainTexture());
+  if (atlas_->uploads() == uploadsBefore && texts_->rasterisedThisFrame() == 0 &&
+      !atlas_->uploadOneReady())
+    rasterizer_->prepare();
 }
 
 void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double now) {

@@ -53,6 +53,7 @@ class RenderSystem final : public Subsystem {
   // Whether frames are drawn (on by default); a headless run that only saves some frames turns
   // it on for those.
   void setDrawing(bool on) { drawing_ = on; }
+  bool drawsFrames() const { return backend_ && drawing_; }
 
   void render(Engine& engine) override;
 
@@ -97,6 +98,7 @@ class RenderSystem final : public Subsystem {
   };
   void gather(Engine& engine);
   void drawCamera(const Camera& camera, glm::ivec2 screen, double now);
+  void readAhead(int uploadsBefore);
   void emitRenderer(const Renderer& renderer);
   void emitText(const TextMesh& text, float pixelsPerUnit);
   void emitTrail(const TrailRenderer& trail, double now);

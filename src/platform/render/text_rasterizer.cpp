@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/background_work.h"
@@ -31,6 +32,12 @@ const std::string& TextRasterizer::fontPath() {
   return fontPath_;
 }
 
+void TextRasterizer::prepare() {
+  if (prepared_ || (fontSearch_.valid() && !backgroundReady(fontSearch_))) return;
+  prepared_ = true;
+  if (fontData_.empty() && !fontPath().empty()) readFontFile();
+}
+
 TextRasterizer::~TextRasterizer() {
   for (auto& [size, font] : fonts_)
     if (font) TTF_CloseFont(font);
@@ -45,7 +52,7 @@ TTF_Font* TextRasterizer::fontFor(int linePixels) {
   int points = std::max(1, linePixels);
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (font) TTF_CloseFont(font);
-    font = TTF_OpenFont(fontPath_.c_str(), points);
+    font = openFont(points);
     if (!font) break;
     int skip = TTF_FontLineSkip(font);
     if (skip <= 0 || std::abs(skip - linePixels) <= 1) break;
@@ -57,6 +64,24 @@ TTF_Font* TextRasterizer::fontFor(int linePixels) {
   }
   fonts_.emplace(linePixels, font);
   return font;
+}
+
+void TextRasterizer::readFontFile() {
+  SDL_RWops* file = SDL_RWFromFile(fontPath_.c_str(), "rb");
+  const Sint64 size = file ? SDL_RWsize(file) : -1;
+  if (size > 0) {
+    fontData_.resize(static_cast<std::size_t>(size));
+    if (SDL_RWread(file, fontData_.data(), 1, fontData_.size()) != fontData_.size())
+      fontData_.clear();
+  }
+  if (file) SDL_RWclose(file);
+}
+
+TTF_Font* TextRasterizer::openFont(int points) {
+  if (fontData_.empty()) readFontFile();
+  if (fontData_.empty()) return TTF_OpenFont(fontPath_.c_str(), points);  // says why it fails
+  return TTF_OpenFontRW(SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size())), 1,
+                        points);
 }
 
 bool TextRasterizer::measure(std::string_view text, int linePixels, float lineSpacing,
@@ -111,23 +136,41 @@ bool TextRasterizer::rasterize(std::string_view text, int linePixels, TextAlignm
              : alignment == TextAlignment::Center ? (width - s->w) / 2
                                                   : width - s->w;
     int top = static_cast<int>(i) * skip;  // from the top of the image
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    copyCoverage(s, x0, top, out);
     SDL_FreeSurface(s);
-    if (!rgba) continue;
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h && top + y < height; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-      int outY = height - 1 - (top + y);
-      for (int x = 0; x < rgba->w && x0 + x < width; ++x) {
-        std::uint8_t a = row[x * 4 + 3];
-        std::uint8_t* p = out.pixel(x0 + x, outY);
-        p[0] = p[1] = p[2] = p[3] = a;  // white, premultiplied
-      }
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
   }
   return true;
+}
+
+// Writes the line's coverage into `out` as premultiplied white, its top-left corner at (x0, top)
+// counted from the image's top. The blended line comes with 32-bit pixels (SDL_ttf's ARGB) whose
+// alpha is read where it is; any other layout is converted first.
+void TextRasterizer::copyCoverage(SDL_Surface* line, int x0, int top, Image& out) {
+  SDL_Surface* converted = nullptr;
+  if (line->format->BytesPerPixel != 4 || line->format->Amask == 0) {
+    converted = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!converted) return;
+    line = converted;
+  }
+  const int alphaShift = line->format->Ashift;
+  const int width = std::min(line->w, out.size.x - x0);
+  if (width <= 0) {
+    if (converted) SDL_FreeSurface(converted);
+    return;
+  }
+  SDL_LockSurface(line);
+  for (int y = 0; y < line->h && top + y < out.size.y; ++y) {
+    const auto* row = reinterpret_cast<const std::uint8_t*>(line->pixels) + y * line->pitch;
+    std::uint8_t* p = out.pixel(x0, out.size.y - 1 - (top + y));
+    for (int x = 0; x < width; ++x, p += 4) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, row + x * 4, sizeof(pixel));
+      const auto a = static_cast<std::uint8_t>(pixel >> alphaShift);
+      p[0] = p[1] = p[2] = p[3] = a;  // white, premultiplied
+    }
+  }
+  SDL_UnlockSurface(line);
+  if (converted) SDL_FreeSurface(converted);
 }
 
 }  // namespace qm

@@ -1,17 +1,20 @@
 #pragma once
 // Turns strings into images with SDL2_ttf, in the system's sans-serif font found through
 // fontconfig. Output is white with coverage in alpha, premultiplied, rows bottom to top, so a
-// text's colour is applied as a tint when drawn. Fonts are opened once per size and kept. The
-// font is looked up on another thread from construction on; its first use waits for it.
+// text's colour is applied as a tint when drawn. Fonts are opened once per size and kept, all
+// from one copy of the font file in memory. The font is looked up on another thread from
+// construction on; its first use waits for it.
 #include <future>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/image_file.h"
 #include "platform/render/text_mesh.h"
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace qm {
 
@@ -25,6 +28,9 @@ class TextRasterizer {
   // False when no font could be found or opened (logged once); nothing is drawn then.
   bool available() { return !fontPath().empty(); }
   const std::string& fontPath();
+  // Reads the font file once its lookup has finished, without waiting for it, so that the first
+  // text drawn does not pay for it; a frame with nothing else to do calls it.
+  void prepare();
 
   // Draws `text` (lines split at '\n') with lines `linePixels` tall times `lineSpacing`.
   // Returns false for empty text or when no font is available.
@@ -35,8 +41,15 @@ class TextRasterizer {
 
  private:
   TTF_Font* fontFor(int linePixels);
+  TTF_Font* openFont(int points);
+  void readFontFile();
+  static void copyCoverage(SDL_Surface* line, int x0, int top, Image& out);
 
   std::string fontPath_;
+  // The font file, read once: every size opens from memory instead of reading the file again
+  // (and, while it draws, seeking in it for each glyph).
+  std::vector<std::uint8_t> fontData_;
+  bool prepared_ = false;
   bool ttfStarted_ = false;
   std::future<std::string> fontSearch_;  // findSystemFont(), until fontPath() takes it
   std::map<int, TTF_Font*> fonts_;       // by line height in pixels

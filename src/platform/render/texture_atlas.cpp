@@ -120,15 +120,20 @@ TextureAtlas::Decoded TextureAtlas::decodeFile(const std::string& path) {
 
 void TextureAtlas::prefetch(const Texture* texture) {
   if (!texture || !texture->pixels().empty() || regions_.count(texture->id()) ||
-      decoding_.count(texture->path()))
+      decoding_.count(texture->path()) || unreadable_.count(texture->path()))
     return;
   // A missing file is left to the first draw to report. SDL keeps an error message per thread
   // and frees it only for threads it made itself, so a worker failing on it would leak that.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(texture->path(), ec)) return;
+  if (!std::filesystem::is_regular_file(texture->path(), ec)) {
+    unreadable_.emplace(texture->path(), Decoded{});  // asked about every frame while unseen
+    return;
+  }
   try {
-    decoding_.emplace(texture->path(),
-                      startBackground([path = texture->path()] { return decodeFile(path); }));
+    decoding_.emplace(
+        texture->path(),
+        Pending{startBackground([path = texture->path()] { return decodeFile(path); }),
+                texture->id(), texture->filterMode()});
   } catch (const std::system_error&) {
     // No thread to be had: the picture is read on its first draw, as without the hint.
   }
@@ -152,22 +157,52 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
     else
       logLine("Texture \"" + texture->name() + "\" has the wrong number of pixels");
   } else {
-    if (auto pending = decoding_.find(texture->path()); pending != decoding_.end()) {
-      decoded = pending->second.get();  // waits only when the decode has not finished yet
+    if (auto failed = unreadable_.find(texture->path());
+        failed != unreadable_.end() && !failed->second.error.empty()) {
+      decoded = std::move(failed->second);  // read ahead, and found unreadable
+      unreadable_.erase(failed);
+    } else if (auto pending = decoding_.find(texture->path()); pending != decoding_.end()) {
+      decoded = pending->second.result.get();  // waits only when the decode has not finished
       decoding_.erase(pending);
     } else {
       decoded = decodeFile(texture->path());
       ++decodedOnDraw_;
     }
-    if (!decoded.ok) logLine("Cannot decode " + texture->path() + ": " + decoded.error);
   }
+  return store(texture->id(), texture, decoded, texture->filterMode());
+}
+
+AtlasRegion TextureAtlas::store(ObjectId texture, const Texture* named, Decoded& decoded,
+                                TextureFilter filter) {
   Placed placed{white(), whitePage_};
   if (decoded.ok) {
-    placed = placeInPages(decoded.premultiplied, texture->filterMode());
+    placed = placeInPages(decoded.premultiplied, filter);
     ++uploads_;
+  } else if (named && named->pixels().empty()) {
+    logLine("Cannot decode " + named->path() + ": " + decoded.error);
   }
-  regions_.emplace(texture->id(), placed);
+  regions_.emplace(texture, placed);
   return placed.region;
+}
+
+bool TextureAtlas::uploadOneReady() {
+  for (auto pending = decoding_.begin(); pending != decoding_.end(); ++pending) {
+    if (!backgroundReady(pending->second.result)) continue;
+    Decoded decoded = pending->second.result.get();
+    const ObjectId texture = pending->second.texture;
+    const TextureFilter filter = pending->second.filter;
+    const std::string path = pending->first;
+    decoding_.erase(pending);
+    if (!decoded.ok) {
+      // Kept for the texture's first draw, which names the file in the log, and never read again.
+      unreadable_.insert_or_assign(path, std::move(decoded));
+      return false;
+    }
+    if (regions_.count(texture)) return false;
+    store(texture, nullptr, decoded, filter);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace qm

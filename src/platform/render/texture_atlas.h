@@ -1,6 +1,7 @@
 #pragma once
 // Packs textures into a few large pages of the back end so that sprites with different textures
-// still draw in one call. A texture is decoded and uploaded the first time it is drawn. Page 0
+// still draw in one call. A texture is decoded and uploaded the first time it is drawn, unless a
+// prefetch() had it decoded and uploadOneReady() placed it before that. Page 0
 // starts with a white block, used where a material has no texture. Textures that repeat do so
 // inside their region (the shader wraps), so scrolling offsets work in the atlas too.
 // When a texture finds no room, a page nothing was drawn from for kIdleFrames frames (a scene or
@@ -69,6 +70,9 @@ class TextureAtlas {
   // are about to be drawn for the first time; one already placed, already on its way or made
   // from pixels is left alone. The decoded picture is held until the texture is first drawn.
   void prefetch(const Texture* texture);
+  // Uploads one prefetched picture whose decode has finished, so that the frame that first draws
+  // it finds it in place; a frame that has nothing else to do calls it. False when none is ready.
+  bool uploadOneReady();
   AtlasRegion white();
   // Places an image (premultiplied) in a page of this filter; used by the text cache for nothing
   // else than its own pages, so exposed for tests.
@@ -113,8 +117,18 @@ class TextureAtlas {
     std::string error;
   };
   static Decoded decodeFile(const std::string& path);
+  struct Pending {
+    std::future<Decoded> result;
+    ObjectId texture;  // the texture that asked, placed by uploadOneReady()
+    TextureFilter filter;
+  };
+  // Keeps the texture's place, or its white block when the file could not be decoded.
+  AtlasRegion store(ObjectId texture, const Texture* named, Decoded& decoded, TextureFilter filter);
   // By file, so that a picture whose texture was unloaded and loaded again is still found.
-  std::unordered_map<std::string, std::future<Decoded>> decoding_;
+  std::unordered_map<std::string, Pending> decoding_;
+  // Files a prefetch found missing (no error yet: the first draw reads and reports them) or
+  // could not decode (the error, reported by the first draw), so that they are not tried again.
+  std::unordered_map<std::string, Decoded> unreadable_;
   std::int64_t frame_ = 0;
   int uploads_ = 0, decodedOnDraw_ = 0;
 };

@@ -241,17 +241,7 @@ TemplateStore::~TemplateStore() = default;
 
 GameObject* TemplateStore::find(std::string_view name, const std::string& nearDir) {
   if (auto found = templates_.find(name); found != templates_.end()) return found->second->root;
-  if (name.empty() || name.find('/') != std::string_view::npos ||
-      name.find("..") != std::string_view::npos)
-    return nullptr;
-  std::string relative = "templates/" + std::string(name) + ".json";
-  std::optional<std::string> file;
-  std::error_code ignored;
-  if (!nearDir.empty() &&
-      std::filesystem::is_regular_file(std::filesystem::path(nearDir) / relative, ignored))
-    file = (std::filesystem::path(nearDir) / relative).string();
-  else
-    file = assets_.locate("scenes/" + relative);
+  std::optional<std::string> file = locate(name, nearDir);
   if (!file) return nullptr;
 
   auto made = std::make_unique<Template>();
@@ -260,7 +250,12 @@ GameObject* TemplateStore::find(std::string_view name, const std::string& nearDi
   entry.file = *file;
   templates_.emplace(entry.name, std::move(made));
   try {
-    Json document = readJsonFile(entry.file);
+    Json document;
+    if (auto parsed = parsed_.find(name); parsed != parsed_.end() && parsed->second.file == *file)
+      document = std::move(parsed->second.document);
+    else
+      document = readJsonFile(entry.file);
+    parsed_.erase(entry.name);
     Builder builder(entry.file, *this, assets_,
                     [&entry](std::string objectName, Transform* parent) -> GameObject& {
                       entry.objects.push_back(std::make_unique<GameObject>(std::move(objectName)));
@@ -276,6 +271,24 @@ GameObject* TemplateStore::find(std::string_view name, const std::string& nearDi
     throw;
   }
   return entry.root;
+}
+
+std::optional<std::string> TemplateStore::locate(std::string_view name,
+                                                 const std::string& nearDir) const {
+  if (name.empty() || name.find('/') != std::string_view::npos ||
+      name.find("..") != std::string_view::npos)
+    return std::nullopt;
+  std::string relative = "templates/" + std::string(name) + ".json";
+  std::error_code ignored;
+  if (!nearDir.empty() &&
+      std::filesystem::is_regular_file(std::filesystem::path(nearDir) / relative, ignored))
+    return (std::filesystem::path(nearDir) / relative).string();
+  return assets_.locate("scenes/" + relative);
+}
+
+void TemplateStore::offerParsed(std::string name, std::string file, Json document) {
+  if (templates_.count(name)) return;  // built already
+  parsed_.insert_or_assign(std::move(name), Parsed{std::move(file), std::move(document)});
 }
 
 const std::string* TemplateStore::templateNameOf(const GameObject& object) const {

@@ -12,6 +12,7 @@
 // Any fault throws SceneError naming the file and the JSON pointer.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ class TemplateStore {
 
   // The root of the named template, loaded on first use; nullptr when no file holds it.
   GameObject* find(std::string_view name, const std::string& nearDir);
+  // The file that holds the named template for a file in `nearDir`: templates/NAME.json beside
+  // it, else under scenes/templates/ in the data roots. Reads nothing but the file system, so
+  // it may be asked from another thread.
+  std::optional<std::string> locate(std::string_view name, const std::string& nearDir) const;
+  // A template file parsed ahead (on another thread, while a scene is preloaded): its first
+  // find() builds from this document instead of reading the file again.
+  void offerParsed(std::string name, std::string file, Json document);
   // The template name of a template's object (root or inner), or nullptr for other objects.
   const std::string* templateNameOf(const GameObject& object) const;
   std::size_t size() const { return templates_.size(); }
@@ -41,6 +49,11 @@ class TemplateStore {
   struct Template;
   AssetStore& assets_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+  struct Parsed {
+    std::string file;
+    Json document;
+  };
+  std::map<std::string, Parsed, std::less<>> parsed_;  // offered, not yet built
 };
 
 // Builds every object of a parsed scene document into the world and makes them live.

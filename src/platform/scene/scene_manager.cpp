@@ -1,10 +1,16 @@
 #include "platform/scene/scene_manager.h"
 
+#include <chrono>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "platform/core/background_work.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/material.h"
+#include "platform/render/render_system.h"
+#include "platform/render/texture.h"
 #include "platform/scene/asset_store.h"
 #include "platform/scene/scene_error.h"
 
@@ -25,6 +31,9 @@ SceneManager::SceneManager(Engine& engine, AssetStore& assets)
 
 SceneManager::~SceneManager() {
   if (background_.valid()) background_.wait();
+  // A preload's thread reads the template store's data roots: it must end first.
+  if (preload_ && preload_->parsing.valid()) preload_->parsing.wait();
+  for (auto& load : droppedPreloads_) load.wait();
 }
 
 std::string SceneManager::resolve(const std::string& name) const {
@@ -74,12 +83,126 @@ void SceneManager::forgetFinishedDroppedLoads() {
 
 void SceneManager::loadNow(const std::string& name) {
   std::string file = resolve(name);
-  Json document = readJsonFile(file);
+  std::optional<ParsedFiles> preloaded = takePreload(file, true);
+  Json document = preloaded ? std::move(preloaded->scene) : readJsonFile(file);
   switchTo(looksLikePath(name) ? sceneNameOf(name) : name, file, document);
+}
+
+void SceneManager::preloadScene(std::string name, PreloadPictures pictures) {
+  std::string file;
+  try {
+    file = resolve(name);
+  } catch (const SceneError&) {
+    return;  // its load says what is wrong
+  }
+  if (preload_ && preload_->file == file) return;
+  if (preload_ && preload_->parsing.valid())
+    droppedPreloads_.push_back(std::move(preload_->parsing));
+  preload_.emplace();
+  preload_->file = file;
+  preload_->pictures = pictures;
+  preload_->parsing =
+      startBackground([file, this] { return parseAhead(file, std::as_const(templates_)); });
+}
+
+SceneManager::ParsedFiles SceneManager::parseAhead(const std::string& file,
+                                                   const TemplateStore& templates) {
+  ParsedFiles parsed;
+  parsed.scene = readJsonFile(file);  // a SceneError ends the preload
+  FileReferences references = referencesIn(parsed.scene);
+  parsed.assets = std::move(references.assets);
+  // Templates are looked up beside the file that names them; each is read once.
+  std::vector<std::pair<std::string, std::string>> queue;  // name, the naming file's folder
+  std::set<std::string> seen;
+  auto enqueue = [&](std::vector<std::string>& names, const std::string& from) {
+    for (std::string& name : names)
+      if (seen.insert(name).second)
+        queue.emplace_back(std::move(name), std::filesystem::path(from).parent_path().string());
+  };
+  std::set<std::pair<std::string, std::string>> assetsSeen;
+  for (const AssetName& asset : parsed.assets) assetsSeen.emplace(asset.kind, asset.name);
+  enqueue(references.templates, file);
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    std::optional<std::string> found = templates.locate(queue[i].first, queue[i].second);
+    if (!found) continue;
+    ParsedTemplate parsedTemplate{queue[i].first, *found, Json()};
+    try {
+      parsedTemplate.document = readJsonFile(*found);
+    } catch (const SceneError&) {
+      continue;  // its load reports it
+    }
+    FileReferences inner = referencesIn(parsedTemplate.document);
+    for (AssetName& asset : inner.assets)
+      if (assetsSeen.emplace(asset.kind, asset.name).second)
+        parsed.assets.push_back(std::move(asset));
+    enqueue(inner.templates, *found);
+    parsed.templates.push_back(std::move(parsedTemplate));
+  }
+  return parsed;
+}
+
+void SceneManager::stepPreload() {
+  if (!droppedPreloads_.empty())
+    std::erase_if(droppedPreloads_, [](auto& load) { return backgroundReady(load); });
+  if (!preload_) return;
+  if (preload_->parsing.valid()) {
+    if (!backgroundReady(preload_->parsing)) return;
+    try {
+      preload_->parsed = preload_->parsing.get();
+    } catch (const std::exception&) {
+      preload_.reset();  // its load reads the file again and reports the fault
+      return;
+    }
+  }
+  RenderSystem* render = engine_.subsystem<RenderSystem>();
+  if (!render || !render->drawsFrames()) return;  // no pictures to read ahead for
+  // A frame that uploaded or rasterised something (a scene's first) has done enough.
+  const RenderSystem::FrameCounts& drawn = render->lastFrame();
+  if (drawn.texturesUploaded > 0 || drawn.textsRasterised > 0) return;
+  // Finding an asset reads its file (a material, a sound, a picture's header), on this thread
+  // since the store is not shared: about a millisecond's worth a frame.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(1);
+  const std::vector<AssetName>& assets = preload_->parsed->assets;
+  while (preload_->nextAsset < assets.size() && Clock::now() < until) {
+    const AssetName& named = assets[preload_->nextAsset++];
+    Asset* asset = nullptr;
+    try {
+      asset = assets_.find(named.kind, named.name);
+    } catch (const std::exception&) {
+      continue;  // a bad asset file is reported by the load that needs it
+    }
+    if (auto* material = dynamic_cast<Material*>(asset))
+      render->prefetch(material->mainTexture());
+    else if (auto* texture = dynamic_cast<Texture*>(asset))
+      if (preload_->pictures == PreloadPictures::All) render->prefetch(texture);
+  }
+}
+
+std::optional<SceneManager::ParsedFiles> SceneManager::takePreload(const std::string& file,
+                                                                   bool wait) {
+  if (!preload_ || preload_->file != file) return std::nullopt;
+  std::optional<ParsedFiles> parsed;
+  if (!preload_->parsing.valid()) {
+    parsed = std::move(preload_->parsed);
+  } else if (wait || backgroundReady(preload_->parsing)) {
+    try {
+      parsed = preload_->parsing.get();
+    } catch (const std::exception&) {
+    }
+  } else {
+    droppedPreloads_.push_back(std::move(preload_->parsing));
+  }
+  preload_.reset();
+  if (parsed)
+    for (ParsedTemplate& t : parsed->templates)
+      templates_.offerParsed(std::move(t.name), std::move(t.file), std::move(t.document));
+  return parsed;
 }
 
 void SceneManager::applyPendingLoad() {
   if (!dropped_.empty()) forgetFinishedDroppedLoads();
+  stepPreload();
   if (requested_) {
     std::string name = std::move(*requested_);
     requested_.reset();
@@ -87,7 +210,8 @@ void SceneManager::applyPendingLoad() {
     return;
   }
   if (background_.valid() && (waitForBackground_ || backgroundReady(background_))) {
-    Json document = background_.get();  // rethrows a SceneError from the loading thread
+    Json document = background_.get();    // rethrows a SceneError from the loading thread
+    takePreload(backgroundFile_, false);  // its templates, if parsed by now
     switchTo(backgroundName_, backgroundFile_, document);
   }
 }
@@ -104,6 +228,9 @@ void SceneManager::switchTo(const std::string& name, const std::string& file,
 
 void loadScene(const std::string& name) { Engine::current().scenes().loadScene(name); }
 void loadSceneAsync(const std::string& name) { Engine::current().scenes().loadSceneAsync(name); }
+void preloadScene(const std::string& name, SceneManager::PreloadPictures pictures) {
+  Engine::current().scenes().preloadScene(name, pictures);
+}
 void reloadScene() { Engine::current().scenes().reloadScene(); }
 const std::string& activeSceneName() { return Engine::current().scenes().activeSceneName(); }
 

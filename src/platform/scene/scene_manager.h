@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/field.h"
+#include "platform/scene/scene_assets.h"
 #include "platform/scene/scene_loader.h"
 
 namespace qm {
@@ -27,6 +28,16 @@ class SceneManager {
   void loadScene(std::string name);
   void loadSceneAsync(std::string name);
   void reloadScene();
+  // Which pictures a preload reads ahead: every one the scene's fields name, or only those its
+  // materials start with (lists of pictures, such as looks to come or animation frames, are then
+  // read as they are first shown, and are not all held at once).
+  enum class PreloadPictures { All, OfMaterials };
+  // A scene the app is about to load: its file and the template files it refers to are parsed
+  // on another thread, then the assets they name are found and their pictures decoded and
+  // uploaded ahead, about a millisecond's worth a frame while frames are drawn, so that the
+  // switch and the scene's first frames do not wait for them. Its load then takes the parsed
+  // files. Changes nothing the game sees; a bad file is left to its load to report.
+  void preloadScene(std::string name, PreloadPictures pictures = PreloadPictures::All);
   // Loads at once (app start, tests). The world should hold only survivors.
   void loadNow(const std::string& name);
   // Frame end: carry out a requested switch, if one is due.
@@ -47,6 +58,20 @@ class SceneManager {
 
  private:
   void switchTo(const std::string& name, const std::string& file, const Json& document);
+  struct ParsedTemplate {
+    std::string name, file;
+    Json document;
+  };
+  struct ParsedFiles {
+    Json scene;
+    std::vector<ParsedTemplate> templates;
+    std::vector<AssetName> assets;  // named by the scene and its templates
+  };
+  static ParsedFiles parseAhead(const std::string& file, const TemplateStore& templates);
+  void stepPreload();
+  // The preload of `file`, if there is one: waited for, or (`wait` false) dropped when its thread
+  // has not finished. Its templates are offered to the template store.
+  std::optional<ParsedFiles> takePreload(const std::string& file, bool wait);
   void dropBackgroundLoad();
   void forgetFinishedDroppedLoads();
 
@@ -60,12 +85,23 @@ class SceneManager {
   std::string backgroundFile_;
   std::future<Json> background_;
   std::vector<std::future<Json>> dropped_;  // overtaken by a later request, still running
+  struct Preload {
+    std::string file;
+    PreloadPictures pictures = PreloadPictures::All;
+    std::future<ParsedFiles> parsing;
+    std::optional<ParsedFiles> parsed;  // once its thread is done
+    std::size_t nextAsset = 0;          // the first asset not yet read ahead
+  };
+  std::optional<Preload> preload_;
+  std::vector<std::future<ParsedFiles>> droppedPreloads_;
   bool waitForBackground_ = false;
 };
 
 // Shortcuts for behaviours, on the running engine.
 void loadScene(const std::string& name);
 void loadSceneAsync(const std::string& name);
+void preloadScene(const std::string& name,
+                  SceneManager::PreloadPictures pictures = SceneManager::PreloadPictures::All);
 void reloadScene();
 const std::string& activeSceneName();
 

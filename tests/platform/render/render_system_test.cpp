@@ -1,7 +1,13 @@
 #include "platform/render/render_system.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/render/image_file.h"
 #include "platform/render/offscreen_render.h"
 #include "platform/render/recording_backend.h"
 #include "platform/render/text_mesh.h"
@@ -153,6 +159,54 @@ TEST(RenderSystem, APictureLongUndrawnGivesItsPageToTheNextAndIsUploadedAgainOnI
   EXPECT_EQ(render.lastFrame().texturesUploaded, 1);
   ASSERT_FALSE(backend.draws.empty());
   EXPECT_EQ(backend.draws.back().quadCount, 1);
+}
+
+TEST(RenderSystem, APictureOffScreenIsUploadedAheadAndItsFirstFrameInViewOnlyDrawsIt) {
+  // A panel that slides in from beyond the screen's edge: its picture is read and uploaded in
+  // the frames before it shows, not in the frame it first shows in.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qm-read-ahead-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Image picture;
+  picture.size = {4, 4};
+  picture.rgba.assign(4 * 4 * 4, 200);
+  std::string error;
+  const std::string path = (dir / "panel.png").string();
+  ASSERT_TRUE(writePngFile(path, picture, error)) << error;
+
+  EngineConfig config;
+  config.screenSize = {160, 120};
+  Engine engine(std::move(config));
+  auto recording = std::make_unique<RecordingBackend>();
+  RecordingBackend& backend = *recording;
+  RenderSystem& render = *engine.subsystem<RenderSystem>();
+  render.setBackend(std::move(recording));
+  GameObject& eye = engine.world().createObject("Main Camera");
+  eye.transform().setPosition({0, 0, -10});
+  eye.addComponent<Camera>();
+  auto material = std::make_unique<Material>("panel");
+  material->setMainTexture(&static_cast<Texture&>(
+      engine.assets().add(std::make_unique<Texture>("panel", picture.size, path))));
+  GameObject& panel = engine.world().createObject("Panel");
+  panel.transform().setPosition({100, 0, 0});  // far off to the right
+  panel.addComponent<Renderer>().setSharedMaterial(
+      &static_cast<Material&>(engine.assets().add(std::move(material))));
+
+  int aheadUploads = 0;
+  for (int i = 0; i < 2000 && aheadUploads == 0; ++i) {
+    engine.frame(1.0 / 60.0);
+    aheadUploads += render.lastFrame().texturesUploaded;
+    ASSERT_EQ(render.lastFrame().quads, 0) << "off screen, so not drawn";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(aheadUploads, 1);
+  const int updates = backend.updates;
+  panel.transform().setPosition({0, 0, 0});
+  engine.frame(1.0 / 60.0);
+  EXPECT_EQ(render.lastFrame().quads, 1);
+  EXPECT_EQ(render.lastFrame().texturesUploaded, 0);
+  EXPECT_EQ(backend.updates, updates);
+  fs::remove_all(dir);
 }
 
 class RenderSystemGlFullHd : public OffscreenRender {

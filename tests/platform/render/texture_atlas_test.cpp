@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -168,6 +171,52 @@ TEST(TextureAtlas, APrefetchedFileIsPlacedAsIfReadOnItsFirstDraw) {
   EXPECT_EQ(atlas.regionOf(&missing).rect, atlas.white().rect);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("/nonexistent/gone.png"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(TextureAtlas, APrefetchedPictureIsUploadedAheadOnceReadAndItsFirstDrawUploadsNothing) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qm-ahead-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Image picture;
+  picture.size = {2, 1};
+  picture.rgba = {255, 0, 0, 128, 0, 255, 0, 255};
+  std::string error;
+  const std::string path = (dir / "picture.png").string(), broken = (dir / "broken.png").string();
+  ASSERT_TRUE(writePngFile(path, picture, error)) << error;
+  { std::ofstream(broken) << "not a picture"; }
+
+  test::RecordingBackend backend;
+  TextureAtlas atlas(backend);
+  EXPECT_FALSE(atlas.uploadOneReady()) << "nothing was asked for";
+  Texture early("early", picture.size, path), plain("plain", picture.size, path);
+  Texture bad("bad", {4, 4}, broken);
+  atlas.prefetch(&bad);
+  atlas.prefetch(&early);
+  // Decoding runs on other threads: give it a while, one frame's call at a time.
+  bool placed = false;
+  for (int i = 0; i < 2000 && !placed; ++i) {
+    placed = atlas.uploadOneReady();
+    if (!placed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(placed);
+  const int uploads = backend.updates;
+  const std::vector<std::uint8_t> aheadTexels = backend.lastUpload;
+  const AtlasRegion region = atlas.regionOf(&early);
+  EXPECT_EQ(backend.updates, uploads) << "placed ahead: its first draw only looks it up";
+  EXPECT_EQ(glm::ivec2(region.rect.z, region.rect.w), picture.size);
+  atlas.regionOf(&plain);  // the same file read on the spot: premultiplied the same way
+  EXPECT_EQ(backend.lastUpload, aheadTexels);
+
+  // The file that cannot be decoded is never placed ahead; its first draw reports it.
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_FALSE(atlas.uploadOneReady());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  LogCapture log;
+  EXPECT_EQ(atlas.regionOf(&bad).rect, atlas.white().rect);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("broken.png"), std::string::npos);
   fs::remove_all(dir);
 }
 

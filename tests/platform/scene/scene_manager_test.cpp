@@ -1,10 +1,14 @@
 #include "platform/scene/scene_manager.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "platform/scene/scene_error.h"
 #include "support/recorder.h"
 
 namespace qm::test {
@@ -74,6 +78,74 @@ TEST_F(SceneSwitching, SchedulesEndWithTheirScene) {
   loadScene(fixture("linked.json"));
   frames(2);
   EXPECT_EQ(engine().scheduler().size(), 0u);
+}
+
+class ScenePreload : public EngineTest {
+ protected:
+  // Frames enough for a preload's thread to parse its files.
+  void letPreloadParse() {
+    for (int i = 0; i < 20; ++i) {
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+};
+
+TEST_F(ScenePreload, APreloadedSceneLoadsAsItsFilesSay) {
+  // linked.json refers to the template Coin: the preload parses it too, and the load builds it.
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "loaded in the background" : "loaded at once");
+    engine().scenes().loadNow(fixture("second.json"));
+    preloadScene(fixture("linked.json"));
+    letPreloadParse();
+    EXPECT_EQ(activeSceneName(), "second") << "a preload switches nothing";
+    if (background) {
+      engine().scenes().setWaitForBackgroundLoads(true);
+      loadSceneAsync(fixture("linked.json"));
+    } else {
+      loadScene(fixture("linked.json"));
+    }
+    frames(1);
+    ASSERT_EQ(activeSceneName(), "linked");
+    GameObject* enemy = world().find("Enemy");
+    ASSERT_NE(enemy, nullptr);
+    const Recorder* recorder = enemy->getComponent<Recorder>();
+    ASSERT_NE(recorder->target.get(), nullptr);
+    EXPECT_EQ(recorder->target->name(), "Coin");
+    EXPECT_EQ(recorder->target->getComponent<Recorder>()->note, "coin");
+    EXPECT_NE(world().find("Gun"), nullptr);
+  }
+}
+
+TEST_F(ScenePreload, APreloadOfAnotherSceneOrOfABadFileChangesNoLoad) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qm-preload-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string broken = (dir / "broken.json").string();
+  const std::string orphan = (dir / "orphan.json").string();
+  { std::ofstream(broken) << "{ \"objects\": ["; }
+  {
+    std::ofstream(orphan) << R"({"objects": [{"name": "A", "components": )"
+                          << R"([{"type": "Recorder", "target": {"template": "Nowhere"}}]}]})";
+  }
+  engine().scenes().loadNow(fixture("probe.json"));
+  EXPECT_NO_THROW(preloadScene("no_such_scene"));
+  preloadScene(fixture("second.json"));
+  letPreloadParse();
+  loadScene(fixture("linked.json"));  // not the one preloaded
+  frames(1);
+  EXPECT_EQ(activeSceneName(), "linked");
+  EXPECT_EQ(world().find("Menu"), nullptr);
+
+  for (const std::string& file : {broken, orphan}) {
+    SCOPED_TRACE(file);
+    EXPECT_NO_THROW({
+      preloadScene(file);
+      letPreloadParse();
+    });
+    EXPECT_THROW(engine().scenes().loadNow(file), SceneError) << "as without the preload";
+  }
+  fs::remove_all(dir);
 }
 
 // Two requests in one frame, and the scene that must be showing from the next frame on.

@@ -1,0 +1,27 @@
+#pragma once
+// What a parsed scene or template file names besides its own objects: the shared assets in its
+// components' fields (materials, textures, animation clips, sounds), found from the fields'
+// declarations without building anything, and the templates it refers to ({"template": NAME}).
+// A scene about to be loaded can so have them read ahead. Whatever the file gets wrong is left
+// to the load, which reports it: here it is only skipped.
+#include <string>
+#include <vector>
+
+#include "platform/core/field.h"
+
+namespace qm {
+
+struct AssetName {
+  std::string kind, name;
+  bool operator==(const AssetName&) const = default;
+};
+
+struct FileReferences {
+  std::vector<AssetName> assets;       // each once, in the order the file names them
+  std::vector<std::string> templates;  // likewise
+};
+
+// `document` is a scene file ({"objects": [...]}) or a template file (one object).
+FileReferences referencesIn(const Json& document);
+
+}  // namespace qm

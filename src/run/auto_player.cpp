@@ -295,9 +295,14 @@ bool AutoPlayer::gapAhead(glm::vec3 feet, float ahead, float depth) const {
 bool AutoPlayer::wallAhead(glm::vec3 feet, float ahead) const {
   // A face over the feet and under the head, within `ahead` units in front of the capsule.
   const Transform& self = player()->gameObject().transform();
-  for (float height : {0.1f, 0.8f, kHeight - 0.1f}) {
+  constexpr float kHeights[] = {0.1f, 0.8f, kHeight - 0.1f};
+  // Side by side, like the forward rays: gathered once for the three.
+  glm::vec2 from(feet);
+  fan_.gather(from + glm::vec2(0.0f, kHeights[0]),
+              from + glm::vec2(kRadius + ahead, kHeights[std::size(kHeights) - 1]));
+  for (float height : kHeights) {
     bool wall = false;
-    follow(lane_, nullptr, self, feet + glm::vec3(0, height, 0), {1, 0, 0}, kRadius + ahead,
+    follow(lane_, &fan_, self, feet + glm::vec3(0, height, 0), {1, 0, 0}, kRadius + ahead,
            [&](Seen kind, float) {
              wall = kind == Seen::Ground;
              return wall;

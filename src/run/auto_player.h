@@ -50,7 +50,8 @@ class AutoPlayer : public Behaviour {
   bool wallAhead(glm::vec3 feet, float ahead) const;
 
   Ref<CharacterController> body_;
-  // What the ray being followed passes, gathered once per ray; what the forward rays may meet.
+  // What the ray being followed passes, gathered once per ray; what a fan of rays side by side
+  // (the forward rays, the wall probes) may meet.
   mutable RayLane lane_, fan_;
   double idleSince_ = -1.0;
   double endedSince_ = -1.0;

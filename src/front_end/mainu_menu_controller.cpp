@@ -7,6 +7,7 @@
 #include "platform/core/app_host.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "presentation/aspect_ratio.h"
@@ -118,9 +119,6 @@ void MainuMenuController::start() {
     Tween::punchScale(*title, kTitlePulse, {.duration = kTitlePulseTime, .loop = LoopType::loop});
   Time::setTimeScale(1.0f);
   fitCameraToScreen();
-  // The run's files and the pictures its materials start with are read while the menu shows, so
-  // that the switch to it and its first frames do not wait for them.
-  preloadScene("gameplay", SceneManager::PreloadPictures::OfMaterials);
 }
 
 void MainuMenuController::update() {
@@ -189,6 +187,13 @@ void MainuMenuController::moveTo(GameObject* panel, glm::vec3 place) {
 }
 
 void MainuMenuController::startRun() {
+  // The loading panel's pictures are read as it slides in, and the run's files and the pictures
+  // its materials start with while the panel shows, so that neither the panel's first frames
+  // nor the switch to the run wait for them.
+  if (GameObject* panel = LoadingMenu.get())
+    if (auto* render = Engine::current().subsystem<RenderSystem>())
+      render->prefetchPictures(*panel);
+  preloadScene("gameplay", SceneManager::PreloadPictures::OfMaterials);
   moveTo(LoadingMenu.get(), kLoadingInView);
   moveTo(mainMenu.get(), kMenuLeft);
   invoke("GamePlay", kGamePlayDelay);

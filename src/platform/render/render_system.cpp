@@ -145,15 +145,25 @@ void RenderSystem::render(Engine& engine) {
 }
 
 void RenderSystem::readAhead(int uploadsBefore) {
-  // Live renderers that no camera shows yet (a panel about to slide in, a button behind the
-  // screen's edge) have their pictures read now, and a frame that uploaded nothing of its own
-  // uploads one of those read, so that the frame that first shows them only draws.
-  for (const Renderer* renderer : renderers_)
-    if (const Material* material = renderer->drawnMaterial())
-      atlas_->prefetch(material->mainTexture());
-  if (atlas_->uploads() == uploadsBefore && texts_->rasterisedThisFrame() == 0 &&
-      !atlas_->uploadOneReady())
-    rasterizer_->prepare();
+  // A frame that uploaded and rasterised nothing of its own uploads a few of the pictures read
+  // ahead (prefetch()), so that the frame that first shows them only draws; else it reads the
+  // font ahead of the first text.
+  if (atlas_->uploads() != uploadsBefore || texts_->rasterisedThisFrame() != 0) return;
+  constexpr int kAheadPerFrame = 4;  // small pictures take tens of microseconds each
+  int placed = 0;
+  while (placed < kAheadPerFrame && atlas_->uploadOneReady()) ++placed;
+  if (placed == 0) rasterizer_->prepare();
+}
+
+int RenderSystem::picturesInFlight() const { return atlas_ ? atlas_->picturesInFlight() : 0; }
+
+void RenderSystem::prefetchPictures(const GameObject& root) {
+  if (!atlas_ || !drawing_) return;
+  for (const auto& component : root.components())
+    if (const auto* renderer = dynamic_cast<const Renderer*>(component.get()))
+      if (const Material* material = renderer->drawnMaterial())
+        atlas_->prefetch(material->mainTexture());
+  for (const Transform* child : root.transform().children()) prefetchPictures(child->gameObject());
 }
 
 void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double now) {

@@ -24,6 +24,7 @@ namespace qm {
 
 class Camera;
 class Component;
+class GameObject;
 class Renderer;
 class TextMesh;
 class TrailRenderer;
@@ -61,6 +62,12 @@ class RenderSystem final : public Subsystem {
   // background now instead of in the frame that first shows it. Does nothing when frames are not
   // drawn (headless runs).
   void prefetch(const Texture* texture);
+  // The same for the pictures of every renderer under `root` (itself included), active or not:
+  // a panel about to slide in.
+  void prefetchPictures(const GameObject& root);
+  // Pictures prefetched and not uploaded yet; a caller with many to read ahead keeps this low,
+  // since each holds its decoded pixels until it is uploaded.
+  int picturesInFlight() const;
 
   // The box `text` is drawn in, in its object's own units before the transform, when a camera
   // shows it at `pixelsPerUnit`; nothing when it draws nothing (no text, no font). Measures

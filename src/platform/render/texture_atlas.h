@@ -73,6 +73,8 @@ class TextureAtlas {
   // Uploads one prefetched picture whose decode has finished, so that the frame that first draws
   // it finds it in place; a frame that has nothing else to do calls it. False when none is ready.
   bool uploadOneReady();
+  // Prefetched pictures not placed yet, decoded or on their way: each holds its pixels.
+  int picturesInFlight() const { return static_cast<int>(decoding_.size()); }
   AtlasRegion white();
   // Places an image (premultiplied) in a page of this filter; used by the text cache for nothing
   // else than its own pages, so exposed for tests.

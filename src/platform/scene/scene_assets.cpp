@@ -1,5 +1,7 @@
 #include "platform/scene/scene_assets.h"
 
+#include <cmath>
+#include <glm/glm.hpp>
 #include <set>
 #include <utility>
 
@@ -9,16 +11,63 @@ namespace qm {
 
 namespace {
 
+glm::vec2 positionOf(const Json& object) {
+  auto position = object.find("position");
+  if (position == object.end() || !position->is_array() || position->size() < 2 ||
+      !(*position)[0].is_number() || !(*position)[1].is_number())
+    return glm::vec2(0.0f);
+  return {(*position)[0].get<float>(), (*position)[1].get<float>()};
+}
+
+// Where the scene's cameras look at its start, each grown by a view's height on every side: the
+// widest screen (21:9) shows orthographicSize * 21 / 9 either side of a camera's centre.
+class Sights {
+ public:
+  explicit Sights(const Json& objects) {
+    for (const Json& object : objects) find(object, glm::vec2(0.0f));
+  }
+  // True when there is no camera to tell.
+  bool covers(glm::vec2 at) const {
+    if (rects_.empty()) return true;
+    for (const Rect& r : rects_)
+      if (std::abs(at.x - r.centre.x) <= r.half.x && std::abs(at.y - r.centre.y) <= r.half.y)
+        return true;
+    return false;
+  }
+
+ private:
+  struct Rect {
+    glm::vec2 centre, half;
+  };
+  void find(const Json& j, glm::vec2 parent) {
+    if (!j.is_object()) return;
+    const glm::vec2 at = parent + positionOf(j);
+    if (auto components = j.find("components"); components != j.end() && components->is_array())
+      for (const Json& c : *components) {
+        if (!c.is_object() || c.value("type", Json()) != "Camera") continue;
+        auto size = c.find("orthographicSize");
+        const float half = size != c.end() && size->is_number() ? size->get<float>() : 5.0f;
+        rects_.push_back(Rect{at, glm::vec2(half * 21.0f / 9.0f, half) + 2.0f * half});
+      }
+    if (auto children = j.find("children"); children != j.end() && children->is_array())
+      for (const Json& c : *children) find(c, at);
+  }
+  std::vector<Rect> rects_;
+};
+
 class ReferenceWalk {
  public:
   FileReferences found;
+  const Sights* sights = nullptr;  // objects outside them are left out, with their children
 
-  void object(const Json& j) {
+  void object(const Json& j, glm::vec2 parent = glm::vec2(0.0f)) {
     if (!j.is_object()) return;
+    const glm::vec2 at = parent + positionOf(j);
+    if (sights && !sights->covers(at)) return;
     if (auto components = j.find("components"); components != j.end() && components->is_array())
       for (const Json& c : *components) component(c);
     if (auto children = j.find("children"); children != j.end() && children->is_array())
-      for (const Json& c : *children) object(c);
+      for (const Json& c : *children) object(c, at);
   }
 
  private:
@@ -67,8 +116,10 @@ FileReferences referencesIn(const Json& document) {
   ReferenceWalk walk;
   if (!document.is_object()) return {};
   if (auto objects = document.find("objects"); objects != document.end()) {
-    if (objects->is_array())
-      for (const Json& object : *objects) walk.object(object);
+    if (!objects->is_array()) return {};
+    const Sights sights(*objects);
+    walk.sights = &sights;
+    for (const Json& object : *objects) walk.object(object);
   } else {
     walk.object(document);
   }

@@ -133,8 +133,10 @@ SceneManager::ParsedFiles SceneManager::parseAhead(const std::string& file,
     }
     FileReferences inner = referencesIn(parsedTemplate.document);
     for (AssetName& asset : inner.assets)
-      if (assetsSeen.emplace(asset.kind, asset.name).second)
+      if (assetsSeen.emplace(asset.kind, asset.name).second) {
+        asset.inTemplate = true;
         parsed.assets.push_back(std::move(asset));
+      }
     enqueue(inner.templates, *found);
     parsed.templates.push_back(std::move(parsedTemplate));
   }
@@ -145,26 +147,32 @@ void SceneManager::stepPreload() {
   if (!droppedPreloads_.empty())
     std::erase_if(droppedPreloads_, [](auto& load) { return backgroundReady(load); });
   if (!preload_) return;
+  // Without drawn frames there are no pictures to read ahead: the load takes the parsed files.
+  RenderSystem* render = engine_.subsystem<RenderSystem>();
+  if (!render || !render->drawsFrames()) return;
+  // A frame that uploaded or rasterised something (a scene's first) has done enough. Where
+  // there are no threads, taking the parse is the parsing itself: it waits for such a frame too.
+  const RenderSystem::FrameCounts& drawn = render->lastFrame();
+  if (drawn.texturesUploaded > 0 || drawn.textsRasterised > 0) return;
   if (preload_->parsing.valid()) {
     if (!backgroundReady(preload_->parsing)) return;
     try {
       preload_->parsed = preload_->parsing.get();
     } catch (const std::exception&) {
       preload_.reset();  // its load reads the file again and reports the fault
-      return;
     }
+    return;  // the assets from the next frame on
   }
-  RenderSystem* render = engine_.subsystem<RenderSystem>();
-  if (!render || !render->drawsFrames()) return;  // no pictures to read ahead for
-  // A frame that uploaded or rasterised something (a scene's first) has done enough.
-  const RenderSystem::FrameCounts& drawn = render->lastFrame();
-  if (drawn.texturesUploaded > 0 || drawn.textsRasterised > 0) return;
   // Finding an asset reads its file (a material, a sound, a picture's header), on this thread
   // since the store is not shared: about a millisecond's worth a frame.
   using Clock = std::chrono::steady_clock;
   const Clock::time_point until = Clock::now() + std::chrono::milliseconds(1);
   const std::vector<AssetName>& assets = preload_->parsed->assets;
-  while (preload_->nextAsset < assets.size() && Clock::now() < until) {
+  // A few pictures on their way at a time, so that decoded pixels do not pile up ahead of the
+  // uploads (a few a frame).
+  constexpr int kPicturesInFlight = 4;
+  while (preload_->nextAsset < assets.size() && Clock::now() < until &&
+         render->picturesInFlight() < kPicturesInFlight) {
     const AssetName& named = assets[preload_->nextAsset++];
     Asset* asset = nullptr;
     try {
@@ -172,6 +180,8 @@ void SceneManager::stepPreload() {
     } catch (const std::exception&) {
       continue;  // a bad asset file is reported by the load that needs it
     }
+    // What templates name may never be spawned: found, but its pictures are read when shown.
+    if (named.inTemplate) continue;
     if (auto* material = dynamic_cast<Material*>(asset))
       render->prefetch(material->mainTexture());
     else if (auto* texture = dynamic_cast<Texture*>(asset))

@@ -33,10 +33,11 @@ class SceneManager {
   // read as they are first shown, and are not all held at once).
   enum class PreloadPictures { All, OfMaterials };
   // A scene the app is about to load: its file and the template files it refers to are parsed
-  // on another thread, then the assets they name are found and their pictures decoded and
-  // uploaded ahead, about a millisecond's worth a frame while frames are drawn, so that the
-  // switch and the scene's first frames do not wait for them. Its load then takes the parsed
-  // files. Changes nothing the game sees; a bad file is left to its load to report.
+  // on another thread, then the assets they name are found and the pictures of what its cameras
+  // show at its start decoded and uploaded ahead (not those of templates, which may never be
+  // spawned), about a millisecond's worth a frame while frames are drawn, so that the switch
+  // and the scene's first frames do not wait for them. Its load then takes the parsed files.
+  // Changes nothing the game sees; a bad file is left to its load to report.
   void preloadScene(std::string name, PreloadPictures pictures = PreloadPictures::All);
   // Loads at once (app start, tests). The world should hold only survivors.
   void loadNow(const std::string& name);

@@ -161,9 +161,9 @@ TEST(RenderSystem, APictureLongUndrawnGivesItsPageToTheNextAndIsUploadedAgainOnI
   EXPECT_EQ(backend.draws.back().quadCount, 1);
 }
 
-TEST(RenderSystem, APictureOffScreenIsUploadedAheadAndItsFirstFrameInViewOnlyDrawsIt) {
-  // A panel that slides in from beyond the screen's edge: its picture is read and uploaded in
-  // the frames before it shows, not in the frame it first shows in.
+TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyDrawsIt) {
+  // A panel about to slide in from beyond the screen's edge: its picture is read and uploaded
+  // in the frames before it shows, not in the frame it first shows in.
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("qm-read-ahead-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -189,8 +189,12 @@ TEST(RenderSystem, APictureOffScreenIsUploadedAheadAndItsFirstFrameInViewOnlyDra
       engine.assets().add(std::make_unique<Texture>("panel", picture.size, path))));
   GameObject& panel = engine.world().createObject("Panel");
   panel.transform().setPosition({100, 0, 0});  // far off to the right
-  panel.addComponent<Renderer>().setSharedMaterial(
+  GameObject& inside = engine.world().createObject("Inside");
+  inside.transform().setParent(&panel.transform(), false);
+  inside.addComponent<Renderer>().setSharedMaterial(
       &static_cast<Material&>(engine.assets().add(std::move(material))));
+  engine.frame(1.0 / 60.0);
+  render.prefetchPictures(panel);
 
   int aheadUploads = 0;
   for (int i = 0; i < 2000 && aheadUploads == 0; ++i) {

@@ -60,6 +60,37 @@ TEST_F(SceneReferences, AssetsComeFromFieldsThatNameThemAndEachIsNamedOnce) {
   EXPECT_THAT(inTemplate.assets, UnorderedElementsAre(AssetName{"material", "wing"}));
 }
 
+TEST_F(SceneReferences, ObjectsParkedOutOfEveryCamerasSightAreLeftOut) {
+  // A camera with orthographicSize 2 at (0, 0) sees 4.67 x 2 either side on the widest screen;
+  // grown by a view's height (4), objects up to 8.67 across and 6 up count. A second camera far
+  // away sees what is placed near it, children by their place in the world.
+  const Json scene = Json::parse(R"({"objects": [
+    {"name": "Cam", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographicSize": 2}]},
+    {"name": "Far", "position": [0, 1000, 0], "children": [
+      {"name": "Cam2", "components": [{"type": "Camera", "orthographicSize": 2}]},
+      {"name": "Near2", "position": [3, 1, 0],
+       "components": [{"type": "Dresser", "look": "ui"}]}]},
+    {"name": "Edge", "position": [8.5, -5.5, 0], "components": [{"type": "Dresser", "look": "edge"}]},
+    {"name": "Parked", "position": [20, 0, 0],
+     "components": [{"type": "Dresser", "look": "store", "spawn": {"template": "Bat"}}],
+     "children": [{"name": "Back", "position": [-20, 0, 0],
+                   "components": [{"type": "Dresser", "look": "store_back"}]}]},
+    {"name": "Above", "position": [0, 30, 0], "components": [{"type": "Dresser", "look": "panel"}]},
+    {"name": "Anywhere", "components": [{"type": "Dresser", "look": "controls"}]}]})");
+  const FileReferences found = referencesIn(scene);
+  EXPECT_THAT(found.assets,
+              UnorderedElementsAre(AssetName{"material", "ui"}, AssetName{"material", "edge"},
+                                   AssetName{"material", "controls"}));
+  EXPECT_THAT(found.templates, IsEmpty());
+
+  // Without a camera nothing can be told apart, so everything counts.
+  const FileReferences uncamera = referencesIn(Json::parse(
+      R"({"objects": [{"name": "Parked", "position": [500, 0, 0],
+                       "components": [{"type": "Dresser", "look": "store"}]}]})"));
+  EXPECT_THAT(uncamera.assets, UnorderedElementsAre(AssetName{"material", "store"}));
+}
+
 TEST_F(SceneReferences, WhatAFileGetsWrongIsSkippedForItsLoadToReport) {
   const char* files[] = {
       R"([1, 2])",

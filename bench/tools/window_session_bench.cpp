@@ -181,6 +181,9 @@ class Session {
         gameplay.push_back(ms);
         drawCalls.push_back(render_->lastFrame().drawCalls);
         quads_.push_back(render_->lastFrame().quads);
+        const glm::ivec2 screen = engine_.screenSize();
+        shadedScreens_.push_back(render_->lastFrame().shadedPixels /
+                                 std::max(1.0, double(screen.x) * screen.y));
         gameplayTime += std::chrono::duration<double>(Clock::now() - began).count();
       }
       if (longFrameMs > 0 && ms > longFrameMs) reportLongFrame(time, frame, phase, gameplayTime);
@@ -214,6 +217,8 @@ class Session {
     print("draw_calls_per_frame_median", median(drawCalls_), "calls");
     print("draw_calls_per_frame_max", percentile(drawCalls_, 1.0), "calls");
     print("quads_per_frame_median", median(quads_), "quads");
+    // Pixels drawn, in screens: a software renderer's frame goes with it.
+    print("screens_shaded_per_frame_median", median(shadedScreens_), "screens");
     print("scene_switch_max_frame",
           switching_.empty() ? 0 : *std::max_element(switching_.begin(), switching_.end()), "ms");
     print("scene_switch_frames", static_cast<double>(switching_.size()), "frames");
@@ -232,7 +237,7 @@ class Session {
   Engine& engine_;
   RenderSystem* render_ = nullptr;
   std::optional<Clock::time_point> previous_;
-  std::vector<double> empty_, gameplay_, switching_, drawCalls_, quads_;
+  std::vector<double> empty_, gameplay_, switching_, drawCalls_, quads_, shadedScreens_;
   std::vector<double> session_;  // every game frame, from the splash on
 };
 

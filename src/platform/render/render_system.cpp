@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/core/engine.h"
@@ -130,11 +131,16 @@ void RenderSystem::render(Engine& engine) {
   backend_->beginFrame(screen);
   backend_->uploadVertices(vertices_);
   for (const Op& op : ops_) {
-    if (op.clear)
+    if (op.clear) {
       backend_->clear(op.color);
-    else
-      backend_->drawQuads(viewProjections_[op.camera], op.page, op.firstQuad, op.quadCount,
-                          op.opaque);
+      counts_.shadedPixels += double(screen.x) * double(screen.y);
+      continue;
+    }
+    backend_->drawQuads(viewProjections_[op.camera], op.page, op.firstQuad, op.quadCount,
+                        op.opaque);
+    for (int q = op.firstQuad; q < op.firstQuad + op.quadCount; ++q)
+      counts_.shadedPixels +=
+          screenArea(viewProjections_[op.camera], &vertices_[std::size_t(q) * 4], screen);
   }
   counts_.cameras = static_cast<int>(cameras_.size());
   counts_.quads = static_cast<int>(vertices_.size() / 4);
@@ -215,6 +221,8 @@ void RenderSystem::drawCamera(const Camera& camera, glm::ivec2 screen, double no
       atlas_->prefetch(static_cast<const Renderer*>(item.what)->drawnMaterial()->mainTexture());
 
   const float pixelsPerUnit = screen.y / (2.0f * camera.orthographicSize());
+  pixelsPerUnit_ = pixelsPerUnit;
+  screenPixels_ = float(screen.x) * float(screen.y);
   currentCamera_ = cameraIndex;
   collectCovers_ = cull;
   coverQuads_.clear();
@@ -365,6 +373,29 @@ bool RenderSystem::coversScreen(const glm::vec3 (&corners)[4]) const {
   return true;
 }
 
+double RenderSystem::screenArea(const glm::mat4& viewProjection, const SpriteVertex* quad,
+                                glm::ivec2 screen) const {
+  glm::vec2 p[4];
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < 4; ++i) {
+    glm::vec4 clip = viewProjection * glm::vec4(quad[i].position, 1.0f);
+    if (!(clip.w > 0.0f)) return 0.0;
+    p[i] = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(screen);
+    lo = glm::min(lo, p[i]);
+    hi = glm::max(hi, p[i]);
+  }
+  // The quad's own area, scaled by how much of its bounding box lies on screen.
+  double area = 0.0;
+  for (int i = 0; i < 4; ++i)
+    area += double(p[i].x) * p[(i + 1) % 4].y - double(p[(i + 1) % 4].x) * p[i].y;
+  area = std::abs(area) / 2.0;
+  const double box = double(hi.x - lo.x) * double(hi.y - lo.y);
+  if (!(box > 0.0)) return 0.0;
+  const glm::vec2 seenLo = glm::max(lo, glm::vec2(0.0f)), seenHi = glm::min(hi, glm::vec2(screen));
+  if (!(seenLo.x < seenHi.x && seenLo.y < seenHi.y)) return 0.0;
+  return area * (double(seenHi.x - seenLo.x) * double(seenHi.y - seenLo.y) / box);
+}
+
 bool RenderSystem::isOpaque(const Texture* texture) {
   if (!texture) return true;  // the white block
   auto found = opaqueTextures_.find(texture->id());
@@ -406,9 +437,79 @@ void RenderSystem::emitRenderer(const Renderer& renderer) {
   }
   bool clamp = texture && texture->wrapMode() == TextureWrap::Clamp;
   const bool additive = material.blendMode() == BlendMode::Additive;
+  if (emitByBlocks(m, lo, hi, offset, scale, atlas_->coverageOf(texture), material.color(),
+                   region.page, region.rect, clamp, additive))
+    return;
   // The tint's alpha is checked with the quad's colour; the texture's is known per texture.
   emitQuad(corners, uvs, material.color(), region.page, region.rect, clamp, additive,
            !additive && isOpaque(texture));
+}
+
+bool RenderSystem::emitByBlocks(const glm::mat4& m, glm::vec2 lo, glm::vec2 hi, glm::vec2 offset,
+                                glm::vec2 scale, const CoverageGrid* grid, glm::vec4 color,
+                                PageId page, glm::u16vec4 rect, bool clamp, bool additive) {
+  // Only quads that cover much of the screen: below that the saving is smaller than the cost of
+  // the extra pieces.
+  constexpr float kLeastShareOfScreen = 0.125f;
+  constexpr int kMostSpans = 128;
+  if (!grid || !(screenPixels_ > 0.0f)) return false;
+  auto at = [&](glm::vec2 local) { return glm::vec3(m * glm::vec4(local - 0.5f, 0.0f, 1.0f)); };
+  const glm::vec3 origin = at(lo), across = at({hi.x, lo.y}) - origin,
+                  up = at({lo.x, hi.y}) - origin;
+  const float area = glm::length(glm::cross(across, up)) * pixelsPerUnit_ * pixelsPerUnit_;
+  if (area < kLeastShareOfScreen * screenPixels_) return false;
+  if (!splitAtBlocks(lo.x, hi.x, offset.x, scale.x, grid->texels().x, clamp, kMostSpans, spansX_) ||
+      !splitAtBlocks(lo.y, hi.y, offset.y, scale.y, grid->texels().y, clamp, kMostSpans, spansY_))
+    return false;
+  auto piece = [&](float left, float right, float bottom, float top, bool opaque) {
+    const glm::vec2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    glm::vec3 corners[4];
+    glm::vec2 uvs[4];
+    for (int i = 0; i < 4; ++i) {
+      corners[i] = at(local[i]);
+      uvs[i] = offset + scale * local[i];
+    }
+    emitQuad(corners, uvs, color, page, rect, clamp, additive, opaque);
+  };
+  // Opaque pieces first, then the blended ones: they do not overlap, so the order changes no
+  // pixel, and each kind stays one draw. Blocks of a kind are merged into rectangles (runs along
+  // a row, then runs alike in neighbouring rows), so that pieces stay large: a software renderer
+  // shades whole 64-pixel tiles faster than the edges of small pieces.
+  const int columns = static_cast<int>(spansX_.size()), rows = static_cast<int>(spansY_.size());
+  for (Coverage kind : {Coverage::Opaque, Coverage::Partial}) {
+    const bool opaque = kind == Coverage::Opaque && !additive;
+    auto emitRect = [&](const Rectangle& r, int rowEnd) {
+      piece(spansX_[r.first].lo, spansX_[r.last].hi, spansY_[r.row].lo, spansY_[rowEnd - 1].hi,
+            opaque);
+    };
+    openRects_.clear();
+    for (int j = 0; j <= rows; ++j) {
+      rowRects_.clear();
+      for (int i = 0; j < rows && i < columns;) {
+        if (grid->at(spansX_[i].block, spansY_[j].block) != kind) {
+          ++i;
+          continue;
+        }
+        int last = i;
+        while (last + 1 < columns && grid->at(spansX_[last + 1].block, spansY_[j].block) == kind)
+          ++last;
+        rowRects_.push_back(Rectangle{i, last, j});
+        i = last + 1;
+      }
+      // A run that continues one of the row before keeps that one's first row.
+      for (Rectangle& run : rowRects_)
+        for (const Rectangle& open : openRects_)
+          if (open.first == run.first && open.last == run.last) run.row = open.row;
+      for (const Rectangle& open : openRects_) {
+        bool continued = false;
+        for (const Rectangle& run : rowRects_)
+          continued = continued || (run.first == open.first && run.last == open.last);
+        if (!continued) emitRect(open, j);
+      }
+      std::swap(openRects_, rowRects_);
+    }
+  }
+  return true;
 }
 
 std::optional<Rect> RenderSystem::textBox(const TextMesh& text, float pixelsPerUnit) {

@@ -18,6 +18,7 @@
 #include "platform/core/subsystem.h"
 #include "platform/render/bounds.h"
 #include "platform/render/cover_band.h"
+#include "platform/render/coverage_grid.h"
 #include "platform/render/render_backend.h"
 
 namespace qm {
@@ -42,6 +43,10 @@ class RenderSystem final : public Subsystem {
     int textsRasterised = 0;
     int texturesUploaded = 0;
     int texturesDecoded = 0;  // of those, decoded in the frame instead of ahead of it
+    // Pixels the quads cover on screen, summed over the draws (a pixel drawn twice counts twice):
+    // what a software renderer's time goes with. Quads are clipped to the screen by their
+    // bounding box, which is exact for the axis-aligned ones that nearly all are.
+    double shadedPixels = 0;
   };
 
   RenderSystem();
@@ -115,7 +120,16 @@ class RenderSystem final : public Subsystem {
   void emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4],
                 const glm::vec4 (&colors)[4], PageId page, glm::u16vec4 rect, bool clamp,
                 bool additive, bool opaque = false);
+  // Draws a large quad as pieces along its texture's coverage blocks: none where the texture is
+  // transparent, unblended ones where it is opaque. False (nothing drawn) when the quad is small
+  // on screen or its texture has no coverage map or would cut into too many pieces. A texture
+  // opaque throughout stays one piece, so it still hides the clear as a whole quad does.
+  bool emitByBlocks(const glm::mat4& localToWorld, glm::vec2 lo, glm::vec2 hi, glm::vec2 offset,
+                    glm::vec2 scale, const CoverageGrid* grid, glm::vec4 color, PageId page,
+                    glm::u16vec4 rect, bool clamp, bool additive);
   bool coversScreen(const glm::vec3 (&corners)[4]) const;
+  double screenArea(const glm::mat4& viewProjection, const SpriteVertex* quad,
+                    glm::ivec2 screen) const;
   void trimHidden(int firstQuad);
   bool isOpaque(const Texture* texture);
 
@@ -136,6 +150,13 @@ class RenderSystem final : public Subsystem {
   std::vector<float> coverScratch_;
   float coverGap_ = 0.0f, coverMargin_ = 0.0f;
   CoverRect coverView_{};  // what the camera sees: only that part of a quad needs covering
+  float pixelsPerUnit_ = 1.0f, screenPixels_ = 0.0f;  // of the camera being drawn
+  std::vector<BlockSpan> spansX_, spansY_;
+  struct Rectangle {
+    int first, last;  // columns
+    int row;          // the first
+  };
+  std::vector<Rectangle> openRects_, rowRects_;
   FrameCounts counts_;
 
   std::vector<Camera*> cameras_;

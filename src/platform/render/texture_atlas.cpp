@@ -60,8 +60,8 @@ TextureAtlas::Placed TextureAtlas::placeInPages(const Image& image, TextureFilte
     Page& page = pages_[index];
     page.lastUsed = frame_;
     backend_.updatePage(page.id, at, image.size, image.rgba.data());
-    return Placed{AtlasRegion{page.id, glm::u16vec4(at.x, at.y, image.size.x, image.size.y)},
-                  index};
+    return Placed{
+        AtlasRegion{page.id, glm::u16vec4(at.x, at.y, image.size.x, image.size.y)}, index, {}};
   };
   const int count = static_cast<int>(pages_.size());
   for (int i = 0; i < count; ++i)
@@ -114,7 +114,10 @@ AtlasRegion TextureAtlas::white() {
 TextureAtlas::Decoded TextureAtlas::decodeFile(const std::string& path) {
   Decoded decoded;
   decoded.ok = readImageFile(path, decoded.premultiplied, decoded.error);
-  if (decoded.ok) premultiplyAlpha(decoded.premultiplied);
+  if (decoded.ok) {
+    premultiplyAlpha(decoded.premultiplied);
+    decoded.coverage = CoverageGrid(decoded.premultiplied);  // off the main thread when prefetched
+  }
   return decoded;
 }
 
@@ -152,9 +155,10 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
     decoded.premultiplied.rgba = texture->pixels();
     decoded.ok =
         decoded.premultiplied.rgba.size() == std::size_t(texture->size().x) * texture->size().y * 4;
-    if (decoded.ok)
+    if (decoded.ok) {
       premultiplyAlpha(decoded.premultiplied);
-    else
+      decoded.coverage = CoverageGrid(decoded.premultiplied);
+    } else
       logLine("Texture \"" + texture->name() + "\" has the wrong number of pixels");
   } else {
     if (auto failed = unreadable_.find(texture->path());
@@ -174,15 +178,22 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
 
 AtlasRegion TextureAtlas::store(ObjectId texture, const Texture* named, Decoded& decoded,
                                 TextureFilter filter) {
-  Placed placed{white(), whitePage_};
+  Placed placed{white(), whitePage_, {}};
   if (decoded.ok) {
     placed = placeInPages(decoded.premultiplied, filter);
+    placed.coverage = std::move(decoded.coverage);
     ++uploads_;
   } else if (named && named->pixels().empty()) {
     logLine("Cannot decode " + named->path() + ": " + decoded.error);
   }
-  regions_.emplace(texture, placed);
-  return placed.region;
+  return regions_.emplace(texture, std::move(placed)).first->second.region;
+}
+
+const CoverageGrid* TextureAtlas::coverageOf(const Texture* texture) const {
+  if (!texture) return nullptr;
+  auto found = regions_.find(texture->id());
+  if (found == regions_.end() || found->second.coverage.empty()) return nullptr;
+  return &found->second.coverage;
 }
 
 bool TextureAtlas::uploadOneReady() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/render/coverage_grid.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_backend.h"
 
@@ -76,6 +77,9 @@ class TextureAtlas {
   // Prefetched pictures not placed yet, decoded or on their way: each holds its pixels.
   int picturesInFlight() const { return static_cast<int>(decoding_.size()); }
   AtlasRegion white();
+  // Where the texture is transparent or opaque, once it is placed (regionOf); nullptr before, or
+  // for the white block and pictures that failed to decode. Valid while its region is.
+  const CoverageGrid* coverageOf(const Texture* texture) const;
   // Places an image (premultiplied) in a page of this filter; used by the text cache for nothing
   // else than its own pages, so exposed for tests.
   AtlasRegion place(const Image& premultiplied, TextureFilter filter);
@@ -97,6 +101,7 @@ class TextureAtlas {
   struct Placed {
     AtlasRegion region;
     int page;  // index into pages_
+    CoverageGrid coverage;
   };
   Page& newPage(TextureFilter filter, glm::ivec2 atLeast);
   Placed placeInPages(const Image& premultiplied, TextureFilter filter);
@@ -115,6 +120,7 @@ class TextureAtlas {
   std::unordered_map<ObjectId, Placed, IdHash> regions_;
   struct Decoded {
     Image premultiplied;
+    CoverageGrid coverage;
     bool ok = false;
     std::string error;
   };

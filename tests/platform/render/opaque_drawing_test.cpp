@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/coverage_grid.h"
 #include "platform/render/material.h"
 #include "platform/render/recording_backend.h"
 #include "platform/render/render_data_dir.h"
@@ -219,6 +220,47 @@ TEST_F(OpaqueDrawing, BandsThatOpaqueQuadsDrawnLaterHideAreTrimmedOff) {
   sky.transform().setLocalScale({2, 1, 1});
   frame();
   EXPECT_EQ(v[0].position, v[2].position);
+}
+
+TEST_F(OpaqueDrawing, LargeQuadsLeaveOutTransparentBlocksAndDrawOpaqueOnesUnblended) {
+  // Three blocks across: clear, half see-through, solid (each judged with a texel of margin).
+  constexpr int B = CoverageGrid::kBlock;
+  std::vector<std::uint8_t> pixels(std::size_t(3 * B) * B * 4, 200);
+  for (int y = 0; y < B; ++y)
+    for (int x = 0; x < 3 * B; ++x) {
+      std::uint8_t* p = &pixels[(std::size_t(y) * 3 * B + x) * 4];
+      p[3] = x <= B ? 0 : x < 2 * B - 1 ? 128 : 255;
+    }
+  auto made = std::make_unique<Texture>("thirds", glm::ivec2(3 * B, B), std::move(pixels));
+  Texture* thirds = &static_cast<Texture&>(engine_->assets().add(std::move(made)));
+  // 12 x 6 units of a 13.3 x 10 view: large enough to be cut.
+  Renderer& r = quad("Thirds", {1, 1, 1, 1}, thirds, {0, 0, 0}, {12, 6, 1});
+  frame();  // the first frame places the texture
+  frame();
+  const std::vector<SpriteVertex>& v = backend_->vertices;
+  ASSERT_EQ(backend_->draws.size(), 2u);
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_TRUE(backend_->draws[0].opaque);  // the solid third, from x = 2 to 6
+  EXPECT_NEAR(v[0].position.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(v[1].position.x, 6.0f, 1e-4f);
+  EXPECT_NEAR(v[0].uv.x, 2.0f / 3.0f, 1e-5f);
+  EXPECT_FALSE(backend_->draws[1].opaque);  // the middle third; the clear one is left out
+  EXPECT_NEAR(v[4].position.x, -2.0f, 1e-4f);
+  EXPECT_NEAR(v[5].position.x, 2.0f, 1e-4f);
+  EXPECT_EQ(v[4].position.y, -3.0f);
+  EXPECT_EQ(v[6].position.y, 3.0f);
+  EXPECT_EQ(backend_->frameClears, 1);
+
+  // Faded, the solid third blends too (one draw); small on screen, the quad stays whole.
+  r.sharedMaterial()->setColor({1, 1, 1, 0.5f});
+  frame();
+  ASSERT_EQ(backend_->draws.size(), 1u);
+  EXPECT_EQ(counts().quads, 2);
+  r.sharedMaterial()->setColor({1, 1, 1, 1});
+  r.transform().setLocalScale({3, 1.5f, 1});
+  frame();
+  EXPECT_EQ(counts().quads, 1);
+  EXPECT_FALSE(backend_->draws[0].opaque);
 }
 
 // A PNG's chunks up to its first IDAT, with no real image data: enough for the header check.

@@ -6,7 +6,8 @@
 // are fully opaque draw without blending; quads with nothing to show are left out; a colour clear
 // that an opaque quad hides whole before anything blends over it is left out too, and under an
 // unrotated camera the bands of axis-aligned quads that opaque ones drawn later hide are trimmed
-// off.
+// off. A quad covering much of the screen is drawn in pieces along its texture's coverage blocks:
+// none where the texture is transparent, unblended ones where it is opaque.
 // Without a back end (headless) nothing is drawn and nothing is walked.
 #include <cstdint>
 #include <memory>

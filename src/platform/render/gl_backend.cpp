@@ -161,9 +161,7 @@ void GlBackend::warmUpOneKind() {
   drawQuads(glm::mat4(1.0f), page, 0, 1, false);
   drawQuads(glm::mat4(1.0f), page, 0, 1, true);
   glDisable(GL_SCISSOR_TEST);
-  glDeleteTextures(1, &pages_.back().texture);
-  pages_.pop_back();
-  boundPage_ = 0;
+  deletePage(page);
   drawCalls_ = calls;
 }
 
@@ -224,11 +222,21 @@ PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter, PageFormat f
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   }
   glTexStorage2D(GL_TEXTURE_2D, 1, format == PageFormat::Rgba ? GL_RGBA8 : GL_R8, size.x, size.y);
-  pages_.push_back(PageInfo{texture, size, format});
+  auto slot = std::find_if(pages_.begin(), pages_.end(),
+                           [](const PageInfo& page) { return page.texture == 0; });
+  if (slot == pages_.end()) slot = pages_.insert(pages_.end(), PageInfo{});
+  *slot = PageInfo{texture, size, format};
   boundPage_ = 0;
-  PageId id = static_cast<PageId>(pages_.size());
+  PageId id = static_cast<PageId>(slot - pages_.begin() + 1);
   clearPage(id);
   return id;
+}
+
+void GlBackend::deletePage(PageId page) {
+  if (page == 0 || page > pages_.size() || pages_[page - 1].texture == 0) return;
+  glDeleteTextures(1, &pages_[page - 1].texture);
+  pages_[page - 1] = PageInfo{};
+  boundPage_ = 0;
 }
 
 void GlBackend::clearPage(PageId page) {

@@ -19,6 +19,7 @@ class GlBackend final : public RenderBackend {
   PageId createPage(glm::ivec2 size, TextureFilter filter, PageFormat format) override;
   void updatePage(PageId page, glm::ivec2 at, glm::ivec2 size, const std::uint8_t* texels) override;
   void clearPage(PageId page) override;
+  void deletePage(PageId page) override;
 
   void beginFrame(glm::ivec2 size) override;
   void clear(glm::vec4 color) override;
@@ -43,7 +44,7 @@ class GlBackend final : public RenderBackend {
     glm::ivec2 size{0};
     PageFormat format = PageFormat::Rgba;
   };
-  std::vector<PageInfo> pages_;  // PageId - 1
+  std::vector<PageInfo> pages_;  // PageId - 1; texture 0 where a page was deleted
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   int viewProjectionLoc_ = -1, pageSizeLoc_ = -1, pageLoc_ = -1;
   int indexedQuads_ = 0;

@@ -40,6 +40,8 @@ class RenderBackend {
   virtual void updatePage(PageId page, glm::ivec2 at, glm::ivec2 size,
                           const std::uint8_t* texels) = 0;
   virtual void clearPage(PageId page) = 0;
+  // Frees a page's texels; its id may be given to a page made later.
+  virtual void deletePage(PageId page) = 0;
 
   // Starts a frame drawn into `size` pixels; resets the draw-call count.
   virtual void beginFrame(glm::ivec2 size) = 0;

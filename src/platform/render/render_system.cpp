@@ -15,6 +15,7 @@
 #include "platform/render/texture_atlas.h"
 #include "platform/render/texture_opacity.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/scene/scene_manager.h"
 
 namespace qm {
 
@@ -114,6 +115,10 @@ void RenderSystem::render(Engine& engine) {
   const int uploadsBefore = atlas_->uploads(), decodedBefore = atlas_->decodedOnDraw();
   texts_->beginFrame();
   atlas_->beginFrame();
+  if (const std::string& scene = engine.scenes().activeSceneName(); scene != drawnScene_) {
+    drawnScene_ = scene;
+    atlas_->sceneChanged();
+  }
   atlas_->white();  // pages exist before the first draw
   vertices_.clear();
   ops_.clear();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -138,6 +139,7 @@ class RenderSystem final : public Subsystem {
   std::unique_ptr<TextureAtlas> atlas_;
   std::unique_ptr<TextRasterizer> rasterizer_;
   std::unique_ptr<TextCache> texts_;
+  std::string drawnScene_;  // the scene of the last drawn frame, to tell the atlas of a switch
   bool drawing_ = true;
   int currentCamera_ = 0;
   // The clear op that nothing has blended over yet (-1: none), which an opaque quad covering the

@@ -47,12 +47,22 @@ void ShelfPacker::reset() {
 TextureAtlas::TextureAtlas(RenderBackend& backend, int pageSize)
     : backend_(backend), pageSize_(pageSize) {}
 
-TextureAtlas::Page& TextureAtlas::newPage(TextureFilter filter, glm::ivec2 atLeast) {
+bool TextureAtlas::large(glm::ivec2 size) const {
+  return 2 * std::int64_t(size.x) * size.y >= std::int64_t(pageSize_) * pageSize_;
+}
+
+int TextureAtlas::newPage(TextureFilter filter, glm::ivec2 atLeast) {
   // One gutter more than the nominal size, so that two textures of half the page's height (or
   // width) fit side by side with the gutter between them.
   glm::ivec2 size = glm::max(glm::ivec2(pageSize_ + kGutter), atLeast);
-  pages_.push_back(Page{backend_.createPage(size, filter), filter, ShelfPacker(size)});
-  return pages_.back();
+  Page page{backend_.createPage(size, filter), filter, large(atLeast), ShelfPacker(size)};
+  page.lastUsed = frame_;
+  auto freeSlot = std::find_if(pages_.begin(), pages_.end(), [](const Page& p) { return !p.id; });
+  if (freeSlot == pages_.end())
+    freeSlot = pages_.insert(pages_.end(), page);
+  else
+    *freeSlot = page;
+  return static_cast<int>(freeSlot - pages_.begin());
 }
 
 TextureAtlas::Placed TextureAtlas::placeInPages(const Image& image, TextureFilter filter) {
@@ -63,35 +73,47 @@ TextureAtlas::Placed TextureAtlas::placeInPages(const Image& image, TextureFilte
     return Placed{
         AtlasRegion{page.id, glm::u16vec4(at.x, at.y, image.size.x, image.size.y)}, index, {}};
   };
-  const int count = static_cast<int>(pages_.size());
-  for (int i = 0; i < count; ++i)
-    if (pages_[i].filter == filter)
+  const bool largeImage = large(image.size);
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
+    const Page& page = pages_[i];
+    if (page.id && page.open && page.filter == filter && page.large == largeImage)
       if (auto at = pages_[i].packer.allocate(image.size)) return write(i, *at);
-  for (int i = 0; i < count; ++i)
-    if (i != whitePage_ && pages_[i].filter == filter)
-      if (auto at = recycleIdlePage(i, image.size)) return write(i, *at);
-  newPage(filter, image.size);
-  glm::ivec2 at = pages_.back().packer.allocate(image.size).value_or(glm::ivec2(0));
-  return write(count, at);
+  }
+  const int index = newPage(filter, image.size);
+  glm::ivec2 at = pages_[index].packer.allocate(image.size).value_or(glm::ivec2(0));
+  return write(index, at);
 }
 
-// Wipes page `page` and gives it to a texture of `size` when nothing was drawn from it lately and
-// the texture fits there; nothing otherwise.
-std::optional<glm::ivec2> TextureAtlas::recycleIdlePage(int page, glm::ivec2 size) {
-  Page& p = pages_[page];
-  glm::ivec2 pageSize = p.packer.size();
-  if (frame_ - p.lastUsed <= kIdleFrames || size.x > pageSize.x || size.y > pageSize.y)
-    return std::nullopt;
+void TextureAtlas::beginFrame() {
+  ++frame_;
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
+    const Page& page = pages_[i];
+    const std::int64_t idle = frame_ - page.lastUsed;
+    if (page.id && i != whitePage_ && idle > (page.open ? kIdleFrames : kLeftBehindFrames))
+      release(i);
+  }
+}
+
+void TextureAtlas::sceneChanged() {
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) pages_[i].open = i == whitePage_;
+}
+
+// Gives page `page` back to the back end; its textures are placed anew if drawn again.
+void TextureAtlas::release(int page) {
   std::erase_if(regions_, [page](const auto& item) { return item.second.page == page; });
-  backend_.clearPage(p.id);
-  p.packer.reset();
-  return p.packer.allocate(size);
+  backend_.deletePage(pages_[page].id);
+  pages_[page].id = 0;
+}
+
+int TextureAtlas::pageCount() const {
+  return static_cast<int>(
+      std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.id != 0; }));
 }
 
 std::size_t TextureAtlas::pageTexels() const {
   std::size_t texels = 0;
   for (const Page& page : pages_)
-    texels += std::size_t(page.packer.size().x) * std::size_t(page.packer.size().y);
+    if (page.id) texels += std::size_t(page.packer.size().x) * std::size_t(page.packer.size().y);
   return texels;
 }
 
@@ -106,7 +128,7 @@ AtlasRegion TextureAtlas::white() {
     block.rgba.assign(4 * 4 * 4, 255);
     Placed placed = placeInPages(block, TextureFilter::Bilinear);
     white_ = placed.region;
-    whitePage_ = placed.page;  // never recycled
+    whitePage_ = placed.page;  // never given back
   }
   return *white_;
 }
@@ -145,7 +167,9 @@ void TextureAtlas::prefetch(const Texture* texture) {
 AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
   if (!texture) return white();
   if (auto found = regions_.find(texture->id()); found != regions_.end()) {
-    pages_[found->second.page].lastUsed = frame_;
+    Page& page = pages_[found->second.page];
+    page.lastUsed = frame_;
+    page.open = true;
     return found->second.region;
   }
   white();  // page 0 holds the white block first

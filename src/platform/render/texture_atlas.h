@@ -4,13 +4,15 @@
 // prefetch() had it decoded and uploadOneReady() placed it before that. Page 0
 // starts with a white block, used where a material has no texture. Textures that repeat do so
 // inside their region (the shader wraps), so scrolling offsets work in the atlas too.
-// When a texture finds no room, a page nothing was drawn from for kIdleFrames frames (a scene or
-// a world look left behind) is wiped and reused before a new one is made; its textures are
-// decoded again if they come back (a prefetch() ahead of their return reads them off the main
-// thread). Frames are counted by beginFrame(), which the render system calls every drawn frame;
-// without it pages are kept for the atlas's life. A page is never made smaller or given back, so
-// the memory held is that of the most pages ever needed at once. A region is valid for the frame
-// it was asked for: a page drawn from in a frame is never recycled in that frame.
+// Pages are given back to the back end when nothing was drawn from them for a while: after
+// kIdleFrames frames (a world look left behind), or after kLeftBehindFrames for a page that only
+// a scene left behind drew from. Their textures are decoded again if they come back (a
+// prefetch() ahead of their return reads them off the main thread). Frames are counted by
+// beginFrame(), which the render system calls every drawn frame; without it pages are kept for
+// the atlas's life. So that a scene's pages do go idle as a whole, sceneChanged() closes every
+// page to new textures until something in it is drawn again: the next scene's textures do not
+// fill the holes of pages only the last one drew from. A region is valid for the frame it was
+// asked for: a page drawn from in a frame is never given back in that frame.
 #include <future>
 #include <glm/glm.hpp>
 #include <optional>
@@ -57,11 +59,17 @@ class TextureAtlas {
   static constexpr int kDefaultPageSize = 1024;
 
   static constexpr int kIdleFrames = 600;
+  // A page closed by a scene change and not drawn from since goes sooner: the scene that drew
+  // from it is gone, and the next one's pictures would otherwise pile up on top of it.
+  static constexpr int kLeftBehindFrames = 60;
 
   explicit TextureAtlas(RenderBackend& backend, int pageSize = kDefaultPageSize);
 
-  // Once per drawn frame, before its lookups.
-  void beginFrame() { ++frame_; }
+  // Once per drawn frame, before its lookups: gives back the pages idle for too long.
+  void beginFrame();
+  // Another scene is on screen: pages take no new textures until one of theirs is drawn again.
+  // The white block's page stays open, since it is kept anyway.
+  void sceneChanged();
 
   // The texture's region, uploading it on first use. A null texture, or one whose file cannot be
   // decoded (logged once), gives the white block.
@@ -83,8 +91,8 @@ class TextureAtlas {
   // Places an image (premultiplied) in a page of this filter; used by the text cache for nothing
   // else than its own pages, so exposed for tests.
   AtlasRegion place(const Image& premultiplied, TextureFilter filter);
-  int pageCount() const { return static_cast<int>(pages_.size()); }
-  // Texels held by all pages.
+  // Pages held now, and the texels they hold.
+  int pageCount() const;
   std::size_t pageTexels() const;
   // Textures uploaded so far, and how many of them were decoded on the spot (no prefetch had
   // finished them): what a slow frame spent its time on.
@@ -93,19 +101,26 @@ class TextureAtlas {
 
  private:
   struct Page {
-    PageId id;
+    PageId id;  // 0: given back; the slot is reused by the next page made
     TextureFilter filter;
+    bool large;  // holds textures of half a page or more, and only those
     ShelfPacker packer;
     std::int64_t lastUsed = 0;  // frame_ when last drawn from or written to
+    bool open = true;           // takes new textures
   };
   struct Placed {
     AtlasRegion region;
     int page;  // index into pages_
     CoverageGrid coverage;
   };
-  Page& newPage(TextureFilter filter, glm::ivec2 atLeast);
+  // Half a page or more. Such textures are mostly backdrops that come and go together (a world
+  // look's layers): kept apart from smaller ones, they leave their page idle as a whole when
+  // they go, where a small texture in the rest of the page would keep it resident.
+  bool large(glm::ivec2 size) const;
+  // The index of a new page in pages_.
+  int newPage(TextureFilter filter, glm::ivec2 atLeast);
   Placed placeInPages(const Image& premultiplied, TextureFilter filter);
-  std::optional<glm::ivec2> recycleIdlePage(int page, glm::ivec2 size);
+  void release(int page);
 
   RenderBackend& backend_;
   int pageSize_;

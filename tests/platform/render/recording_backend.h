@@ -29,6 +29,7 @@ class RecordingBackend final : public RenderBackend {
     lastUpload.assign(texels, texels + std::size_t(size.x) * size.y * bytes);
   }
   void clearPage(PageId) override { ++clears; }
+  void deletePage(PageId page) override { deleted.push_back(page); }
   void beginFrame(glm::ivec2) override {
     draws.clear();
     frameClears = 0;
@@ -48,6 +49,7 @@ class RecordingBackend final : public RenderBackend {
   std::vector<TextureFilter> pageFilters;
   std::vector<PageFormat> pageFormats;
   int updates = 0, clears = 0;
+  std::vector<PageId> deleted;           // in the order given back
   std::vector<std::uint8_t> lastUpload;  // the texels of the latest updatePage
   int frameClears = 0;                   // colour clears of the last frame
   std::vector<Draw> draws;

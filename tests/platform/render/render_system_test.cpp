@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/render/image_file.h"
@@ -14,9 +15,12 @@
 #include "platform/render/text_rasterizer.h"
 #include "platform/render/texture_atlas.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/scene/scene_manager.h"
 
 namespace qm::test {
 namespace {
+
+using ::testing::ElementsAre;
 
 using RenderSystemGl = OffscreenRender;
 
@@ -117,48 +121,92 @@ TEST_F(RenderSystemGl, TextIsDrawnAndASteadyFrameRasterisesNothing) {
   EXPECT_EQ(render().lastFrame().textsRasterised, 1);
 }
 
-TEST(RenderSystem, APictureLongUndrawnGivesItsPageToTheNextAndIsUploadedAgainOnItsReturn) {
-  // World looks take turns: one shows at a time, so the pages of the one left behind are used
-  // for the next instead of new pages being made for every look ever shown.
-  EngineConfig config;
-  config.screenSize = {160, 120};
-  Engine engine(std::move(config));
-  auto recording = std::make_unique<RecordingBackend>();
-  RecordingBackend& backend = *recording;
-  RenderSystem& render = *engine.subsystem<RenderSystem>();
-  render.setBackend(std::move(recording));
-  GameObject& eye = engine.world().createObject("Main Camera");
-  eye.transform().setPosition({0, 0, -10});
-  eye.addComponent<Camera>();
-  auto look = [&](const std::string& name) -> GameObject& {
-    // A page's worth of picture, so that each look needs a page of its own.
+// A camera and pictures of a page's worth each (so that each needs a page of its own), drawn
+// through a back end that records what it is asked for.
+class RenderSystemPages : public ::testing::Test {
+ protected:
+  RenderSystemPages() {
+    auto recording = std::make_unique<RecordingBackend>();
+    backend_ = recording.get();
+    render().setBackend(std::move(recording));
+    GameObject& eye = engine_.world().createObject("Main Camera");
+    eye.transform().setPosition({0, 0, -10});
+    eye.addComponent<Camera>();
+    engine_.world().dontDestroyOnLoad(eye);
+  }
+  RenderSystem& render() { return *engine_.subsystem<RenderSystem>(); }
+  GameObject& picture(const std::string& name, glm::ivec2 size = glm::ivec2(1024),
+                      TextureFilter filter = TextureFilter::Bilinear) {
     auto texture = std::make_unique<Texture>(
-        name, glm::ivec2(1024), std::vector<std::uint8_t>(std::size_t(1024) * 1024 * 4, 255));
+        name, size, std::vector<std::uint8_t>(std::size_t(size.x) * size.y * 4, 255));
+    texture->setFilterMode(filter);
     auto material = std::make_unique<Material>(name);
-    material->setMainTexture(&static_cast<Texture&>(engine.assets().add(std::move(texture))));
-    GameObject& object = engine.world().createObject(name);
+    material->setMainTexture(&static_cast<Texture&>(engine_.assets().add(std::move(texture))));
+    GameObject& object = engine_.world().createObject(name);
     object.addComponent<Renderer>().setSharedMaterial(
-        &static_cast<Material&>(engine.assets().add(std::move(material))));
+        &static_cast<Material&>(engine_.assets().add(std::move(material))));
     object.setActive(false);
+    engine_.world().dontDestroyOnLoad(object);
+    pictures_.push_back(&object);
     return object;
-  };
-  GameObject &first = look("first"), &second = look("second"), &third = look("third");
-  auto show = [&](GameObject& shown, int frames) {
-    for (GameObject* object : {&first, &second, &third}) object->setActive(object == &shown);
-    for (int i = 0; i < frames; ++i) engine.frame(1.0 / 60.0);
-  };
+  }
+  void show(GameObject& shown, int frames) {
+    for (GameObject* object : pictures_) object->setActive(object == &shown);
+    for (int i = 0; i < frames; ++i) engine_.frame(1.0 / 60.0);
+  }
+  PageId pageDrawn() const { return backend_->draws.empty() ? 0 : backend_->draws.back().page; }
+
+  Engine engine_{[] {
+    EngineConfig config;
+    config.screenSize = {160, 120};
+    return config;
+  }()};
+  RecordingBackend* backend_ = nullptr;
+  std::vector<GameObject*> pictures_;
+};
+
+TEST_F(RenderSystemPages, APictureLongUndrawnGivesItsPageBackAndIsUploadedAgainOnItsReturn) {
+  // World looks take turns: one shows at a time, so the pages of those left behind are freed
+  // instead of every look ever shown staying resident.
+  GameObject &first = picture("first"), &second = picture("second"), &third = picture("third");
   show(first, 1);
-  show(second, TextureAtlas::kIdleFrames + 1);
-  const std::size_t pages = backend.pageSizes.size();
-  const int clears = backend.clears;
+  const PageId firstPage = pageDrawn();
+  show(second, TextureAtlas::kIdleFrames);
+  EXPECT_TRUE(backend_->deleted.empty());
+  show(second, 1);
+  EXPECT_THAT(backend_->deleted, ElementsAre(firstPage));
   show(third, 1);
-  EXPECT_EQ(backend.pageSizes.size(), pages) << "the first look's page was not reused";
-  EXPECT_EQ(backend.clears, clears + 1);
-  EXPECT_EQ(render.lastFrame().texturesUploaded, 1);
+  EXPECT_EQ(render().lastFrame().texturesUploaded, 1);
+  EXPECT_EQ(render().pageMemory().picturePages, 3)
+      << "the white block's, the second's, the third's";
   show(first, 1);  // back again: uploaded anew, drawn from a page of its own
-  EXPECT_EQ(render.lastFrame().texturesUploaded, 1);
-  ASSERT_FALSE(backend.draws.empty());
-  EXPECT_EQ(backend.draws.back().quadCount, 1);
+  EXPECT_EQ(render().lastFrame().texturesUploaded, 1);
+  ASSERT_FALSE(backend_->draws.empty());
+  EXPECT_EQ(backend_->draws.back().quadCount, 1);
+}
+
+TEST_F(RenderSystemPages, TheLastScenesPagesTakeNoTexturesOfTheNextAndGoIdleAsAWhole) {
+  // "menu" takes part of a page (of sharp-edged pictures, so not the white block's); after a
+  // switch to another scene, "run" would fit in the rest of that page but goes to one of its
+  // own, so that the menu's page is freed once left behind.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qm-scene-pages-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const char* name : {"menu.json", "run.json"})
+    std::ofstream(dir / name) << R"({"objects": []})";
+  GameObject& menu = picture("menu", {1024, 400}, TextureFilter::Point);
+  GameObject& run = picture("run", {1024, 400}, TextureFilter::Point);
+  engine_.scenes().loadNow((dir / "menu.json").string());
+  show(menu, 1);
+  const PageId menuPage = pageDrawn();
+  engine_.scenes().loadNow((dir / "run.json").string());
+  fs::remove_all(dir);
+  show(run, 1);
+  EXPECT_NE(pageDrawn(), menuPage);
+  show(run, TextureAtlas::kLeftBehindFrames - 1);
+  EXPECT_TRUE(backend_->deleted.empty());
+  show(run, 1);  // sooner than a page of the scene on screen would go
+  EXPECT_THAT(backend_->deleted, ElementsAre(menuPage));
 }
 
 TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyDrawsIt) {

@@ -1,6 +1,6 @@
 #include "platform/render/texture_atlas.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -82,49 +82,91 @@ class TextureAtlasTest : public ::testing::Test {
   std::vector<std::unique_ptr<Texture>> textures_;
 };
 
-TEST_F(TextureAtlasTest, HalfPageTexturesShareAPageAndLargerOnesGetTheirOwnSize) {
+TEST_F(TextureAtlasTest, HalfPageTexturesSharePagesOfTheirOwnAndLargerOnesGetTheirOwnSize) {
   TextureAtlas atlas(backend_);
   atlas.white();
   ASSERT_EQ(backend_.pageSizes.size(), 1u);
-  // The white block's shelf leaves no room for two halves in the first page; a fresh page holds
-  // both.
+  // Halves go to pages that take nothing smaller, so a pair leaves its page idle as a whole;
+  // a smaller texture goes elsewhere even when the half page beside a half is free.
   AtlasRegion far = atlas.regionOf(&make("far", {1024, 512}));
+  AtlasRegion small = atlas.regionOf(&make("small", {1024, 128}));
   AtlasRegion near = atlas.regionOf(&make("near", {1024, 512}));
   AtlasRegion ground = atlas.regionOf(&make("ground", {1024, 512}));
-  EXPECT_EQ(near.page, ground.page);
-  EXPECT_NE(far.page, near.page);
+  EXPECT_EQ(far.page, near.page);
+  EXPECT_NE(small.page, far.page);
+  EXPECT_NE(ground.page, near.page);
   AtlasRegion strip = atlas.regionOf(&make("strip", {2048, 128}));
   EXPECT_EQ(backend_.pageSizes.back(), glm::ivec2(2048, 1026));
   EXPECT_EQ(strip.rect, glm::u16vec4(0, 0, 2048, 128));
-  EXPECT_EQ(atlas.pageCount(), 3);
+  EXPECT_EQ(atlas.pageCount(), 4);
 }
 
-TEST_F(TextureAtlasTest, APageLongUndrawnIsWipedAndReusedBeforeANewOneIsMade) {
+TEST_F(TextureAtlasTest, APageLongUndrawnIsGivenBackAndItsTextureUploadedAgainOnItsReturn) {
   TextureAtlas atlas(backend_, 256);
   Texture& old = make("old", {256, 256});
   Texture& live = make("live", {256, 256});
-  Texture& fresh = make("fresh", {256, 256});
   atlas.white();
-  AtlasRegion oldRegion = atlas.regionOf(&old);
-  AtlasRegion liveRegion = atlas.regionOf(&live);
-  ASSERT_EQ(backend_.pageSizes.size(), 3u);  // white's page, then one page each
-  for (int frame = 0; frame <= TextureAtlas::kIdleFrames; ++frame) {
+  const AtlasRegion oldRegion = atlas.regionOf(&old);
+  const AtlasRegion liveRegion = atlas.regionOf(&live);
+  ASSERT_EQ(atlas.pageCount(), 3);  // white's page, then one page each
+  const std::size_t texels = atlas.pageTexels();
+  for (int frame = 0; frame < TextureAtlas::kIdleFrames; ++frame) {
     atlas.beginFrame();
     atlas.regionOf(&live);
   }
-  int clears = backend_.clears;
-  EXPECT_EQ(atlas.regionOf(&fresh).page, oldRegion.page);
-  EXPECT_EQ(backend_.pageSizes.size(), 3u);
-  EXPECT_EQ(backend_.clears, clears + 1);  // wiped before reuse
+  EXPECT_TRUE(backend_.deleted.empty()) << "given back before it was idle long enough";
+  atlas.beginFrame();
+  EXPECT_THAT(backend_.deleted, ::testing::ElementsAre(oldRegion.page));
+  EXPECT_EQ(atlas.pageCount(), 2);
+  EXPECT_EQ(atlas.pageTexels(), texels - 258 * 258);
   EXPECT_EQ(atlas.regionOf(&live).page, liveRegion.page);
   EXPECT_EQ(atlas.regionOf(nullptr).rect, atlas.white().rect);
 
-  // The old texture comes back: uploaded again, into a new page, since the others are in use.
-  int updates = backend_.updates;
-  AtlasRegion back = atlas.regionOf(&old);
+  // The white block's page is kept however long nothing is drawn from it.
+  for (int frame = 0; frame <= TextureAtlas::kIdleFrames; ++frame) atlas.beginFrame();
+  EXPECT_EQ(atlas.pageCount(), 1);
+  EXPECT_EQ(atlas.regionOf(nullptr).rect, atlas.white().rect);
+
+  // The old texture comes back: uploaded again, into a page made for it.
+  const int updates = backend_.updates;
+  const AtlasRegion back = atlas.regionOf(&old);
   EXPECT_EQ(backend_.updates, updates + 1);
   EXPECT_EQ(backend_.pageSizes.size(), 4u);
-  EXPECT_NE(back.page, liveRegion.page);
+  EXPECT_EQ(atlas.pageCount(), 2);
+  EXPECT_EQ(glm::ivec2(back.rect.z, back.rect.w), glm::ivec2(256));
+}
+
+TEST_F(TextureAtlasTest, AfterASceneChangeNewTexturesLeaveTheHolesOfTheLastScenesPagesAlone) {
+  // Sharp-edged textures, so that the white block's page is none of theirs: "menu" half fills
+  // a page, and "next" would fit in the other half.
+  struct Case {
+    const char* what;
+    bool sceneChanged;
+    bool menuDrawnAgain;
+    bool nextSharesMenusPage;
+  };
+  const Case cases[] = {
+      {"the same scene", false, false, true},
+      {"another scene", true, false, false},
+      {"another scene that draws the menu's texture too", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::RecordingBackend backend;
+    TextureAtlas atlas(backend, 256);
+    atlas.white();
+    Texture& menu = make("menu", {256, 100});
+    Texture& next = make("next", {256, 100});
+    menu.setFilterMode(TextureFilter::Point);
+    next.setFilterMode(TextureFilter::Point);
+    const AtlasRegion menuRegion = atlas.regionOf(&menu);
+    ASSERT_EQ(atlas.pageCount(), 2);
+    atlas.beginFrame();
+    if (c.sceneChanged) atlas.sceneChanged();
+    if (c.menuDrawnAgain) atlas.regionOf(&menu);
+    EXPECT_EQ(atlas.regionOf(&next).page == menuRegion.page, c.nextSharesMenusPage);
+    EXPECT_EQ(atlas.pageCount(), c.nextSharesMenusPage ? 2 : 3);
+  }
 }
 
 TEST_F(TextureAtlasTest, WithoutFramesCountedPagesAreKept) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game_registry.h"
+#include "platform/app/allocator_tuning.h"
 #include "platform/app/autoplay_attacher.h"
 #include "platform/app/sdl_app_host.h"
 #include "platform/app/window_session.h"
@@ -242,6 +243,7 @@ class Session {
 };
 
 int run(int argc, char** argv) {
+  tuneAllocator();  // as the game does
   Options options = parse(argc, argv);
   registerGameTypes();
   setLogToStderr(false);  // the game's chatter would drown the figures

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/ads/ad_system.h"
+#include "platform/app/allocator_tuning.h"
 #include "platform/app/autoplay_attacher.h"
 #include "platform/app/command_line.h"
 #include "platform/app/frame_stats.h"
@@ -187,6 +188,7 @@ void followTheFocus(Engine& engine, AppFocus& focus, ScriptedInput* script) {
 }  // namespace
 
 int appMain(int argc, char** argv) {
+  tuneAllocator();
   CommandLineResult parsed = parseCommandLine(argc, argv);
   if (!parsed.options) return fail(parsed.error + " (see --help)");
   const CommandLine& options = *parsed.options;

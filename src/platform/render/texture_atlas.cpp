@@ -95,7 +95,11 @@ void TextureAtlas::beginFrame() {
 }
 
 void TextureAtlas::sceneChanged() {
-  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) pages_[i].open = i == whitePage_;
+  for (Page& page : pages_) page.open = false;
+  // The next white() places a new block in a page of the new scene, so that the old one can go
+  // with the rest of what the last scene left behind.
+  white_.reset();
+  whitePage_ = -1;
 }
 
 // Gives page `page` back to the back end; its textures are placed anew if drawn again.
@@ -128,7 +132,7 @@ AtlasRegion TextureAtlas::white() {
     block.rgba.assign(4 * 4 * 4, 255);
     Placed placed = placeInPages(block, TextureFilter::Bilinear);
     white_ = placed.region;
-    whitePage_ = placed.page;  // never given back
+    whitePage_ = placed.page;  // kept while it holds the white block in use
   }
   return *white_;
 }
@@ -172,7 +176,8 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
     page.open = true;
     return found->second.region;
   }
-  white();  // page 0 holds the white block first
+  if (undecodable_.count(texture->id())) return white();
+  white();  // the white block comes first in a scene's first page
   Decoded decoded;
   if (!texture->pixels().empty()) {
     decoded.premultiplied.size = texture->size();
@@ -202,14 +207,15 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
 
 AtlasRegion TextureAtlas::store(ObjectId texture, const Texture* named, Decoded& decoded,
                                 TextureFilter filter) {
-  Placed placed{white(), whitePage_, {}};
-  if (decoded.ok) {
-    placed = placeInPages(decoded.premultiplied, filter);
-    placed.coverage = std::move(decoded.coverage);
-    ++uploads_;
-  } else if (named && named->pixels().empty()) {
-    logLine("Cannot decode " + named->path() + ": " + decoded.error);
+  if (!decoded.ok) {
+    if (named && named->pixels().empty())
+      logLine("Cannot decode " + named->path() + ": " + decoded.error);
+    undecodable_.insert(texture);
+    return white();
   }
+  Placed placed = placeInPages(decoded.premultiplied, filter);
+  placed.coverage = std::move(decoded.coverage);
+  ++uploads_;
   return regions_.emplace(texture, std::move(placed)).first->second.region;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Packs textures into a few large pages of the back end so that sprites with different textures
 // still draw in one call. A texture is decoded and uploaded the first time it is drawn, unless a
-// prefetch() had it decoded and uploadOneReady() placed it before that. Page 0
+// prefetch() had it decoded and uploadOneReady() placed it before that. A scene's first page
 // starts with a white block, used where a material has no texture. Textures that repeat do so
 // inside their region (the shader wraps), so scrolling offsets work in the atlas too.
 // Pages are given back to the back end when nothing was drawn from them for a while: after
@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -67,8 +68,8 @@ class TextureAtlas {
 
   // Once per drawn frame, before its lookups: gives back the pages idle for too long.
   void beginFrame();
-  // Another scene is on screen: pages take no new textures until one of theirs is drawn again.
-  // The white block's page stays open, since it is kept anyway.
+  // Another scene is on screen: pages take no new textures until one of theirs is drawn again,
+  // and the white block moves to a page of the new scene.
   void sceneChanged();
 
   // The texture's region, uploading it on first use. A null texture, or one whose file cannot be
@@ -133,6 +134,8 @@ class TextureAtlas {
     }
   };
   std::unordered_map<ObjectId, Placed, IdHash> regions_;
+  // Textures whose pixels could not be had: drawn as the white block, not tried again.
+  std::unordered_set<ObjectId, IdHash> undecodable_;
   struct Decoded {
     Image premultiplied;
     CoverageGrid coverage;

@@ -21,6 +21,7 @@ namespace qm::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 using RenderSystemGl = OffscreenRender;
 
@@ -205,8 +206,9 @@ TEST_F(RenderSystemPages, TheLastScenesPagesTakeNoTexturesOfTheNextAndGoIdleAsAW
   EXPECT_NE(pageDrawn(), menuPage);
   show(run, TextureAtlas::kLeftBehindFrames - 1);
   EXPECT_TRUE(backend_->deleted.empty());
-  show(run, 1);  // sooner than a page of the scene on screen would go
-  EXPECT_THAT(backend_->deleted, ElementsAre(menuPage));
+  show(run, 1);                    // sooner than a page of the scene on screen would go
+  const PageId menuWhitePage = 1;  // the first page made holds the menu scene's white block
+  EXPECT_THAT(backend_->deleted, UnorderedElementsAre(menuWhitePage, menuPage));
 }
 
 TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyDrawsIt) {

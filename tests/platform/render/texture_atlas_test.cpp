@@ -165,8 +165,35 @@ TEST_F(TextureAtlasTest, AfterASceneChangeNewTexturesLeaveTheHolesOfTheLastScene
     if (c.sceneChanged) atlas.sceneChanged();
     if (c.menuDrawnAgain) atlas.regionOf(&menu);
     EXPECT_EQ(atlas.regionOf(&next).page == menuRegion.page, c.nextSharesMenusPage);
-    EXPECT_EQ(atlas.pageCount(), c.nextSharesMenusPage ? 2 : 3);
+    // A scene change also gives the white block a page of the new scene.
+    EXPECT_EQ(atlas.pageCount(), 2 + int(c.sceneChanged) + int(!c.nextSharesMenusPage));
   }
+}
+
+TEST_F(TextureAtlasTest, TheWhiteBlockMovesOnWithTheScenesAndWhatTheLastOneLeftGoesSooner) {
+  TextureAtlas atlas(backend_, 256);
+  Texture missing("gone", {4, 4}, std::string("/nonexistent/gone.png"));
+  LogCapture log;
+  const AtlasRegion oldWhite = atlas.white();
+  const AtlasRegion menu = atlas.regionOf(&make("menu", {256, 256}));
+  EXPECT_EQ(atlas.regionOf(&missing).rect, oldWhite.rect);
+  atlas.beginFrame();
+  atlas.sceneChanged();
+  const AtlasRegion newWhite = atlas.white();
+  EXPECT_NE(newWhite.page, oldWhite.page);
+  for (int frame = 1; frame < TextureAtlas::kLeftBehindFrames; ++frame) {
+    atlas.beginFrame();
+    atlas.white();
+  }
+  EXPECT_TRUE(backend_.deleted.empty());
+  atlas.beginFrame();
+  EXPECT_THAT(backend_.deleted, ::testing::UnorderedElementsAre(oldWhite.page, menu.page));
+  EXPECT_EQ(atlas.white().page, newWhite.page);
+  // A picture that cannot be read is drawn white in the new scene too, and is not tried again.
+  const AtlasRegion stillWhite = atlas.regionOf(&missing);
+  EXPECT_EQ(stillWhite.page, newWhite.page);
+  EXPECT_EQ(stillWhite.rect, newWhite.rect);
+  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(TextureAtlasTest, WithoutFramesCountedPagesAreKept) {

@@ -28,6 +28,11 @@ std::optional<glm::ivec2> ShelfPacker::allocate(glm::ivec2 size) {
   Shelf* best = nullptr;
   for (Shelf& shelf : shelves_)
     if (fits(shelf) && (!best || shelf.height < best->height)) best = &shelf;
+  // In a shelf much taller than the block, the height above it is lost along the block's width
+  // (a sprite frame beside a tall strip): a shelf of its own is opened instead while the page
+  // has room for one.
+  const bool wasteful = best && best->height - (size.y + kGutter) > size.y / 2;
+  if (wasteful && top_ + size.y <= size_.y) best = nullptr;
   if (!best) {
     if (top_ + size.y > size_.y) return std::nullopt;
     shelves_.push_back(Shelf{top_, std::min(size.y + kGutter, size_.y - top_), 0});
@@ -57,6 +62,7 @@ int TextureAtlas::newPage(TextureFilter filter, glm::ivec2 atLeast) {
   glm::ivec2 size = glm::max(glm::ivec2(pageSize_ + kGutter), atLeast);
   Page page{backend_.createPage(size, filter), filter, large(atLeast), ShelfPacker(size)};
   page.lastUsed = frame_;
+  if (page.large) lastLargePageMade_ = frame_;
   auto freeSlot = std::find_if(pages_.begin(), pages_.end(), [](const Page& p) { return !p.id; });
   if (freeSlot == pages_.end())
     freeSlot = pages_.insert(pages_.end(), page);
@@ -89,7 +95,9 @@ void TextureAtlas::beginFrame() {
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
     const Page& page = pages_[i];
     const std::int64_t idle = frame_ - page.lastUsed;
-    if (page.id && i != whitePage_ && idle > (page.open ? kIdleFrames : kLeftBehindFrames))
+    const bool replaced = page.large && page.lastUsed < lastLargePageMade_;
+    if (page.id && i != whitePage_ &&
+        idle > (page.open && !replaced ? kIdleFrames : kLeftBehindFrames))
       release(i);
   }
 }

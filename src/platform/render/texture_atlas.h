@@ -5,14 +5,15 @@
 // starts with a white block, used where a material has no texture. Textures that repeat do so
 // inside their region (the shader wraps), so scrolling offsets work in the atlas too.
 // Pages are given back to the back end when nothing was drawn from them for a while: after
-// kIdleFrames frames (a world look left behind), or after kLeftBehindFrames for a page that only
-// a scene left behind drew from. Their textures are decoded again if they come back (a
-// prefetch() ahead of their return reads them off the main thread). Frames are counted by
-// beginFrame(), which the render system calls every drawn frame; without it pages are kept for
-// the atlas's life. So that a scene's pages do go idle as a whole, sceneChanged() closes every
-// page to new textures until something in it is drawn again: the next scene's textures do not
-// fill the holes of pages only the last one drew from. A region is valid for the frame it was
-// asked for: a page drawn from in a frame is never given back in that frame.
+// kIdleFrames frames, or after kLeftBehindFrames for a page that only a scene left behind drew
+// from or a page of large textures that a newer one replaced (a world look left behind). Their
+// textures are decoded again if they come back (a prefetch() ahead of their return reads them off
+// the main thread). Frames are counted by beginFrame(), which the render system calls every drawn
+// frame; without it pages are kept for the atlas's life. So that a scene's pages do go idle as a
+// whole, sceneChanged() closes every page to new textures until something in it is drawn again: the
+// next scene's textures do not fill the holes of pages only the last one drew from. A region is
+// valid for the frame it was asked for: a page drawn from in a frame is never given back in that
+// frame.
 #include <future>
 #include <glm/glm.hpp>
 #include <optional>
@@ -61,7 +62,8 @@ class TextureAtlas {
 
   static constexpr int kIdleFrames = 600;
   // A page closed by a scene change and not drawn from since goes sooner: the scene that drew
-  // from it is gone, and the next one's pictures would otherwise pile up on top of it.
+  // from it is gone, and the next one's pictures would otherwise pile up on top of it. So does a
+  // page of large textures once a newer one was made (the next world look came in).
   static constexpr int kLeftBehindFrames = 60;
 
   explicit TextureAtlas(RenderBackend& backend, int pageSize = kDefaultPageSize);
@@ -156,6 +158,7 @@ class TextureAtlas {
   // could not decode (the error, reported by the first draw), so that they are not tried again.
   std::unordered_map<std::string, Decoded> unreadable_;
   std::int64_t frame_ = 0;
+  std::int64_t lastLargePageMade_ = -1;  // frame_ then
   int uploads_ = 0, decodedOnDraw_ = 0;
 };
 

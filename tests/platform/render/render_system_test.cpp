@@ -166,24 +166,25 @@ class RenderSystemPages : public ::testing::Test {
   std::vector<GameObject*> pictures_;
 };
 
-TEST_F(RenderSystemPages, APictureLongUndrawnGivesItsPageBackAndIsUploadedAgainOnItsReturn) {
+TEST_F(RenderSystemPages, ABackdropReplacedByAnotherGivesItsPageBackAndIsUploadedAgainOnItsReturn) {
   // World looks take turns: one shows at a time, so the pages of those left behind are freed
-  // instead of every look ever shown staying resident.
-  GameObject &first = picture("first"), &second = picture("second"), &third = picture("third");
+  // instead of every look ever shown staying resident. A backdrop merely hidden a while (with
+  // none drawn in its place) keeps its page for longer.
+  GameObject &first = picture("first"), &second = picture("second");
+  GameObject& small = picture("small", {64, 64});
   show(first, 1);
   const PageId firstPage = pageDrawn();
-  show(second, TextureAtlas::kIdleFrames);
-  EXPECT_TRUE(backend_->deleted.empty());
+  show(small, TextureAtlas::kLeftBehindFrames + 10);
+  EXPECT_TRUE(backend_->deleted.empty()) << "hidden, not replaced";
+  show(second, 1);
   show(second, 1);
   EXPECT_THAT(backend_->deleted, ElementsAre(firstPage));
-  show(third, 1);
-  EXPECT_EQ(render().lastFrame().texturesUploaded, 1);
-  EXPECT_EQ(render().pageMemory().picturePages, 3)
-      << "the white block's, the second's, the third's";
+  EXPECT_EQ(render().pageMemory().picturePages, 2) << "the white block's and the second's";
   show(first, 1);  // back again: uploaded anew, drawn from a page of its own
   EXPECT_EQ(render().lastFrame().texturesUploaded, 1);
   ASSERT_FALSE(backend_->draws.empty());
   EXPECT_EQ(backend_->draws.back().quadCount, 1);
+  EXPECT_EQ(render().pageMemory().picturePages, 3);
 }
 
 TEST_F(RenderSystemPages, TheLastScenesPagesTakeNoTexturesOfTheNextAndGoIdleAsAWhole) {

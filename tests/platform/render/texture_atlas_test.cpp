@@ -70,6 +70,25 @@ TEST(ShelfPacker, FillsThePageEdgeToEdgeButKeepsGuttersBetweenRegions) {
   }
 }
 
+TEST(ShelfPacker, AMuchShorterBlockTakesAShelfOfItsOwnWhileThePageHasRoom) {
+  // After a 128x200 block (a shelf of 202 rows), where the next block goes.
+  struct Case {
+    const char* what;
+    glm::ivec2 page, block, at;
+  };
+  const Case cases[] = {
+      {"much shorter: a shelf of its own", {256, 256}, {64, 40}, {0, 202}},
+      {"much shorter, no room for a shelf: beside it", {256, 210}, {64, 40}, {130, 0}},
+      {"a little shorter: beside it", {256, 256}, {64, 150}, {130, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShelfPacker packer(c.page);
+    ASSERT_EQ(packer.allocate({128, 200}), glm::ivec2(0, 0));
+    EXPECT_EQ(packer.allocate(c.block), c.at);
+  }
+}
+
 class TextureAtlasTest : public ::testing::Test {
  protected:
   Texture& make(const char* name, glm::ivec2 size) {

@@ -169,6 +169,7 @@ class Session {
       const FrameTime time = gameFrame(press, release);
       const double ms = time.total;
       session_.push_back(ms);
+      textsDrawnAnew_ += render_->lastFrame().textsRasterised;
       if (pressFrame >= 0 && gameplayFrame < 0 && engine_.scenes().activeSceneName() == "gameplay")
         gameplayFrame = frame;
       // The switch: from the press until the new scene has drawn a few frames of its own (its
@@ -180,6 +181,8 @@ class Session {
       } else if (gameplayFrame >= 0) {
         phase = "gameplay";
         gameplay.push_back(ms);
+        if (gameplay.size() <= kEarlyGameplayFrames)
+          earlyGameplayTexts_ += render_->lastFrame().textsRasterised;
         drawCalls.push_back(render_->lastFrame().drawCalls);
         quads_.push_back(render_->lastFrame().quads);
         const glm::ivec2 screen = engine_.screenSize();
@@ -227,6 +230,9 @@ class Session {
     print("window_picture_pages", pages.picturePages, "pages");
     print("window_picture_pages_mb", pages.pictures / 1048576.0, "MB");
     print("window_text_pages", pages.textPages, "pages");
+    // Texts rasterised: a scale tween that rasterised each size it passed would show here.
+    print("window_texts_drawn_anew", textsDrawnAnew_, "texts");
+    print("window_texts_drawn_anew_first_600_gameplay_frames", earlyGameplayTexts_, "texts");
     print("window_text_pages_mb", pages.text / 1048576.0, "MB");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -240,6 +246,8 @@ class Session {
   std::optional<Clock::time_point> previous_;
   std::vector<double> empty_, gameplay_, switching_, drawCalls_, quads_, shadedScreens_;
   std::vector<double> session_;  // every game frame, from the splash on
+  static constexpr std::size_t kEarlyGameplayFrames = 600;
+  long long textsDrawnAnew_ = 0, earlyGameplayTexts_ = 0;
 };
 
 int run(int argc, char** argv) {

@@ -86,9 +86,8 @@ bool TextCache::placeInCurrentPage(const Image& image, Entry& entry) {
   return true;
 }
 
-const TextCache::Entry* TextCache::lookup(std::string_view text, int linePixels,
-                                          TextAlignment alignment, float lineSpacing) {
-  if (text.empty() || linePixels <= 0) return nullptr;
+void TextCache::makeKey(std::string_view text, int linePixels, TextAlignment alignment,
+                        float lineSpacing) {
   key_.assign(text);
   key_.push_back('\0');
   char tail[sizeof(int) + sizeof(int) + sizeof(float)];
@@ -97,7 +96,52 @@ const TextCache::Entry* TextCache::lookup(std::string_view text, int linePixels,
   std::memcpy(tail + sizeof(int), &align, sizeof(int));
   std::memcpy(tail + 2 * sizeof(int), &lineSpacing, sizeof(float));
   key_.append(tail, sizeof(tail));
+}
 
+void TextCache::setKeyLinePixels(std::string_view text, int linePixels) {
+  std::memcpy(key_.data() + text.size() + 1, &linePixels, sizeof(int));
+}
+
+TextCache::Entry* TextCache::cachedImage() {
+  auto found = entries_.find(std::string_view(key_));
+  if (found == entries_.end() || pages_[found->second.page].retired) return nullptr;
+  found->second.lastUsed = frame_;
+  pages_[found->second.page].lastDrawn = frame_;
+  return &found->second;
+}
+
+namespace {
+// The line height next to `pixels` in the steps the render system asks for (2 px below 32,
+// then 4, 8 and 16), upwards or downwards.
+int nextStep(int pixels, bool up) {
+  int below = up ? pixels : pixels - 1;
+  int step = below < 32 ? 2 : below < 64 ? 4 : below < 128 ? 8 : 16;
+  return up ? pixels + step : pixels - step;
+}
+}  // namespace
+
+const TextCache::Entry* TextCache::lookupResizing(std::string_view text, int linePixels,
+                                                  TextAlignment alignment, float lineSpacing) {
+  if (text.empty() || linePixels <= 0) return nullptr;
+  makeKey(text, linePixels, alignment, lineSpacing);
+  if (const Entry* exact = cachedImage()) return exact;
+  // A string has only a few sizes cached, each under a stepped line height: trying the steps
+  // nearby is a handful of lookups that allocate nothing.
+  for (bool up : {true, false}) {
+    for (int pixels = nextStep(linePixels, up);
+         up ? pixels <= linePixels * kNearRatio : pixels * kNearRatio >= linePixels;
+         pixels = nextStep(pixels, up)) {
+      setKeyLinePixels(text, pixels);
+      if (const Entry* near = cachedImage()) return near;
+    }
+  }
+  return lookup(text, linePixels, alignment, lineSpacing);
+}
+
+const TextCache::Entry* TextCache::lookup(std::string_view text, int linePixels,
+                                          TextAlignment alignment, float lineSpacing) {
+  if (text.empty() || linePixels <= 0) return nullptr;
+  makeKey(text, linePixels, alignment, lineSpacing);
   auto found = entries_.find(std::string_view(key_));
   if (found != entries_.end() && !pages_[found->second.page].retired) {
     found->second.lastUsed = frame_;

@@ -6,7 +6,9 @@
 // into a fresh page as they are next needed, and a retired page is wiped once a whole frame has
 // passed without it being drawn from. Pages hold one byte of coverage a texel. A string too large
 // for a page at the line height asked for is drawn at the largest line height that fits, and scaled
-// up on screen.
+// up on screen. A text whose size is changing from frame to frame (a scale tween) can borrow the
+// image of the same string at a near size, drawn scaled, so that growing or shrinking rasterises
+// a few sizes rather than one a frame.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +29,8 @@ class TextCache {
 
   // The smallest line height a text is drawn at to make it fit a page.
   static constexpr int kMinLinePixels = 6;
+  // How far a borrowed image's line height may be from the one asked for, either way.
+  static constexpr float kNearRatio = 1.25f;
 
   struct Entry {
     AtlasRegion region;
@@ -43,6 +47,11 @@ class TextCache {
   // The string's image, rasterising it on a miss; nullptr when there is nothing to draw.
   const Entry* lookup(std::string_view text, int linePixels, TextAlignment alignment,
                       float lineSpacing);
+  // As lookup(), for a text that is changing size: the image at `linePixels` if there is one,
+  // else the one of the same string nearest in size within kNearRatio (a larger one first, as
+  // drawing smaller blurs less), else a new one rasterised at `linePixels`.
+  const Entry* lookupResizing(std::string_view text, int linePixels, TextAlignment alignment,
+                              float lineSpacing);
 
   // Strings rasterised since the last beginFrame().
   int rasterisedThisFrame() const { return rasterisedThisFrame_; }
@@ -60,6 +69,11 @@ class TextCache {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  // Fills key_ with the string's key; setKeyLinePixels() then rewrites only its line height.
+  void makeKey(std::string_view text, int linePixels, TextAlignment alignment, float lineSpacing);
+  void setKeyLinePixels(std::string_view text, int linePixels);
+  // The cached image under key_, marked as drawn this frame; nullptr if none is drawable.
+  Entry* cachedImage();
   bool placeInCurrentPage(const Image& image, Entry& entry);
   // The line height, at most `linePixels`, at which `text` fits a page; 0 when none does.
   int fittingLinePixels(std::string_view text, int linePixels, float lineSpacing);

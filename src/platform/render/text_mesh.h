@@ -53,6 +53,15 @@ class TextMesh : public Component {
   // The anchor as a fraction of the text box from its lower-left corner ((0,1) is upper left).
   glm::vec2 anchorPivot() const;
 
+  // Drawing's bookkeeping, not a scene field: records the line height the text covers on screen
+  // this frame and says whether it differs from the one recorded the frame before (a text being
+  // scaled, or shown for the first time).
+  bool resizedOnScreen(float linePixels) const {
+    bool resized = linePixels != shownLinePixels_;
+    shownLinePixels_ = linePixels;
+    return resized;
+  }
+
  private:
   std::string text_;
   glm::vec4 color_{1.0f};
@@ -62,6 +71,7 @@ class TextMesh : public Component {
   TextAlignment alignment_ = TextAlignment::Left;
   float lineSpacing_ = 1.0f;
   int sortingOrder_ = 0;
+  mutable float shownLinePixels_ = 0.0f;
 };
 
 }  // namespace qm

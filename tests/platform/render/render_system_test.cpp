@@ -122,6 +122,55 @@ TEST_F(RenderSystemGl, TextIsDrawnAndASteadyFrameRasterisesNothing) {
   EXPECT_EQ(render().lastFrame().textsRasterised, 1);
 }
 
+TEST_F(RenderSystemGl, ATextScaledInRasterisesAFewSizesAndAtRestDrawsAsIfItHadNeverMoved) {
+  addCamera("Main Camera");
+  GameObject& label = engine().world().createObject("Label");
+  TextMesh& text = label.addComponent<TextMesh>();
+  text.setText("Score 8");
+  text.setAnchor(TextAnchor::MiddleCenter);
+  text.setFontSize(40);  // a 4-unit line: 48 px on this screen, at full scale
+  text.setColor({1, 1, 0, 1});
+  auto litWidth = [](const Image& image) {
+    int left = image.size.x, right = -1;
+    for (int y = 0; y < image.size.y; ++y)
+      for (int x = 0; x < image.size.x; ++x) {
+        const std::uint8_t* p = image.pixel(x, y);
+        if (p[0] > 128 && p[1] > 128 && p[2] < 64)
+          left = std::min(left, x), right = std::max(right, x);
+      }
+    return right - left + 1;
+  };
+
+  // Grows from a fifth of its size over 20 frames, easing out as the game's tweens do.
+  constexpr int kFrames = 20;
+  int rasterised = 0;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    const float t = float(frame) / kFrames, eased = 1.0f - (1.0f - t) * (1.0f - t);
+    const float scale = 0.2f + 0.8f * eased;
+    label.transform().setLocalScale(glm::vec3(scale));
+    Image image = drawFrame();
+    rasterised += render().lastFrame().textsRasterised;
+    if (frame == kFrames / 2) {
+      // Mid-way it is drawn from a near size, scaled to the size it has now.
+      glm::ivec2 box(0);
+      TextRasterizer measuring;
+      ASSERT_TRUE(measuring.measure(text.text(), int(std::lround(48 * scale)), 1.0f, box));
+      EXPECT_NEAR(litWidth(image), box.x, 0.1 * box.x);
+    }
+  }
+  EXPECT_LE(rasterised, kFrames / 3);
+  drawFrame();  // held still: its own size from here on
+  const Image rest = drawFrame();
+  EXPECT_EQ(render().lastFrame().textsRasterised, 0);
+
+  // A fresh cache drawing the text at rest from the start draws the same pixels.
+  std::string error;
+  render().setBackend(GlBackend::create(error));
+  const Image fresh = drawFrame();
+  EXPECT_EQ(render().lastFrame().textsRasterised, 1);
+  EXPECT_TRUE(rest.rgba == fresh.rgba) << "the text at rest differs from one that never moved";
+}
+
 // A camera and pictures of a page's worth each (so that each needs a page of its own), drawn
 // through a back end that records what it is asked for.
 class RenderSystemPages : public ::testing::Test {

@@ -36,6 +36,43 @@ TEST_F(TextCacheTest, AStringIsRasterisedOncePerSizeAndReusedAfter) {
   EXPECT_EQ(cache.lookup("", 32, TextAlignment::Left, 1.0f), nullptr);
 }
 
+TEST_F(TextCacheTest, AResizingTextBorrowsTheNearestCachedSizeAndRasterisesPastTheRatio) {
+  // "Best" is cached at 40 and 48 px; a text changing size draws from one of those while it is
+  // close enough, a larger one first, and rasterises its own size only when neither is.
+  cache.beginFrame();
+  const TextCache::Entry* at40 = cache.lookup("Best", 40, TextAlignment::Left, 1.0f);
+  const TextCache::Entry* at48 = cache.lookup("Best", 48, TextAlignment::Left, 1.0f);
+  ASSERT_TRUE(at40 && at48);
+  struct Case {
+    int linePixels;
+    int drawnAt;  // 0: a new raster at linePixels
+  };
+  const Case cases[] = {
+      {40, 40},  // its own size, when cached, whatever is near
+      {44, 48},  // between the two: the larger
+      {52, 48},  // above both: the nearest below
+      {36, 40},  // 40 is within the ratio above it
+      {60, 48},  // 48 is exactly the ratio below it
+      {64, 0},   // both too far below
+      {30, 0},   // both too far above
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linePixels);
+    cache.beginFrame();
+    const TextCache::Entry* entry =
+        cache.lookupResizing("Best", c.linePixels, TextAlignment::Left, 1.0f);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->linePixels, c.drawnAt ? c.drawnAt : c.linePixels);
+    EXPECT_EQ(cache.rasterisedThisFrame(), c.drawnAt ? 0 : 1);
+  }
+  // Other strings, alignments and spacings are not borrowed from.
+  cache.beginFrame();
+  EXPECT_EQ(cache.lookupResizing("Best", 44, TextAlignment::Center, 1.0f)->linePixels, 44);
+  EXPECT_EQ(cache.lookupResizing("Best", 44, TextAlignment::Left, 1.2f)->linePixels, 44);
+  EXPECT_EQ(cache.lookupResizing("Bes", 44, TextAlignment::Left, 1.0f)->linePixels, 44);
+  EXPECT_EQ(cache.rasterisedThisFrame(), 3);
+}
+
 TEST_F(TextCacheTest, TwoLinesAreTallerThanOne) {
   cache.beginFrame();
   const auto* one = cache.lookup("Score", 24, TextAlignment::Left, 1.0f);

@@ -536,12 +536,14 @@ void RenderSystem::emitText(const TextMesh& text, float pixelsPerUnit) {
   float scaleY = glm::length(glm::vec3(m[1]));
   float onScreen = text.lineHeight() * scaleY * pixelsPerUnit;
   if (!(onScreen > 0.5f)) return;  // invisible (or scaled to nothing)
-  // A text at rest is drawn from its own raster; one being scaled borrows a near size.
+  // A text at rest (or shown for the first time) is drawn from its own raster; one being scaled
+  // borrows a near size.
   const int linePixels = quantisedLinePixels(onScreen);
+  const float before = text.swapShownLinePixels(onScreen);
   const TextCache::Entry* entry =
-      text.resizedOnScreen(onScreen)
-          ? texts_->lookupResizing(text.text(), linePixels, text.alignment(), text.lineSpacing())
-          : texts_->lookup(text.text(), linePixels, text.alignment(), text.lineSpacing());
+      before == 0.0f || before == onScreen
+          ? texts_->lookup(text.text(), linePixels, text.alignment(), text.lineSpacing())
+          : texts_->lookupResizing(text.text(), linePixels, text.alignment(), text.lineSpacing());
   if (!entry) return;
   float unitsPerPixel = text.lineHeight() / static_cast<float>(entry->linePixels);
   glm::vec2 size = glm::vec2(entry->region.rect.z, entry->region.rect.w) * unitsPerPixel;

@@ -54,12 +54,12 @@ class TextMesh : public Component {
   glm::vec2 anchorPivot() const;
 
   // Drawing's bookkeeping, not a scene field: records the line height the text covers on screen
-  // this frame and says whether it differs from the one recorded the frame before (a text being
-  // scaled, or shown for the first time).
-  bool resizedOnScreen(float linePixels) const {
-    bool resized = linePixels != shownLinePixels_;
+  // this frame and returns the one recorded when it was last drawn (0 before its first frame),
+  // so that a text being scaled can be told from one at rest.
+  float swapShownLinePixels(float linePixels) const {
+    float before = shownLinePixels_;
     shownLinePixels_ = linePixels;
-    return resized;
+    return before;
   }
 
  private:

@@ -129,7 +129,7 @@ const TextCache::Entry* TextCache::lookupResizing(std::string_view text, int lin
   // nearby is a handful of lookups that allocate nothing.
   for (bool up : {true, false}) {
     for (int pixels = nextStep(linePixels, up);
-         up ? pixels <= linePixels * kNearRatio : pixels * kNearRatio >= linePixels;
+         up ? pixels <= linePixels * kNearLarger : pixels * kNearSmaller >= linePixels;
          pixels = nextStep(pixels, up)) {
       setKeyLinePixels(text, pixels);
       if (const Entry* near = cachedImage()) return near;

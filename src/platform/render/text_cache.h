@@ -29,8 +29,10 @@ class TextCache {
 
   // The smallest line height a text is drawn at to make it fit a page.
   static constexpr int kMinLinePixels = 6;
-  // How far a borrowed image's line height may be from the one asked for, either way.
-  static constexpr float kNearRatio = 1.25f;
+  // How far a borrowed image's line height may be from the one asked for: a larger image drawn
+  // smaller stays sharp down to half its size, a smaller one drawn larger soon blurs.
+  static constexpr float kNearLarger = 2.0f;
+  static constexpr float kNearSmaller = 1.25f;
 
   struct Entry {
     AtlasRegion region;
@@ -48,8 +50,8 @@ class TextCache {
   const Entry* lookup(std::string_view text, int linePixels, TextAlignment alignment,
                       float lineSpacing);
   // As lookup(), for a text that is changing size: the image at `linePixels` if there is one,
-  // else the one of the same string nearest in size within kNearRatio (a larger one first, as
-  // drawing smaller blurs less), else a new one rasterised at `linePixels`.
+  // else the one of the same string nearest in size above it within kNearLarger, else the one
+  // nearest below it within kNearSmaller, else a new one rasterised at `linePixels`.
   const Entry* lookupResizing(std::string_view text, int linePixels, TextAlignment alignment,
                               float lineSpacing);
 

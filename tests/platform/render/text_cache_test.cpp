@@ -51,10 +51,11 @@ TEST_F(TextCacheTest, AResizingTextBorrowsTheNearestCachedSizeAndRasterisesPastT
       {40, 40},  // its own size, when cached, whatever is near
       {44, 48},  // between the two: the larger
       {52, 48},  // above both: the nearest below
-      {36, 40},  // 40 is within the ratio above it
-      {60, 48},  // 48 is exactly the ratio below it
+      {36, 40},  // a larger one, drawn smaller
+      {20, 40},  // down to half its size
+      {60, 48},  // a smaller one, drawn larger: up to 1.25 times its size
       {64, 0},   // both too far below
-      {30, 0},   // both too far above
+      {18, 0},   // both too far above
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.linePixels);

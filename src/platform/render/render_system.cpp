@@ -119,7 +119,6 @@ void RenderSystem::render(Engine& engine) {
     drawnScene_ = scene;
     atlas_->sceneChanged();
   }
-  atlas_->white();  // pages exist before the first draw
   vertices_.clear();
   ops_.clear();
   viewProjections_.clear();

@@ -80,31 +80,6 @@ bool GlBackend::init(std::string& error) {
     error = "no current GL context";
     return false;
   }
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof(log), nullptr, log);
-    error = std::string("shader link failed: ") + log;
-    return false;
-  }
-  viewProjectionLoc_ = glGetUniformLocation(program_, "u_viewProjection");
-  pageSizeLoc_ = glGetUniformLocation(program_, "u_pageSize");
-  pageLoc_ = glGetUniformLocation(program_, "u_page");
-
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -127,6 +102,54 @@ bool GlBackend::init(std::string& error) {
   glBindVertexArray(0);
   ensureIndices(1024);
   return glGetError() == GL_NO_ERROR || (error = "GL error while setting up", false);
+}
+
+// Compiling and linking takes llvmpipe about 9 ms, and the first frame (which start-up is timed
+// to) only clears, so the program is made in the frame after it, or by the first draw if that
+// comes sooner. A failure is logged once and leaves every draw out.
+bool GlBackend::buildProgram() {
+  if (program_) return true;
+  if (programFailed_) return false;
+  std::string error;
+  if (!linkProgram(error)) {
+    programFailed_ = true;
+    logLine("GL back end: " + error);
+    return false;
+  }
+  glUseProgram(program_);
+  glUniform1i(pageLoc_, 0);
+  return true;
+}
+
+bool GlBackend::linkProgram(std::string& error) {
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+  if (!vs) return false;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof(log), nullptr, log);
+    error = std::string("shader link failed: ") + log;
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  viewProjectionLoc_ = glGetUniformLocation(program_, "u_viewProjection");
+  pageSizeLoc_ = glGetUniformLocation(program_, "u_pageSize");
+  pageLoc_ = glGetUniformLocation(program_, "u_page");
+
+  return true;
 }
 
 // A software renderer (llvmpipe) compiles a shader variant the first time a draw meets a new
@@ -243,7 +266,9 @@ void GlBackend::clearPage(PageId page) {
   if (page == 0 || page > pages_.size()) return;
   const PageInfo& info = pages_[page - 1];
   // In bands, so that the block of zeros stays small: a whole page's worth would add its full
-  // size to the peak memory each time a page is made.
+  // size to the peak memory each time a page is made. On llvmpipe this is the small part of a
+  // new page (about a tenth): the storage itself costs the rest, and a clear through a
+  // framebuffer measured slower than the upload.
   constexpr int kBandRows = 32;
   const int rows = std::min(kBandRows, info.size.y);
   std::vector<std::uint8_t> zeros(std::size_t(info.size.x) * rows * bytesPerTexel(info.format), 0);
@@ -278,10 +303,15 @@ void GlBackend::beginFrame(glm::ivec2 size) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   blending_ = true;
-  glUseProgram(program_);
-  glUniform1i(pageLoc_, 0);
   glActiveTexture(GL_TEXTURE0);
-  if (framesBegun_++ > 0) warmUpOneKind();
+  const int frame = framesBegun_++;
+  if (program_) {
+    glUseProgram(program_);
+    glUniform1i(pageLoc_, 0);
+    warmUpOneKind();
+  } else if (frame > 0) {
+    buildProgram();  // a frame of its own, ahead of the warm-up
+  }
 }
 
 void GlBackend::clear(glm::vec4 color) {
@@ -301,7 +331,7 @@ void GlBackend::uploadVertices(std::span<const SpriteVertex> vertices) {
 
 void GlBackend::drawQuads(const glm::mat4& viewProjection, PageId page, int firstQuad,
                           int quadCount, bool opaque) {
-  if (quadCount <= 0 || page == 0 || page > pages_.size()) return;
+  if (quadCount <= 0 || page == 0 || page > pages_.size() || !buildProgram()) return;
   // Without blending the renderer need not read what is under the quads, and llvmpipe drops
   // the earlier work on every tile an opaque quad covers whole.
   if (opaque == blending_) {

@@ -37,6 +37,8 @@ class GlBackend final : public RenderBackend {
   GlBackend() = default;
   bool init(std::string& error);
   void ensureIndices(int quads);
+  bool buildProgram();
+  bool linkProgram(std::string& error);
   void warmUpOneKind();
 
   struct PageInfo {
@@ -46,6 +48,7 @@ class GlBackend final : public RenderBackend {
   };
   std::vector<PageInfo> pages_;  // PageId - 1; texture 0 where a page was deleted
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  bool programFailed_ = false;
   int viewProjectionLoc_ = -1, pageSizeLoc_ = -1, pageLoc_ = -1;
   int indexedQuads_ = 0;
   std::size_t vboBytes_ = 0;

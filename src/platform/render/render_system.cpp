@@ -119,7 +119,6 @@ void RenderSystem::render(Engine& engine) {
     drawnScene_ = scene;
     atlas_->sceneChanged();
   }
-  atlas_->white();  // pages exist before the first draw
   vertices_.clear();
   ops_.clear();
   viewProjections_.clear();
@@ -418,6 +417,9 @@ void RenderSystem::emitQuad(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs
 
 void RenderSystem::emitRenderer(const Renderer& renderer) {
   const Material& material = *renderer.drawnMaterial();
+  // A faded-out sprite draws nothing, so its picture need not be placed yet (the splash's first
+  // frame shows only its background while the logo fades in).
+  if (toBytes(material.color()) == glm::u8vec4(0)) return;
   const Texture* texture = material.mainTexture();
   glm::vec2 scale = material.mainTextureScale(), offset = material.mainTextureOffset();
   // The part of the unit quad to draw: where the texture has content (the rest would blend

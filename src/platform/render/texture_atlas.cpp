@@ -221,6 +221,7 @@ AtlasRegion TextureAtlas::store(ObjectId texture, const Texture* named, Decoded&
     undecodable_.insert(texture);
     return white();
   }
+  white();  // read-ahead uploads come here too: the white block still goes first
   Placed placed = placeInPages(decoded.premultiplied, filter);
   placed.coverage = std::move(decoded.coverage);
   ++uploads_;

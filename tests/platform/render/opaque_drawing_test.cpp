@@ -114,6 +114,20 @@ TEST_F(OpaqueDrawing, QuadsWithNothingToShowAreLeftOutAndBatchesFollowTheBlend) 
   EXPECT_EQ(backend_->draws[2].firstQuad, 2);
 }
 
+TEST_F(OpaqueDrawing, AFadedOutSpriteMakesNoPageUntilItShows) {
+  // A splash's first frame: only the clear, while its logo is still fully transparent.
+  Renderer& logo = quad("Logo", {1, 1, 1, 0}, texture("logo", 255), {0, 0, 0});
+  frame();
+  EXPECT_TRUE(backend_->pageSizes.empty());
+  EXPECT_EQ(backend_->updates, 0);
+  EXPECT_EQ(backend_->frameClears, 1);
+
+  logo.sharedMaterial()->setColor({1, 1, 1, 0.5f});
+  frame();
+  EXPECT_EQ(counts().texturesUploaded, 1);
+  ASSERT_EQ(backend_->draws.size(), 1u);
+}
+
 TEST_F(OpaqueDrawing, ClearIsLeftOutOnlyWhenAnOpaqueQuadHidesAllOfItFirst) {
   Texture* solid = texture("solid", 255);
   Texture* holes = texture("holes", 0);

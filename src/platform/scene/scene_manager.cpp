@@ -98,7 +98,7 @@ void SceneManager::preloadScene(std::string name, PreloadPictures pictures) {
   if (preload_ && preload_->file == file) return;
   if (preload_ && preload_->parsing.valid())
     droppedPreloads_.push_back(std::move(preload_->parsing));
-  preload_.emplace();
+  preload_ = Preload{};
   preload_->file = file;
   preload_->pictures = pictures;
   preload_->parsing =

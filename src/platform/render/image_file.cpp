@@ -9,6 +9,8 @@
 
 namespace qm {
 
+void releaseDecoderThreadState() { SDL_TLSCleanup(); }
+
 bool readImageFile(const std::string& path, Image& out, std::string& error) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {

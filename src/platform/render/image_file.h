@@ -18,6 +18,10 @@ struct Image {
 
 // Decodes a PNG (or any format SDL_image reads); false with `error` set when it cannot.
 bool readImageFile(const std::string& path, Image& out, std::string& error);
+// Frees what the decoder keeps for the calling thread (SDL's error text after a failed read),
+// which a thread SDL did not start would otherwise leave behind when it ends. Only for such
+// threads, at the end of their work: on the main thread it would drop SDL's own state too.
+void releaseDecoderThreadState();
 // Writes a PNG; false with `error` set when it cannot.
 bool writePngFile(const std::string& path, const Image& image, std::string& error);
 

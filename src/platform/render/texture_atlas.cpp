@@ -167,10 +167,14 @@ void TextureAtlas::prefetch(const Texture* texture) {
     return;
   }
   try {
-    decoding_.emplace(
-        texture->path(),
-        Pending{startBackground([path = texture->path()] { return decodeFile(path); }),
-                texture->id(), texture->filterMode()});
+    // A thread of its own ends with the work, so it gives back what the decoder kept for it.
+    auto decode = [path = texture->path()] {
+      Decoded decoded = decodeFile(path);
+      if (backgroundThreadsAvailable()) releaseDecoderThreadState();
+      return decoded;
+    };
+    decoding_.emplace(texture->path(), Pending{startBackground(std::move(decode)), texture->id(),
+                                               texture->filterMode()});
   } catch (const std::system_error&) {
     // No thread to be had: the picture is read on its first draw, as without the hint.
   }

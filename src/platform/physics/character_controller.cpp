@@ -199,6 +199,7 @@ CollisionFlags CharacterController::move(glm::vec3 motion) {
 
   glm::vec3 displacement(offset, motion.z);
   t.setPosition(start + displacement);
+  notePathMoved(start, t.position());
   flags_ = flags;
   grounded_ = hasFlag(flags, CollisionFlags::Below);
   float dt = Time::deltaTime();

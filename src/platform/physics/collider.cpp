@@ -25,6 +25,14 @@ void Collider::shapeEdited() {
   if (world_) world_->shapeEdited();
 }
 
+void Collider::notePathMoved(glm::vec3 from, glm::vec3 to) {
+  // A move that does not start where the last one ended follows a jump of the object (set by
+  // other code): the path starts over, since nothing travelled the gap.
+  if (!hasPath_ || from != pathTo_) pathFrom_ = from;
+  pathTo_ = to;
+  hasPath_ = true;
+}
+
 bool Collider::refresh() {
   // A sync checks every collider: go straight to the stamp, without the out-of-line lookup.
   std::uint64_t stamp = gameObject().transform().changeCount();

@@ -42,6 +42,9 @@ class Collider : public Component {
   // Shapes call this when a field of theirs that the outline depends on changes: the outline is
   // built again before the next query.
   void shapeEdited();
+  // A character controller's move reports where it went (world positions of its object), so
+  // that the next contact pass can meet the triggers a long frame's step crossed.
+  void notePathMoved(glm::vec3 from, glm::vec3 to);
 
   // The world this collider is registered with while it is live, else null.
   PhysicsWorld* physicsWorld() const { return world_; }
@@ -63,6 +66,10 @@ class Collider : public Component {
   bool hasController_ = false;
   glm::vec2 fatMin_{0.0f};  // the box the tree holds for it, a little larger than the outline
   glm::vec2 fatMax_{0.0f};
+  // The moves since the last contact pass: from where the first began to where the last ended.
+  glm::vec3 pathFrom_{0.0f};
+  glm::vec3 pathTo_{0.0f};
+  bool hasPath_ = false;
 };
 
 }  // namespace qm

@@ -51,6 +51,16 @@ bool boundsTouch(const Footprint& a, const Footprint& b) {
          b.boundsMin.y <= a.boundsMax.y + kTouchMargin;
 }
 
+// The outline moved by `by` in the x-y plane.
+Footprint shifted(const Footprint& f, glm::vec2 by) {
+  Footprint out = f;
+  out.origin += by;
+  for (int i = 0; i < f.count; ++i) out.points[i] += by;
+  out.boundsMin += by;
+  out.boundsMax += by;
+  return out;
+}
+
 bool onLayer(int layer, int layerMask) {
   return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
 }
@@ -151,6 +161,7 @@ void PhysicsWorld::add(Collider& collider) {
   collider.treeId_ =
       state_->tree.CreateProxy(toAabb(collider.fatMin_, collider.fatMax_), &collider);
   collider.slot_ = static_cast<int>(state_->colliders.size());
+  collider.hasPath_ = false;
   state_->colliders.push_back(&collider);
   refreshBodyFlags(collider.gameObject());
 }
@@ -351,6 +362,11 @@ void PhysicsWorld::findOverlaps() {
       s.current.push_back(Contact{keyOf(*a, *b), a, b, kind});
     }
   }
+  for (Collider* mover : s.colliders) {
+    if (!mover->hasPath_) continue;
+    addCrossedTriggers(*mover);
+    mover->hasPath_ = false;
+  }
   std::sort(s.current.begin(), s.current.end(),
             [](const Contact& x, const Contact& y) { return x.key < y.key; });
 
@@ -371,6 +387,43 @@ void PhysicsWorld::findOverlaps() {
   s.current.erase(s.current.begin() + static_cast<std::ptrdiff_t>(kept), s.current.end());
   s.previous.clear();
   for (const Contact& contact : s.current) s.previous.push_back(contact.key);
+}
+
+void PhysicsWorld::addCrossedTriggers(Collider& mover) {
+  State& s = *state_;
+  // Moved by other code since its last move: where it is now was not reached along the path.
+  if (mover.transform().position() != mover.pathTo_) return;
+  const Footprint& end = mover.footprint_;
+  glm::vec2 travel(mover.pathTo_ - mover.pathFrom_);
+  // Outlines half the mover's narrower side apart leave no gap along the path that a collider,
+  // however thin, could lie in unseen. A step that short was never a gap at all: an ordinary
+  // frame's move ends here.
+  glm::vec2 size = end.boundsMax - end.boundsMin;
+  float spacing = 0.5f * std::min(size.x, size.y);
+  float length = glm::length(travel);
+  if (!(spacing > 0.0f) || length <= spacing) return;
+  int samples = static_cast<int>(std::ceil(length / spacing));
+
+  glm::vec2 margin(kTouchMargin);
+  glm::vec2 low = glm::min(end.boundsMin, end.boundsMin - travel) - margin;
+  glm::vec2 high = glm::max(end.boundsMax, end.boundsMax - travel) + margin;
+  s.found.clear();
+  TreeCollector collector{&s.tree, &s.found};
+  s.tree.Query(&collector, toAabb(low, high));
+  for (Collider* other : s.found) {
+    if (&other->gameObject() == &mover.gameObject()) continue;
+    if (!mover.trigger_ && !other->trigger_) continue;
+    PairKey key = keyOf(mover, *other);
+    bool known = std::any_of(s.current.begin(), s.current.end(),
+                             [&](const Contact& c) { return c.key == key; });
+    if (known) continue;
+    for (int k = 1; k <= samples; ++k) {
+      Footprint at = shifted(end, -travel * (static_cast<float>(k) / samples));
+      if (!boundsTouch(at, other->footprint_) || !shapes::overlap(at, other->footprint_)) continue;
+      s.current.push_back(Contact{key, &mover, other, ContactKind::Trigger});
+      break;
+    }
+  }
 }
 
 void PhysicsWorld::deliverContacts() {

@@ -61,6 +61,9 @@ class PhysicsWorld final : public Subsystem {
   struct State;
   void updateTree(Collider& collider, glm::vec2 displacement);
   void findOverlaps();
+  // Triggers that a long step of a character controller passed through, though the outlines
+  // at its start and end miss them, join this pass's contacts.
+  void addCrossedTriggers(Collider& mover);
   void deliverContacts();
   std::unique_ptr<State> state_;
 };

@@ -268,5 +268,53 @@ TEST_F(ContactsTest, ShapesFollowTheirParents) {
   EXPECT_EQ(events.take(), Events{"trigger:CreateNewBlockTrigger"});
 }
 
+// A long frame moves a runner far in one step; a thin trigger it passed through on the way (a
+// course's start line, the marker that lays the next block) must still be met, but only where
+// the controller really travelled.
+struct StepCase {
+  const char* what;
+  std::vector<float> moves;  // x steps of the controller's moves, all in one frame
+  bool teleportBack;         // the object is put back where it began after the moves
+  const char* expected;      // what the gate's probe gets, or "" for nothing
+};
+
+class LongSteps : public ContactsTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(LongSteps, MeetTheTriggersTheyCrossed) {
+  const StepCase& c = GetParam();
+  BoxCollider& gate = box("Gate", {0, 0, 0}, {0.1f, 4}, true);
+  CharacterController& runner = controller("Runner", {-1.5f, 0, 0});
+  EventProbe& gateEvents = probe(gate);
+  EventProbe& runnerEvents = probe(runner);
+  frames();
+  for (float step : c.moves) runner.move({step, 0, 0});
+  if (c.teleportBack) runner.transform().setPosition({-1.5f, 0, 0});
+  frames(2);
+  Events expected;
+  if (*c.expected) expected.push_back(c.expected);
+  EXPECT_EQ(gateEvents.take(), expected) << c.what;
+  EXPECT_EQ(runnerEvents.take().size(), expected.size()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongSteps,
+    ::testing::Values(StepCase{"one step across", {3.0f}, false, "trigger:Runner"},
+                      StepCase{
+                          "two steps across in one frame", {1.5f, 1.5f}, false, "trigger:Runner"},
+                      StepCase{"a long step short of the gate", {0.8f}, false, ""},
+                      StepCase{"across, then put back by other code", {3.0f}, true, ""}));
+
+TEST_F(ContactsTest, AJumpOfTheObjectIsNoPathThroughWhatLiesBetween) {
+  BoxCollider& gate = box("Gate", {0, 0, 0}, {0.1f, 4}, true);
+  CharacterController& runner = controller("Runner", {-1.5f, 0, 0});
+  EventProbe& gateEvents = probe(gate);
+  frames();
+  runner.transform().setPosition({1.5f, 0, 0});
+  frames();
+  runner.move({0.1f, 0, 0});
+  frames();
+  EXPECT_EQ(gateEvents.take(), Events{});
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -27,9 +27,13 @@ async function waitFor(what, probe, seconds = 30) {
   throw new Error(`timed out waiting for ${what} (last: ${last})`);
 }
 
+// The page last opened, so that a failure can say where the game stood.
+let lastPage = null;
+
 // A page of the game with its console watched: every error is kept for the end.
 async function openGame(browser, url, errors) {
   const page = await browser.newPage();
+  lastPage = page;
   page.on("Runtime.consoleAPICalled", (p) => {
     if (p.type === "error" || p.type === "assert")
       errors.push("console." + p.type + ": " + p.args.map((a) => a.value ?? a.description).join(" "));
@@ -51,21 +55,50 @@ const stored = (state, key) => state.progress?.[key];
 
 const objectNamed = (state, name) => state.objects.find((o) => o.name === name);
 
+// What a failure prints of the game: its scene and clock, and the objects the waits look at.
+async function describeGame(page) {
+  const state = await dump(page);
+  if (!state) return "no game on the page";
+  const shown = ["Player", "TapToStart", "Hud", "JumpButton", "GameOver"].map((name) => {
+    const object = objectNamed(state, name);
+    if (!object) return `${name} absent`;
+    const at = object.position.map((v) => v.toFixed(3)).join(",");
+    return `${name} ${object.activeInHierarchy ? "active" : "inactive"} at ${at}`;
+  });
+  return `scene ${state.scene}, frame ${state.frame}, time ${state.time?.toFixed(2)} ` +
+         `(unscaled ${state.unscaledTime?.toFixed(2)}, scale ${state.timeScale}); ` + shown.join("; ");
+}
+
 function component(state, objectName, type) {
   const object = state.objects.find((o) => o.name === objectName && o.activeInHierarchy !== false);
   return object?.components.find((c) => c.type === type)?.fields;
 }
 
-// The runner has walked in and stands under "tap to start".
+// The runner has walked in and stands under "tap to start": the prompt shows once the runner is
+// idle. Its position alone cannot tell, since on a slow machine no frame may pass between two
+// looks at it.
 async function runnerStanding(page) {
-  const playerX = async () => objectNamed(await dump(page), "Player")?.position[0];
   await waitFor("the runner standing", async () => {
-    const before = await playerX();
-    await sleep(200);
     const state = await dump(page);
-    return state.scene === "gameplay" && objectNamed(state, "TapToStart")?.activeInHierarchy &&
-           before !== undefined && objectNamed(state, "Player").position[0] === before;
-  }, 20);
+    const prompt = objectNamed(state, "TapToStart");
+    return state.scene === "gameplay" && prompt?.activeInHierarchy &&
+           prompt.components.find((c) => c.type === "Renderer")?.enabled &&
+           state.statics.PlayerController.currentState === 0;
+  }, 30);
+}
+
+// Whether the object's screen point stayed the same over a few game frames (not only over some
+// time: a slow machine may draw no frame between two looks).
+async function standsStill(page, name) {
+  const point = () => page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`);
+  const frame = async () => JSON.parse(await page.evaluate("quillmarshInput()")).frame;
+  const before = await point(), from = await frame();
+  if (before === "null") return false;
+  for (let tries = 0; (await frame()) < from + 3; ++tries) {
+    if (tries === 100) return false;  // no frames at all: the caller's wait decides
+    await sleep(50);
+  }
+  return before === (await point());
 }
 
 async function sceneIs(page, name) {
@@ -126,9 +159,9 @@ async function playThrough(browser, server, errors) {
 
   // The first tap skips the splash and lets the sound start.
   await tapAt(page, 420, 200);
-  await waitFor("the menu after the first tap", () => sceneIs(page, "Mainmenu"), 5);
+  await waitFor("the menu after the first tap", () => sceneIs(page, "Mainmenu"), 10);
   const sound = await waitFor("the sound device",
-                              () => page.evaluate("Module.SDL2?.audioContext?.state"), 5);
+                              () => page.evaluate("Module.SDL2?.audioContext?.state"), 10);
   assert.equal(sound, "running");
 
   // The canvas draws at the device's pixel ratio, and a finger lands on the game pixel under it.
@@ -140,7 +173,7 @@ async function playThrough(browser, server, errors) {
     const seen = await waitFor("the touch", async () => {
       const input = JSON.parse(await page.evaluate("quillmarshInput()"));
       return input.touches.length ? input.touches[0] : null;
-    }, 3);
+    }, 10);
     assert.ok(Math.abs(seen.x - x * 3) <= 2 && Math.abs(seen.y - (phone.height - y) * 3) <= 2,
               `a touch at ${x},${y} on the page read as ${seen.x},${seen.y} in the game`);
     await touch(page, "touchEnd", []);
@@ -151,11 +184,11 @@ async function playThrough(browser, server, errors) {
   const two = await waitFor("two touches", async () => {
     const input = JSON.parse(await page.evaluate("quillmarshInput()"));
     return input.touches.length === 2 ? input.touches : null;
-  }, 3);
+  }, 10);
   assert.notEqual(two[0].id, two[1].id);
   await touch(page, "touchEnd", []);
   await sleep(100);
-  await waitFor("the menu still up", () => sceneIs(page, "Mainmenu"), 3);
+  await waitFor("the menu still up", () => sceneIs(page, "Mainmenu"), 10);
 
   const coinsBefore = stored(await dump(page), "TotalCoins") ?? 0;
   await tapObject(page, "PlayBtn");
@@ -169,22 +202,18 @@ async function playThrough(browser, server, errors) {
   await waitFor("the run running", async () => {
     const state = await dump(page);
     return objectNamed(state, "Hud")?.activeInHierarchy;
-  }, 5);
+  }, 10);
   const startX = await playerX();
 
   // Jump: the jump button's release raises the jump, the runner leaves the ground. The HUD
   // slides in when the run starts, so the button is pressed once it stands still.
-  await waitFor("the jump button in place", async () => {
-    const before = await page.evaluate("quillmarshScreenPoint('JumpButton')");
-    await sleep(300);
-    return before !== "null" && before === (await page.evaluate("quillmarshScreenPoint('JumpButton')"));
-  }, 5);
+  await waitFor("the jump button in place", () => standsStill(page, "JumpButton"), 10);
   const groundY = (await dump(page)).objects.find((o) => o.name === "Player").position[1];
   await tapObject(page, "JumpButton");
   await waitFor("the runner in the air", async () => {
     const player = (await dump(page)).objects.find((o) => o.name === "Player");
     return player.position[1] > groundY + 0.5;
-  }, 3);
+  }, 10);
   await sleep(1500);
   const colours = await screenshotColours(page);
   assert.equal(colours.width, phone.width * 3);
@@ -247,18 +276,13 @@ async function openMenu(browser, url, errors) {
   const page = await openGame(browser, url, errors);
   await waitFor("the splash", () => sceneIs(page, "splash"));
   await tapAt(page, 420, 200);
-  await waitFor("the menu", () => sceneIs(page, "Mainmenu"), 5);
+  await waitFor("the menu", () => sceneIs(page, "Mainmenu"), 10);
   return page;
 }
 
 // Presses a button of the menu once it has stopped sliding in.
 async function pressWhenStill(page, name) {
-  await waitFor(`${name} in place`, async () => {
-    const before = await page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`);
-    await sleep(300);
-    return before !== "null" &&
-           before === (await page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`));
-  }, 10);
+  await waitFor(`${name} in place`, () => standsStill(page, name), 10);
   await tapObject(page, name);
 }
 
@@ -267,8 +291,8 @@ async function hiddenTabPauses(browser, server, errors) {
   const page = await openGame(browser, server.url + "index.html?scene=gameplay", errors);
   await runnerStanding(page);
   await tapAt(page, 420, 150);  // starts the run, and lets the sound start
-  await waitFor("the run running", async () => objectNamed(await dump(page), "Hud")?.activeInHierarchy, 5);
-  await waitFor("the sound device", () => page.evaluate("Module.SDL2?.audioContext?.state === 'running'"), 5);
+  await waitFor("the run running", async () => objectNamed(await dump(page), "Hud")?.activeInHierarchy, 10);
+  await waitFor("the sound device", () => page.evaluate("Module.SDL2?.audioContext?.state === 'running'"), 10);
   assert.equal((await dump(page)).timeScale, 1);
 
   const cover = await browser.newPage();
@@ -290,7 +314,7 @@ async function hiddenTabPauses(browser, server, errors) {
     assert.ok(back.frameTime < 0.05, `the first frame back stepped ${back.frameTime} s`);
     assert.equal(back.focused, false, "the first frame back is the one the game hears of the time away in");
   }
-  await waitFor("the player back", async () => JSON.parse(await page.evaluate("quillmarshInput()")).focused, 5);
+  await waitFor("the player back", async () => JSON.parse(await page.evaluate("quillmarshInput()")).focused, 10);
   await sleep(300);
   assert.equal((await dump(page)).timeScale, 0, "the run is paused after the player was away");
   assert.equal(await page.evaluate("Module.SDL2.audioContext.state"), "running");
@@ -307,13 +331,13 @@ async function menuLinksAndExit(browser, server, errors) {
   const opened = await waitFor("a new tab for the store link", async () => {
     const targets = await (await fetch(`http://127.0.0.1:${browser.port}/json/list`)).json();
     return targets.length > before ? targets : null;
-  }, 5);
+  }, 10);
   assert.ok(opened.some((t) => t.type === "page" && /^https?:/.test(t.url) && !t.url.includes("127.0.0.1")),
             "the store link's tab shows the store's address");
   await bringToFront(browser, page);
   assert.equal((await dump(page)).scene, "Mainmenu", "the game stays where it was");
   await pressWhenStill(page, "ExitBtn");
-  await waitFor("the splash after Exit", () => sceneIs(page, "splash"), 5);
+  await waitFor("the splash after Exit", () => sceneIs(page, "splash"), 10);
   page.close();
 }
 
@@ -326,7 +350,7 @@ async function twoTabsShareTheWallet(browser, server, errors) {
   await first.send("Page.reload");
   await waitFor("the splash", () => sceneIs(first, "splash"));
   await tapAt(first, 420, 200);
-  await waitFor("the menu", () => sceneIs(first, "Mainmenu"), 5);
+  await waitFor("the menu", () => sceneIs(first, "Mainmenu"), 10);
   const second = await openMenu(browser, url, errors);
   assert.equal(stored(await dump(second), "TotalCoins"), 5000);
 
@@ -335,7 +359,7 @@ async function twoTabsShareTheWallet(browser, server, errors) {
   const afterShield = await waitFor("the shield bought", async () => {
     const state = await dump(second);
     return stored(state, "ShieldCount") === 1 ? stored(state, "TotalCoins") : null;
-  }, 5);
+  }, 10);
   assert.ok(afterShield < 5000);
 
   await bringToFront(browser, first);
@@ -344,7 +368,7 @@ async function twoTabsShareTheWallet(browser, server, errors) {
   const final = await waitFor("the magnet bought", async () => {
     const state = await dump(first);
     return stored(state, "MagnetCount") >= 1 ? state : null;
-  }, 5);
+  }, 10);
   const magnetPrice = afterShield - stored(final, "TotalCoins");
   assert.ok(magnetPrice > 0, `the magnet cost nothing or the shield's price came back (${afterShield} -> ${stored(final, "TotalCoins")})`);
   assert.equal(stored(final, "ShieldCount"), 1, "the other tab's shield is kept");
@@ -374,7 +398,7 @@ async function safeAreaReachesTheGame(browser, server, errors) {
   const seen = await waitFor("the insets in the game", async () => {
     const input = JSON.parse(await game.evaluate("quillmarshInput()"));
     return input.safeArea.some((v) => v > 0) ? input.safeArea : null;
-  }, 5);
+  }, 10);
   assert.deepEqual(seen, [insets.left * 3, insets.top * 3, insets.right * 3, insets.bottom * 3]);
   game.close();
 }
@@ -413,12 +437,12 @@ async function plainMessages(browser, server) {
   await refusing.send("Page.navigate", { url: server.url + "index.html" });
   await waitFor("the splash", () => sceneIs(refusing, "splash"));
   await tapAt(refusing, 420, 200);
-  await waitFor("the menu", () => sceneIs(refusing, "Mainmenu"), 5);
+  await waitFor("the menu", () => sceneIs(refusing, "Mainmenu"), 10);
   await pressWhenStill(refusing, "StoreBtn");
   await pressWhenStill(refusing, "BuyShieldt");
   const notice = await waitFor("the not-saved notice", () => refusing.evaluate(
       "getComputedStyle(document.getElementById('notice')).display === 'block' && " +
-      "document.getElementById('notice').textContent"), 5);
+      "document.getElementById('notice').textContent"), 10);
   assert.match(notice, /not being saved/);
   const state = await dump(refusing);
   assert.equal(stored(state, "ShieldCount"), 1, "the session plays on with the purchase");
@@ -456,6 +480,7 @@ try {
 } catch (error) {
   failed = true;
   console.error("browser test failed: " + (error.stack || error));
+  if (lastPage) console.error("the game then: " + (await describeGame(lastPage).catch((e) => e)));
   if (errors.length) console.error("console errors:\n  " + errors.join("\n  "));
 } finally {
   await browser.close();

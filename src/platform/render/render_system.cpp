@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/core/background_work.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -159,9 +160,11 @@ void RenderSystem::readAhead(int uploadsBefore) {
   // ahead (prefetch()), so that the frame that first shows them only draws; else it reads the
   // font ahead of the first text.
   if (atlas_->uploads() != uploadsBefore || texts_->rasterisedThisFrame() != 0) return;
-  constexpr int kAheadPerFrame = 4;  // small pictures take tens of microseconds each
+  // Small pictures take tens of microseconds each to upload. Without threads a picture read
+  // ahead is decoded only when it is taken, here, so one a frame keeps the frame short.
+  const int aheadPerFrame = backgroundThreadsAvailable() ? 4 : 1;
   int placed = 0;
-  while (placed < kAheadPerFrame && atlas_->uploadOneReady()) ++placed;
+  while (placed < aheadPerFrame && atlas_->uploadOneReady()) ++placed;
   if (placed == 0) rasterizer_->prepare();
 }
 

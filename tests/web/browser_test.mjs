@@ -65,8 +65,11 @@ async function describeGame(page) {
     const at = object.position.map((v) => v.toFixed(3)).join(",");
     return `${name} ${object.activeInHierarchy ? "active" : "inactive"} at ${at}`;
   });
+  const input = await page.evaluate("quillmarshInput()");
   return `scene ${state.scene}, frame ${state.frame}, time ${state.time?.toFixed(2)} ` +
-         `(unscaled ${state.unscaledTime?.toFixed(2)}, scale ${state.timeScale}); ` + shown.join("; ");
+         `(unscaled ${state.unscaledTime?.toFixed(2)}, scale ${state.timeScale}); ` +
+         `runner state ${state.statics?.PlayerController?.currentState}; ${shown.join("; ")}; ` +
+         `input ${input}`;
 }
 
 function component(state, objectName, type) {
@@ -76,14 +79,15 @@ function component(state, objectName, type) {
 
 // The runner has walked in and stands under "tap to start": the prompt shows once the runner is
 // idle. Its position alone cannot tell, since on a slow machine no frame may pass between two
-// looks at it.
+// looks at it; and until the run's objects have started, the prompt and the runner's state are
+// still what the scene file and the last run left.
 async function runnerStanding(page) {
   await waitFor("the runner standing", async () => {
     const state = await dump(page);
     const prompt = objectNamed(state, "TapToStart");
-    return state.scene === "gameplay" && prompt?.activeInHierarchy &&
-           prompt.components.find((c) => c.type === "Renderer")?.enabled &&
-           state.statics.PlayerController.currentState === 0;
+    const { PlayerController: runner, InGameUIController: hud } = state.statics;
+    return state.scene === "gameplay" && runner.Static && hud.Static && runner.currentState === 0 &&
+           prompt?.activeInHierarchy && prompt.components.find((c) => c.type === "Renderer")?.enabled;
   }, 30);
 }
 

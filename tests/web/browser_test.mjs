@@ -210,13 +210,14 @@ async function playThrough(browser, server, errors) {
   const startX = await playerX();
 
   // Jump: the jump button's release raises the jump, the runner leaves the ground. The HUD
-  // slides in when the run starts, so the button is pressed once it stands still.
+  // slides in when the run starts, so the button is pressed once it stands still. At the longest
+  // step the game takes (a third of a second) the rise shows in one frame only, under half a unit.
   await waitFor("the jump button in place", () => standsStill(page, "JumpButton"), 10);
   const groundY = (await dump(page)).objects.find((o) => o.name === "Player").position[1];
   await tapObject(page, "JumpButton");
   await waitFor("the runner in the air", async () => {
     const player = (await dump(page)).objects.find((o) => o.name === "Player");
-    return player.position[1] > groundY + 0.5;
+    return player.position[1] > groundY + 0.25;
   }, 10);
   await sleep(1500);
   const colours = await screenshotColours(page);

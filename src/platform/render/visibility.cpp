@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
@@ -15,6 +16,9 @@
 namespace qm {
 
 namespace {
+
+constexpr double kLookNow = -std::numeric_limits<double>::infinity();
+constexpr double kRestShare = 0.999;
 
 bool rendersLayer(int cullingMask, int layer) {
   return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u);
@@ -35,7 +39,8 @@ Visibility::Visibility() {
   kinds_.reserve(64);
   views_.reserve(8);
   cameras_.reserve(8);
-  renderers_.reserve(1024);
+  lastViews_.reserve(8);
+  watches_.reserve(1024);
   shown_.reserve(1024);
 }
 
@@ -54,51 +59,113 @@ void Visibility::gather(Engine& engine) {
   if (renderersAt_ != Renderer::liveSetChanges() || camerasAt_ != Camera::liveSetChanges()) {
     renderersAt_ = Renderer::liveSetChanges();
     camerasAt_ = Camera::liveSetChanges();
-    renderers_.clear();
+    watches_.clear();
     cameras_.clear();
     for (const auto& object : engine.world().objects())
       for (const auto& component : object->components()) {
         // Live means enabled on an object active in the hierarchy.
         if (!component->isActiveAndEnabled()) continue;
         Kind kind = kindOf(*component);
-        if (kind == Kind::Renderer)
-          renderers_.push_back(static_cast<Renderer*>(component.get()));
-        else if (kind == Kind::Camera)
+        if (kind == Kind::Renderer) {
+          auto* renderer = static_cast<Renderer*>(component.get());
+          // A new watch looks at once.
+          watches_.push_back(Watch{renderer, &renderer->transform(), 0, 0, false, kLookNow});
+        } else if (kind == Kind::Camera)
           cameras_.push_back(static_cast<const Camera*>(component.get()));
       }
   }
+  std::swap(views_, lastViews_);
   views_.clear();
   for (const Camera* camera : cameras_) {
     const Transform& t = camera->transform();
     views_.push_back(View{camera->viewRect(), t.position(), glm::normalize(t.forward()),
                           camera->nearClipPlane(), camera->farClipPlane(), camera->cullingMask()});
   }
+  trackViews();
 }
 
-bool Visibility::seen(const Renderer& renderer) const {
+void Visibility::trackViews() {
+  // A view that only slid in its own plane changes no renderer's depth test: with the view
+  // straight along z, the depth of a box is its z against the camera's, whatever x and y are.
+  // Only then do the answers of renderers away from the view's edges stand.
+  bool slidOnly = views_.size() == lastViews_.size();
+  double moved = 0.0;
+  for (std::size_t i = 0; slidOnly && i < views_.size(); ++i) {
+    const View& now = views_[i];
+    const View& before = lastViews_[i];
+    slidOnly = now.forward.x == 0.0f && now.forward.y == 0.0f && now.forward == before.forward &&
+               now.position.z == before.position.z && now.nearPlane == before.nearPlane &&
+               now.farPlane == before.farPlane && now.cullingMask == before.cullingMask;
+    for (int axis = 0; axis < 2; ++axis)
+      moved = std::max({moved, std::abs(double(now.rect.min[axis]) - double(before.rect.min[axis])),
+                        std::abs(double(now.rect.max[axis]) - double(before.rect.max[axis]))});
+  }
+  if (slidOnly && std::isfinite(moved)) {
+    drift_ += moved;
+    return;
+  }
+  for (Watch& watch : watches_) watch.restsUntil = kLookNow;
+}
+
+void Visibility::look(Watch& watch) const {
+  const Renderer& renderer = *watch.renderer;
   Bounds bounds = renderer.bounds();
   Rect area{glm::vec2(bounds.min()), glm::vec2(bounds.max())};
-  int layer = renderer.gameObject().layer();
+  watch.stamp = watch.transform->changeCount();
+  watch.layer = renderer.gameObject().layer();
+  // How far every edge of a view may move before some overlaps() below answers otherwise: the
+  // gap to the box while apart, the depth of the overlap while overlapping. The depth tests
+  // stand as long as the views only slide (see trackViews).
+  double rest = std::numeric_limits<double>::infinity();
+  auto apart = [&area](const Rect& r) {
+    return std::max({double(area.min.x) - r.max.x, double(r.min.x) - area.max.x,
+                     double(area.min.y) - r.max.y, double(r.min.y) - area.max.y});
+  };
+  auto overlapDepth = [&area](const Rect& r) {
+    return std::min({double(r.max.x) - area.min.x, double(area.max.x) - r.min.x,
+                     double(r.max.y) - area.min.y, double(area.max.y) - r.min.y});
+  };
+  watch.seen = false;
   for (const View& view : views_) {
-    if (!rendersLayer(view.cullingMask, layer) || !view.rect.overlaps(area)) continue;
+    if (!rendersLayer(view.cullingMask, watch.layer)) continue;
+    if (!view.rect.overlaps(area)) {
+      rest = std::min(rest, apart(view.rect));
+      continue;
+    }
     float depth = glm::dot(bounds.center - view.position, view.forward);
     float spread = glm::dot(bounds.extents, glm::abs(view.forward));
-    if (depth + spread >= view.nearPlane && depth - spread <= view.farPlane) return true;
+    if (depth + spread >= view.nearPlane && depth - spread <= view.farPlane) {
+      // Seen while this view overlaps it, whatever the others do.
+      watch.seen = true;
+      rest = overlapDepth(view.rect);
+      break;
+    }
   }
-  return false;
+  // A little short of the exact room, for the rounding of the sums; NaN (a box or view not
+  // finite) looks again next frame.
+  watch.restsUntil = drift_ + rest * kRestShare;
 }
 
 void Visibility::visibility(Engine& engine) {
   gather(engine);
-  for (Renderer* renderer : renderers_) {
-    bool visible = seen(*renderer);
+  bool hidden = false;
+  for (Watch& watch : watches_) {
+    Renderer* renderer = watch.renderer;
+    if (!(drift_ < watch.restsUntil) || watch.transform->changeCount() != watch.stamp ||
+        renderer->gameObject().layer() != watch.layer)
+      look(watch);
+    bool visible = watch.seen;
     if (visible == renderer->isVisible()) continue;
     if (detail::awaitsStart(renderer->gameObject())) continue;
     renderer->setVisible(visible);
     if (visible) shown_.emplace_back(renderer);
+    hidden = hidden || !visible;
     tell(*renderer, visible);
   }
-  // Renderers that were seen and have been switched off, deactivated or removed since.
+  // Renderers that were seen and have been switched off, deactivated or removed since: only
+  // after some renderer stopped being live, or went unseen and left a stale entry.
+  if (!hidden && shownSweptAt_ == Renderer::liveSetChanges()) return;
+  shownSweptAt_ = Renderer::liveSetChanges();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     Renderer* renderer = shown_[i].get();

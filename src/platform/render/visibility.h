@@ -20,6 +20,7 @@ namespace qm {
 class Camera;
 class Component;
 class Renderer;
+class Transform;
 struct ClassInfo;
 
 class Visibility final : public Subsystem {
@@ -39,22 +40,43 @@ class Visibility final : public Subsystem {
     float farPlane;
     int cullingMask;
   };
+  // A live renderer and the answer of its last look. The answer stands, without a look, while
+  // the renderer's transform and layer stay as they were and the views' edges have drifted less
+  // than `restsUntil` (on the scale of drift_) since: most renderers lie far from every edge.
+  struct Watch {
+    Renderer* renderer;
+    const Transform* transform;
+    std::uint64_t stamp;  // the transform's change count at the look
+    int layer;
+    bool seen;
+    double restsUntil;  // NaN or less than drift_: look again
+  };
   enum class Kind : unsigned char { Other, Renderer, Camera };
   // By the component's registered class, found once per class: far cheaper than a cast.
   Kind kindOf(const Component& component);
   void gather(Engine& engine);
-  bool seen(const Renderer& renderer) const;
+  // Adds how far the views' edges moved since the last frame to drift_, or wakes every watch
+  // when the views changed in a way drift does not describe.
+  void trackViews();
+  // Whether some view sees the renderer (its bounds meet the view's rect, between the near and
+  // far planes), and up to what drift_ that answer stands.
+  void look(Watch& watch) const;
 
   std::vector<std::pair<const ClassInfo*, Kind>> kinds_;
 
-  std::vector<View> views_;
+  std::vector<View> views_, lastViews_;
+  // The total, over frames, of the largest move of any view's edge in each frame.
+  double drift_ = 0.0;
   // The live renderers and cameras in the world's order, walked for again only when some
   // renderer or camera went live or stopped (each one that goes stops being live first).
-  std::vector<Renderer*> renderers_;
+  std::vector<Watch> watches_;
   std::vector<const Camera*> cameras_;
   std::uint64_t renderersAt_ = ~std::uint64_t{0};
   std::uint64_t camerasAt_ = ~std::uint64_t{0};
   std::vector<Ref<Renderer>> shown_;  // renderers flagged visible by this system
+  // Renderer::liveSetChanges() when shown_ was last swept: only a renderer that stops being
+  // live can leave it stale.
+  std::uint64_t shownSweptAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace qm

@@ -131,5 +131,56 @@ TEST_F(VisibilityTest, ScreenPointOfAnObjectGoesThroughTheCameraThatRendersIt) {
   EXPECT_FALSE(engine().screenPointOf(nowhere).has_value());
 }
 
+// Answers of renderers that did not move are kept while the view slides; these follow the view
+// across edges frame by frame, and change what sliding does not describe.
+TEST_F(VisibilityTest, AStillRendererIsSeenTheFrameASlidingViewReachesIt) {
+  Camera& cam = camera();
+  // The view's right edge is at x = 8.888..; the sprite's left edge at 9.5.
+  Renderer& coin = sprite("Coin", {10, 0, 0});
+  Renderer& ahead = sprite("Ahead", {30, 0, 0});
+  EventProbe& events = probe(coin);
+  EventProbe& far = probe(ahead);
+  frames(2);
+  std::vector<int> seenAt, unseenAt;
+  for (int step = 1; step <= 400; ++step) {
+    cam.transform().setPosition({step * 0.01f, 0, -10});
+    frames();
+    for (const std::string& e : events.take()) (e == "visible" ? seenAt : unseenAt).push_back(step);
+  }
+  // Seen from the step where 0.01 * step + 8.888.. first reaches 9.5, and unseen once the left
+  // edge (0.01 * step - 8.888..) passes 10.5: beyond the 400 steps.
+  EXPECT_EQ(seenAt, std::vector<int>{62});
+  EXPECT_TRUE(unseenAt.empty());
+  EXPECT_TRUE(far.take().empty());
+  // Back the other way, a step at a time: unseen the first step the edges part again.
+  for (int step = 400; step >= 0; --step) {
+    cam.transform().setPosition({step * 0.01f, 0, -10});
+    frames();
+    for (const std::string& e : events.take()) (e == "visible" ? seenAt : unseenAt).push_back(step);
+  }
+  EXPECT_EQ(unseenAt, std::vector<int>{61});
+}
+
+TEST_F(VisibilityTest, WhatSlidingDoesNotDescribeIsLookedAtAgain) {
+  Camera& cam = camera();
+  Renderer& coin = sprite("Coin", {0, 0, 0}, 3);
+  EventProbe& events = probe(coin);
+  frames(2);
+  ASSERT_EQ(events.take(), Events{"visible"});
+  // The camera stands still (nothing drifts) while each of these changes the answer.
+  cam.setCullingMask(~(1 << 3));
+  frames();
+  EXPECT_EQ(events.take(), Events{"invisible"});
+  coin.gameObject().setLayer(4);  // no transform change
+  frames();
+  EXPECT_EQ(events.take(), Events{"visible"});
+  cam.transform().setPosition({0, 0, 20});  // past the sprite: it lies behind the camera
+  frames();
+  EXPECT_EQ(events.take(), Events{"invisible"});
+  cam.transform().setPosition({0, 0, -10});
+  frames();
+  EXPECT_EQ(events.take(), Events{"visible"});
+}
+
 }  // namespace
 }  // namespace qm::test

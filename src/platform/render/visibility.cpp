@@ -36,7 +36,6 @@ void tell(Renderer& renderer, bool visible) {
 }  // namespace
 
 Visibility::Visibility() {
-  kinds_.reserve(64);
   views_.reserve(8);
   cameras_.reserve(8);
   lastViews_.reserve(8);
@@ -45,13 +44,23 @@ Visibility::Visibility() {
 }
 
 Visibility::Kind Visibility::kindOf(const Component& component) {
+  // Open addressing by the class's address: a walk over every component of the world asks this
+  // of each, and a scene has some dozens of classes.
   const ClassInfo* info = &component.classInfo();
-  for (const auto& [known, kind] : kinds_)
-    if (known == info) return kind;
+  std::size_t slot =
+      (reinterpret_cast<std::uintptr_t>(info) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - kKindSlotBits);
+  for (;; slot = (slot + 1) % kinds_.size()) {
+    if (kinds_[slot].first == info) return kinds_[slot].second;
+    if (!kinds_[slot].first) break;
+  }
   Kind kind = dynamic_cast<const Renderer*>(&component) ? Kind::Renderer
               : dynamic_cast<const Camera*>(&component) ? Kind::Camera
                                                         : Kind::Other;
-  kinds_.emplace_back(info, kind);
+  // Kept while the table stays at most half full, so that every lookup ends soon.
+  if (2 * (kindsKnown_ + 1) <= kinds_.size()) {
+    kinds_[slot] = {info, kind};
+    ++kindsKnown_;
+  }
   return kind;
 }
 

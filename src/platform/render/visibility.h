@@ -6,6 +6,7 @@
 // get onBecameVisible or onBecameInvisible (a renderer switched off or deactivated while seen
 // becomes unseen). A change on an object whose behaviours have not started yet waits a frame.
 // It also answers where an object shows on screen, for scripted taps.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -62,7 +63,9 @@ class Visibility final : public Subsystem {
   // far planes), and up to what drift_ that answer stands.
   void look(Watch& watch) const;
 
-  std::vector<std::pair<const ClassInfo*, Kind>> kinds_;
+  static constexpr int kKindSlotBits = 8;
+  std::array<std::pair<const ClassInfo*, Kind>, std::size_t{1} << kKindSlotBits> kinds_{};
+  std::size_t kindsKnown_ = 0;
 
   std::vector<View> views_, lastViews_;
   // The total, over frames, of the largest move of any view's edge in each frame.

@@ -40,6 +40,7 @@ Visibility::Visibility() {
   cameras_.reserve(8);
   lastViews_.reserve(8);
   watches_.reserve(1024);
+  lastWatches_.reserve(1024);
   shown_.reserve(1024);
 }
 
@@ -64,12 +65,28 @@ Visibility::Kind Visibility::kindOf(const Component& component) {
   return kind;
 }
 
+Visibility::Watch Visibility::carriedOver(Renderer& renderer, std::size_t& last) const {
+  // The last list is in the world's order too, and the world never reorders what stays in it:
+  // a renderer that was live then is found at `last` or later, past those that stopped (or went
+  // away: only their ids are safe to look at).
+  for (; last < lastWatches_.size(); ++last) {
+    const Watch& before = lastWatches_[last];
+    if (before.id == renderer.id()) return lastWatches_[last++];
+    auto* stillThere = static_cast<Renderer*>(detail::resolveObject(before.id));
+    if (stillThere && stillThere->isActiveAndEnabled()) break;  // `renderer` is new before it
+  }
+  // A new watch looks at once.
+  return Watch{&renderer, &renderer.transform(), renderer.id(), 0, 0, false, kLookNow};
+}
+
 void Visibility::gather(Engine& engine) {
   if (renderersAt_ != Renderer::liveSetChanges() || camerasAt_ != Camera::liveSetChanges()) {
     renderersAt_ = Renderer::liveSetChanges();
     camerasAt_ = Camera::liveSetChanges();
+    std::swap(watches_, lastWatches_);
     watches_.clear();
     cameras_.clear();
+    std::size_t last = 0;
     for (const auto& object : engine.world().objects())
       for (const auto& component : object->components()) {
         // Live means enabled on an object active in the hierarchy.
@@ -77,8 +94,7 @@ void Visibility::gather(Engine& engine) {
         Kind kind = kindOf(*component);
         if (kind == Kind::Renderer) {
           auto* renderer = static_cast<Renderer*>(component.get());
-          // A new watch looks at once.
-          watches_.push_back(Watch{renderer, &renderer->transform(), 0, 0, false, kLookNow});
+          watches_.push_back(carriedOver(*renderer, last));
         } else if (kind == Kind::Camera)
           cameras_.push_back(static_cast<const Camera*>(component.get()));
       }

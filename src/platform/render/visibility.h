@@ -47,6 +47,7 @@ class Visibility final : public Subsystem {
   struct Watch {
     Renderer* renderer;
     const Transform* transform;
+    ObjectId id;          // the renderer's
     std::uint64_t stamp;  // the transform's change count at the look
     int layer;
     bool seen;
@@ -56,6 +57,8 @@ class Visibility final : public Subsystem {
   // By the component's registered class, found once per class: far cheaper than a cast.
   Kind kindOf(const Component& component);
   void gather(Engine& engine);
+  // The watch of a renderer that was in the last list (taken from there, `last` on), or a new one.
+  Watch carriedOver(Renderer& renderer, std::size_t& last) const;
   // Adds how far the views' edges moved since the last frame to drift_, or wakes every watch
   // when the views changed in a way drift does not describe.
   void trackViews();
@@ -71,8 +74,9 @@ class Visibility final : public Subsystem {
   // The total, over frames, of the largest move of any view's edge in each frame.
   double drift_ = 0.0;
   // The live renderers and cameras in the world's order, walked for again only when some
-  // renderer or camera went live or stopped (each one that goes stops being live first).
-  std::vector<Watch> watches_;
+  // renderer or camera went live or stopped (each one that goes stops being live first). A
+  // renderer that stays keeps its watch.
+  std::vector<Watch> watches_, lastWatches_;
   std::vector<const Camera*> cameras_;
   std::uint64_t renderersAt_ = ~std::uint64_t{0};
   std::uint64_t camerasAt_ = ~std::uint64_t{0};

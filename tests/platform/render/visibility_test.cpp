@@ -182,5 +182,38 @@ TEST_F(VisibilityTest, WhatSlidingDoesNotDescribeIsLookedAtAgain) {
   EXPECT_EQ(events.take(), Events{"visible"});
 }
 
+TEST_F(VisibilityTest, RenderersComingAndGoingLeaveTheOthersTheirOwnAnswers) {
+  Camera& cam = camera();
+  Renderer& gone = sprite("Gone", {0, 0, 0});
+  Renderer& waiting = sprite("Waiting", {12, 0, 0});
+  Renderer& paused = sprite("Paused", {2, 0, 0});
+  EventProbe& waitingEvents = probe(waiting);
+  EventProbe& pausedEvents = probe(paused);
+  frames(2);
+  ASSERT_TRUE(gone.isVisible());
+  ASSERT_EQ(pausedEvents.take(), Events{"visible"});
+  // One goes (its memory free for the next), new ones come on both sides of the view, one is
+  // switched off: the list is made again, and every renderer answers for itself.
+  destroy(gone.gameObject());
+  frames();
+  Renderer& outside = sprite("Outside", {-20, 0, 0});
+  Renderer& inside = sprite("Inside", {-1, 0, 0});
+  EventProbe& outsideEvents = probe(outside);
+  EventProbe& insideEvents = probe(inside);
+  paused.setEnabled(false);
+  frames(2);
+  EXPECT_TRUE(outsideEvents.take().empty());
+  EXPECT_EQ(insideEvents.take(), Events{"visible"});
+  EXPECT_EQ(pausedEvents.take(), Events{"invisible"});
+  paused.setEnabled(true);
+  frames();
+  EXPECT_EQ(pausedEvents.take(), Events{"visible"});
+  // The one that waited all along out of view still sees the view reach it.
+  EXPECT_TRUE(waitingEvents.take().empty());
+  cam.transform().setPosition({3, 0, -10});
+  frames();
+  EXPECT_EQ(waitingEvents.take(), Events{"visible"});
+}
+
 }  // namespace
 }  // namespace qm::test

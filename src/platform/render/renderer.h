@@ -45,13 +45,19 @@ class Renderer : public Component {
   void setVisible(bool visible) { visible_ = visible; }
 
   void copyStateFrom(const Component& original) override;
-  void onEnable() override { ++liveSetChanges_; }
+  void onEnable() override {
+    ++liveSetChanges_;
+    ++liveStarts_;
+  }
   void onDisable() override { ++liveSetChanges_; }
   // Grows whenever any renderer goes live or stops being live (main thread only).
   static std::uint64_t liveSetChanges() { return liveSetChanges_; }
+  // Of those changes, the ones where a renderer went live.
+  static std::uint64_t liveStarts() { return liveStarts_; }
 
  private:
   static inline std::uint64_t liveSetChanges_ = 0;
+  static inline std::uint64_t liveStarts_ = 0;
   mutable Bounds bounds_;
   mutable std::uint64_t boundsStamp_ = ~std::uint64_t{0};  // the transform's change count then
   Ref<Material> sharedMaterial_;

@@ -65,6 +65,61 @@ Visibility::Kind Visibility::kindOf(const Component& component) {
   return kind;
 }
 
+void Visibility::walkAll(World& world) {
+  std::swap(watches_, lastWatches_);
+  watches_.clear();
+  cameras_.clear();
+  std::size_t last = 0;
+  for (const auto& object : world.objects())
+    for (const auto& component : object->components()) {
+      // Live means enabled on an object active in the hierarchy.
+      if (!component->isActiveAndEnabled()) continue;
+      Kind kind = kindOf(*component);
+      if (kind == Kind::Renderer) {
+        auto* renderer = static_cast<Renderer*>(component.get());
+        watches_.push_back(carriedOver(*renderer, last));
+      } else if (kind == Kind::Camera)
+        cameras_.push_back(static_cast<const Camera*>(component.get()));
+    }
+}
+
+bool Visibility::followRenderers(World& world) {
+  // The world keeps its order and adds at the end: the objects made since the last look at the
+  // list are those after the newest of the then newest objects that is still there.
+  const auto& objects = world.objects();
+  std::size_t from = objects.size();
+  auto recalled = [this](ObjectId id) {
+    return std::find(newest_.begin(), newest_.begin() + newestCount_, id) !=
+           newest_.begin() + newestCount_;
+  };
+  while (from > 0 && !recalled(objects[from - 1]->id())) --from;
+  if (from == 0) return false;
+  // Every renderer that went live is on one of them and live still, or the whole world is
+  // walked: one on an older object must go to its place in the order.
+  std::uint64_t started = Renderer::liveStarts() - startsAt_;
+  std::uint64_t found = 0;
+  auto eachNewRenderer = [&](auto&& fn) {
+    for (std::size_t i = from; i < objects.size(); ++i)
+      for (const auto& component : objects[i]->components())
+        if (component->isActiveAndEnabled() && kindOf(*component) == Kind::Renderer)
+          fn(*static_cast<Renderer*>(component.get()));
+  };
+  eachNewRenderer([&found](Renderer&) { ++found; });
+  if (found != started) return false;
+  if (Renderer::liveSetChanges() - renderersAt_ != started)
+    std::erase_if(watches_, [](const Watch& watch) {
+      auto* renderer = static_cast<Renderer*>(detail::resolveObject(watch.id));
+      return !renderer || !renderer->isActiveAndEnabled();
+    });
+  // A new watch looks at once.
+  eachNewRenderer([this](Renderer& renderer) { watches_.push_back(freshWatch(renderer)); });
+  return true;
+}
+
+Visibility::Watch Visibility::freshWatch(Renderer& renderer) {
+  return Watch{&renderer, &renderer.transform(), renderer.id(), 0, 0, false, kLookNow};
+}
+
 Visibility::Watch Visibility::carriedOver(Renderer& renderer, std::size_t& last) const {
   // The last list is in the world's order too, and the world never reorders what stays in it:
   // a renderer that was live then is found at `last` or later, past those that stopped (or went
@@ -75,30 +130,23 @@ Visibility::Watch Visibility::carriedOver(Renderer& renderer, std::size_t& last)
     auto* stillThere = static_cast<Renderer*>(detail::resolveObject(before.id));
     if (stillThere && stillThere->isActiveAndEnabled()) break;  // `renderer` is new before it
   }
-  // A new watch looks at once.
-  return Watch{&renderer, &renderer.transform(), renderer.id(), 0, 0, false, kLookNow};
+  return freshWatch(renderer);
 }
 
 void Visibility::gather(Engine& engine) {
-  if (renderersAt_ != Renderer::liveSetChanges() || camerasAt_ != Camera::liveSetChanges()) {
-    renderersAt_ = Renderer::liveSetChanges();
-    camerasAt_ = Camera::liveSetChanges();
-    std::swap(watches_, lastWatches_);
-    watches_.clear();
-    cameras_.clear();
-    std::size_t last = 0;
-    for (const auto& object : engine.world().objects())
-      for (const auto& component : object->components()) {
-        // Live means enabled on an object active in the hierarchy.
-        if (!component->isActiveAndEnabled()) continue;
-        Kind kind = kindOf(*component);
-        if (kind == Kind::Renderer) {
-          auto* renderer = static_cast<Renderer*>(component.get());
-          watches_.push_back(carriedOver(*renderer, last));
-        } else if (kind == Kind::Camera)
-          cameras_.push_back(static_cast<const Camera*>(component.get()));
-      }
-  }
+  World& world = engine.world();
+  bool renderersChanged = renderersAt_ != Renderer::liveSetChanges();
+  if (camerasAt_ != Camera::liveSetChanges() || (renderersChanged && !followRenderers(world)))
+    walkAll(world);
+  renderersAt_ = Renderer::liveSetChanges();
+  startsAt_ = Renderer::liveStarts();
+  camerasAt_ = Camera::liveSetChanges();
+  // The lists now hold every live renderer of the world as it stands: its newest objects mark
+  // where the next look begins.
+  const auto& objects = world.objects();
+  newestCount_ = std::min(objects.size(), newest_.size());
+  for (std::size_t i = 0; i < newestCount_; ++i)
+    newest_[i] = objects[objects.size() - newestCount_ + i]->id();
   std::swap(views_, lastViews_);
   views_.clear();
   for (const Camera* camera : cameras_) {

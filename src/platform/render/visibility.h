@@ -22,6 +22,7 @@ class Camera;
 class Component;
 class Renderer;
 class Transform;
+class World;
 struct ClassInfo;
 
 class Visibility final : public Subsystem {
@@ -56,7 +57,13 @@ class Visibility final : public Subsystem {
   enum class Kind : unsigned char { Other, Renderer, Camera };
   // By the component's registered class, found once per class: far cheaper than a cast.
   Kind kindOf(const Component& component);
+  // Brings the lists of live renderers and cameras and the views up to date.
   void gather(Engine& engine);
+  void walkAll(World& world);
+  // Takes renderers that stopped off the list and adds those that went live, when all of them
+  // are on objects made since the last look; false (nothing changed) when that cannot be told.
+  bool followRenderers(World& world);
+  static Watch freshWatch(Renderer& renderer);
   // The watch of a renderer that was in the last list (taken from there, `last` on), or a new one.
   Watch carriedOver(Renderer& renderer, std::size_t& last) const;
   // Adds how far the views' edges moved since the last frame to drift_, or wakes every watch
@@ -79,6 +86,10 @@ class Visibility final : public Subsystem {
   std::vector<Watch> watches_, lastWatches_;
   std::vector<const Camera*> cameras_;
   std::uint64_t renderersAt_ = ~std::uint64_t{0};
+  std::uint64_t startsAt_ = 0;
+  // The ids of the world's newest objects at the last look.
+  std::array<ObjectId, 8> newest_{};
+  std::size_t newestCount_ = 0;
   std::uint64_t camerasAt_ = ~std::uint64_t{0};
   std::vector<Ref<Renderer>> shown_;  // renderers flagged visible by this system
   // Renderer::liveSetChanges() when shown_ was last swept: only a renderer that stops being

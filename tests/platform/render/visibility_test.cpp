@@ -11,6 +11,14 @@ namespace {
 
 using Events = std::vector<std::string>;
 
+// Writes its object's name to one list shared by all, so that the order of the calls shows.
+class Announcer : public Behaviour {
+  QM_CLASS(Announcer)
+ public:
+  static inline std::vector<std::string> seen;
+  void onBecameVisible() override { seen.push_back(gameObject().name()); }
+};
+
 // Headless like every test: visibility comes from camera geometry alone.
 class VisibilityTest : public PhysicsTest {
  protected:
@@ -213,6 +221,28 @@ TEST_F(VisibilityTest, RenderersComingAndGoingLeaveTheOthersTheirOwnAnswers) {
   cam.transform().setPosition({3, 0, -10});
   frames();
   EXPECT_EQ(waitingEvents.take(), Events{"visible"});
+}
+
+TEST_F(VisibilityTest, RenderersThatGoLiveTogetherAreToldInTheWorldsOrder) {
+  camera();
+  Announcer::seen.clear();
+  Renderer& old = sprite("Old", {1, 0, 0});
+  old.gameObject().addComponent<Announcer>();
+  old.setEnabled(false);
+  frames(2);
+  // One made now and one of the oldest switched back on: the old one comes first in the world.
+  Renderer& made = sprite("Made", {-1, 0, 0});
+  made.gameObject().addComponent<Announcer>();
+  old.setEnabled(true);
+  frames(2);
+  EXPECT_EQ(Announcer::seen, (Events{"Old", "Made"}));
+  // Only new ones, and one going at the same time: the new ones in the order they were made.
+  Announcer::seen.clear();
+  destroy(made.gameObject());
+  for (const char* name : {"First", "Second"})
+    sprite(name, {0, 1, 0}).gameObject().addComponent<Announcer>();
+  frames(2);
+  EXPECT_EQ(Announcer::seen, (Events{"First", "Second"}));
 }
 
 }  // namespace

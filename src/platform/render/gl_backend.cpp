@@ -227,6 +227,14 @@ void GlBackend::ensureIndices(int quads) {
 
 namespace {
 GLenum uploadFormat(PageFormat format) { return format == PageFormat::Rgba ? GL_RGBA : GL_RED; }
+
+// WebGL 2 has no texture swizzle: there a coverage page is stored as RGBA, (c, c, c, c) a texel,
+// which the shader samples exactly as a swizzled one-channel page.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSwizzle = false;
+#else
+constexpr bool kSwizzle = true;
+#endif
 }  // namespace
 
 PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter, PageFormat format) {
@@ -238,6 +246,8 @@ PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter, PageFormat f
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, gf);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const bool expandsCoverage = format == PageFormat::Coverage && !kSwizzle;
+  if (expandsCoverage) format = PageFormat::Rgba;
   if (format == PageFormat::Coverage) {
     // One byte a texel, read by the shader as premultiplied white with that coverage.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
@@ -248,7 +258,7 @@ PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter, PageFormat f
   auto slot = std::find_if(pages_.begin(), pages_.end(),
                            [](const PageInfo& page) { return page.texture == 0; });
   if (slot == pages_.end()) slot = pages_.insert(pages_.end(), PageInfo{});
-  *slot = PageInfo{texture, size, format};
+  *slot = PageInfo{texture, size, format, expandsCoverage};
   boundPage_ = 0;
   PageId id = static_cast<PageId>(slot - pages_.begin() + 1);
   clearPage(id);
@@ -284,6 +294,11 @@ void GlBackend::updatePage(PageId page, glm::ivec2 at, glm::ivec2 size,
                            const std::uint8_t* texels) {
   if (page == 0 || page > pages_.size()) return;
   const PageInfo& info = pages_[page - 1];
+  if (info.expandsCoverage) {
+    expandScratch_.resize(std::size_t(size.x) * size.y * 4);
+    for (std::size_t i = 0; i < expandScratch_.size(); ++i) expandScratch_[i] = texels[i / 4];
+    texels = expandScratch_.data();
+  }
   glBindTexture(GL_TEXTURE_2D, info.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, size.x, size.y, uploadFormat(info.format),

@@ -44,7 +44,8 @@ class GlBackend final : public RenderBackend {
   struct PageInfo {
     unsigned texture = 0;
     glm::ivec2 size{0};
-    PageFormat format = PageFormat::Rgba;
+    PageFormat format = PageFormat::Rgba;  // as stored
+    bool expandsCoverage = false;          // a coverage page stored as RGBA (no swizzle)
   };
   std::vector<PageInfo> pages_;  // PageId - 1; texture 0 where a page was deleted
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
@@ -59,6 +60,7 @@ class GlBackend final : public RenderBackend {
   int framesBegun_ = 0;
   int warmedUp_ = 0;  // combinations of state drawn ahead of their first use
   std::vector<std::uint32_t> indexScratch_;
+  std::vector<std::uint8_t> expandScratch_;  // coverage as RGBA, for pages that store it so
 };
 
 }  // namespace qm

@@ -61,8 +61,7 @@ int TextureAtlas::newPage(TextureFilter filter, glm::ivec2 atLeast) {
   // width) fit side by side with the gutter between them.
   glm::ivec2 size = glm::max(glm::ivec2(pageSize_ + kGutter), atLeast);
   Page page{backend_.createPage(size, filter), filter, large(atLeast), ShelfPacker(size)};
-  page.lastUsed = frame_;
-  if (page.large) lastLargePageMade_ = frame_;
+  page.made = page.lastUsed = frame_;
   auto freeSlot = std::find_if(pages_.begin(), pages_.end(), [](const Page& p) { return !p.id; });
   if (freeSlot == pages_.end())
     freeSlot = pages_.insert(pages_.end(), page);
@@ -95,11 +94,16 @@ void TextureAtlas::beginFrame() {
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
     const Page& page = pages_[i];
     const std::int64_t idle = frame_ - page.lastUsed;
-    const bool replaced = page.large && page.lastUsed < lastLargePageMade_;
-    if (page.id && i != whitePage_ &&
-        idle > (page.open && !replaced ? kIdleFrames : kLeftBehindFrames))
-      release(i);
+    if (!page.id || i == whitePage_ || idle <= kLeftBehindFrames) continue;
+    if (idle > kIdleFrames || !page.open || replaced(page)) release(i);
   }
+}
+
+bool TextureAtlas::replaced(const Page& page) const {
+  if (!page.large) return false;
+  return std::any_of(pages_.begin(), pages_.end(), [&](const Page& other) {
+    return other.id && other.large && other.made > page.made && other.lastUsed > page.lastUsed;
+  });
 }
 
 void TextureAtlas::sceneChanged() {

@@ -6,14 +6,15 @@
 // inside their region (the shader wraps), so scrolling offsets work in the atlas too.
 // Pages are given back to the back end when nothing was drawn from them for a while: after
 // kIdleFrames frames, or after kLeftBehindFrames for a page that only a scene left behind drew
-// from or a page of large textures that a newer one replaced (a world look left behind). Their
-// textures are decoded again if they come back (a prefetch() ahead of their return reads them off
-// the main thread). Frames are counted by beginFrame(), which the render system calls every drawn
-// frame; without it pages are kept for the atlas's life. So that a scene's pages do go idle as a
-// whole, sceneChanged() closes every page to new textures until something in it is drawn again: the
-// next scene's textures do not fill the holes of pages only the last one drew from. A region is
-// valid for the frame it was asked for: a page drawn from in a frame is never given back in that
-// frame.
+// from or a page of large textures once a newer one has been drawn from (a world look left
+// behind: the next look's page, read ahead while this one still shows, replaces it when it shows,
+// not when it is made). Their textures are decoded again if they come back (a prefetch() ahead
+// of their return reads them off the main thread). Frames are counted by beginFrame(), which the
+// render system calls every drawn frame; without it pages are kept for the atlas's life. So that
+// a scene's pages do go idle as a whole, sceneChanged() closes every page to new textures until
+// something in it is drawn again: the next scene's textures do not fill the holes of pages only
+// the last one drew from. A region is valid for the frame it was asked for: a page drawn from in
+// a frame is never given back in that frame.
 #include <future>
 #include <glm/glm.hpp>
 #include <optional>
@@ -63,7 +64,7 @@ class TextureAtlas {
   static constexpr int kIdleFrames = 600;
   // A page closed by a scene change and not drawn from since goes sooner: the scene that drew
   // from it is gone, and the next one's pictures would otherwise pile up on top of it. So does a
-  // page of large textures once a newer one was made (the next world look came in).
+  // page of large textures once a newer one is drawn from (the next world look came in).
   static constexpr int kLeftBehindFrames = 60;
 
   explicit TextureAtlas(RenderBackend& backend, int pageSize = kDefaultPageSize);
@@ -108,6 +109,7 @@ class TextureAtlas {
     TextureFilter filter;
     bool large;  // holds textures of half a page or more, and only those
     ShelfPacker packer;
+    std::int64_t made = 0;      // frame_ then
     std::int64_t lastUsed = 0;  // frame_ when last drawn from or written to
     bool open = true;           // takes new textures
   };
@@ -123,6 +125,9 @@ class TextureAtlas {
   // The index of a new page in pages_.
   int newPage(TextureFilter filter, glm::ivec2 atLeast);
   Placed placeInPages(const Image& premultiplied, TextureFilter filter);
+  // A page of large textures that a newer one was drawn from after it: the look it belongs to
+  // was left behind. One read ahead of its look is newer but not drawn yet, and stays.
+  bool replaced(const Page& page) const;
   void release(int page);
 
   RenderBackend& backend_;
@@ -158,7 +163,6 @@ class TextureAtlas {
   // could not decode (the error, reported by the first draw), so that they are not tried again.
   std::unordered_map<std::string, Decoded> unreadable_;
   std::int64_t frame_ = 0;
-  std::int64_t lastLargePageMade_ = -1;  // frame_ then
   int uploads_ = 0, decodedOnDraw_ = 0;
 };
 

@@ -215,6 +215,33 @@ TEST_F(TextureAtlasTest, TheWhiteBlockMovesOnWithTheScenesAndWhatTheLastOneLeftG
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST_F(TextureAtlasTest, ABackdropPlacedAheadOfItsLookReplacesTheShownOneOnlyOnceDrawn) {
+  // The next world look's backdrop is placed while the current one still shows: it waits
+  // unreplaced however long the look change takes, and the current one goes soon after the
+  // next is drawn in its stead.
+  TextureAtlas atlas(backend_, 256);
+  atlas.white();
+  Texture& shown = make("shown", {256, 256});
+  Texture& next = make("next", {256, 256});
+  const PageId shownPage = atlas.regionOf(&shown).page;
+  atlas.beginFrame();
+  const PageId nextPage = atlas.regionOf(&next).page;  // an upload ahead of its look
+  ASSERT_NE(nextPage, shownPage);
+  for (int frame = 0; frame < 2 * TextureAtlas::kLeftBehindFrames; ++frame) {
+    atlas.beginFrame();
+    atlas.regionOf(&shown);
+  }
+  EXPECT_TRUE(backend_.deleted.empty()) << "the look read ahead was given back before it showed";
+  for (int frame = 0; frame < TextureAtlas::kLeftBehindFrames; ++frame) {
+    atlas.beginFrame();
+    atlas.regionOf(&next);
+  }
+  EXPECT_TRUE(backend_.deleted.empty());
+  atlas.beginFrame();
+  EXPECT_THAT(backend_.deleted, ::testing::ElementsAre(shownPage));
+  EXPECT_EQ(atlas.regionOf(&next).page, nextPage);
+}
+
 TEST_F(TextureAtlasTest, WithoutFramesCountedPagesAreKept) {
   TextureAtlas atlas(backend_, 256);
   atlas.regionOf(&make("a", {256, 256}));

@@ -13,6 +13,7 @@ TextCache::TextCache(RenderBackend& backend, TextRasterizer& rasterizer)
 void TextCache::beginFrame() {
   ++frame_;
   rasterisedThisFrame_ = 0;
+  rasterizer_.beginFrame();
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
     Page& page = pages_[i];
     if (!page.retired || page.lastDrawn >= frame_ - 1) continue;

@@ -44,7 +44,7 @@ class TextCache {
 
   TextCache(RenderBackend& backend, TextRasterizer& rasterizer);
 
-  // Call once per frame before lookups.
+  // Call once per frame before lookups; counts the rasteriser's frames too.
   void beginFrame();
   // The string's image, rasterising it on a miss; nullptr when there is nothing to draw.
   const Entry* lookup(std::string_view text, int linePixels, TextAlignment alignment,

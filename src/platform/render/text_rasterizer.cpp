@@ -39,13 +39,29 @@ void TextRasterizer::prepare() {
 }
 
 TextRasterizer::~TextRasterizer() {
-  for (auto& [size, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+  for (auto& [size, open] : fonts_)
+    if (open.font) TTF_CloseFont(open.font);
   if (ttfStarted_) TTF_Quit();
 }
 
+void TextRasterizer::beginFrame() {
+  ++frame_;
+  for (auto open = fonts_.begin(); open != fonts_.end();) {
+    // A size that failed to open stays, so that it is not tried (and reported) again.
+    if (!open->second.font || frame_ - open->second.lastUsed <= kIdleFrames) {
+      ++open;
+      continue;
+    }
+    TTF_CloseFont(open->second.font);
+    open = fonts_.erase(open);
+  }
+}
+
 TTF_Font* TextRasterizer::fontFor(int linePixels) {
-  if (auto found = fonts_.find(linePixels); found != fonts_.end()) return found->second;
+  if (auto found = fonts_.find(linePixels); found != fonts_.end()) {
+    found->second.lastUsed = frame_;
+    return found->second.font;
+  }
   // Point sizes are em heights; a line is taller than the em. Open at the em that gives the
   // wanted line height, measured on the font itself.
   TTF_Font* font = nullptr;
@@ -62,7 +78,7 @@ TTF_Font* TextRasterizer::fontFor(int linePixels) {
     logLine("Cannot open the font " + fontPath_ + ": " + TTF_GetError());
     fontPath_.clear();
   }
-  fonts_.emplace(linePixels, font);
+  fonts_.emplace(linePixels, OpenFont{font, frame_});
   return font;
 }
 

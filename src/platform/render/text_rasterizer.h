@@ -1,9 +1,11 @@
 #pragma once
 // Turns strings into images with SDL2_ttf, in the system's sans-serif font found through
 // fontconfig. Output is white with coverage in alpha, premultiplied, rows bottom to top, so a
-// text's colour is applied as a tint when drawn. Fonts are opened once per size and kept, all
-// from one copy of the font file in memory. The font is looked up on another thread from
-// construction on; its first use waits for it.
+// text's colour is applied as a tint when drawn. Fonts are opened once per size, all from one
+// copy of the font file in memory, and a size is closed again once no text has used it for
+// kIdleFrames drawn frames (counted by beginFrame(); without it sizes are kept): each open size
+// holds its own glyph cache, and a text whose size tweens passes many. The font is looked up on
+// another thread from construction on; its first use waits for it.
 #include <future>
 #include <map>
 #include <string>
@@ -39,6 +41,14 @@ class TextRasterizer {
   // The size in pixels rasterize() gives the same text, without drawing it.
   bool measure(std::string_view text, int linePixels, float lineSpacing, glm::ivec2& size);
 
+  // Long enough that a text shown again after a pause, or tweening back and forth, finds its
+  // sizes still open.
+  static constexpr int kIdleFrames = 300;
+  // Once per drawn frame: closes the sizes nothing measured or drew for kIdleFrames frames.
+  void beginFrame();
+  // Font sizes open now.
+  int openSizes() const { return static_cast<int>(fonts_.size()); }
+
  private:
   TTF_Font* fontFor(int linePixels);
   TTF_Font* openFont(int points);
@@ -52,7 +62,12 @@ class TextRasterizer {
   bool prepared_ = false;
   bool ttfStarted_ = false;
   std::future<std::string> fontSearch_;  // findSystemFont(), until fontPath() takes it
-  std::map<int, TTF_Font*> fonts_;       // by line height in pixels
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // nullptr when it could not be opened
+    std::int64_t lastUsed = 0;
+  };
+  std::map<int, OpenFont> fonts_;  // by line height in pixels
+  std::int64_t frame_ = 0;
 };
 
 // The file of the default sans-serif font, or "" when there is none: fontconfig's choice on the

@@ -62,17 +62,22 @@ TTF_Font* TextRasterizer::fontFor(int linePixels) {
     found->second.lastUsed = frame_;
     return found->second.font;
   }
-  // Point sizes are em heights; a line is taller than the em. Open at the em that gives the
-  // wanted line height, measured on the font itself.
   TTF_Font* font = nullptr;
-  int points = std::max(1, linePixels);
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (font) TTF_CloseFont(font);
-    font = openFont(points);
-    if (!font) break;
-    int skip = TTF_FontLineSkip(font);
-    if (skip <= 0 || std::abs(skip - linePixels) <= 1) break;
-    points = std::max(1, static_cast<int>(std::lround(points * double(linePixels) / skip)));
+  if (auto known = pointsFor_.find(linePixels); known != pointsFor_.end()) {
+    font = openFont(known->second);  // opened before and closed since
+  } else {
+    // Point sizes are em heights; a line is taller than the em. Open at the em that gives the
+    // wanted line height, measured on the font itself.
+    int points = std::max(1, linePixels);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (font) TTF_CloseFont(font);
+      font = openFont(points);
+      if (!font) break;
+      pointsFor_[linePixels] = points;
+      int skip = TTF_FontLineSkip(font);
+      if (skip <= 0 || std::abs(skip - linePixels) <= 1) break;
+      points = std::max(1, static_cast<int>(std::lround(points * double(linePixels) / skip)));
+    }
   }
   if (!font) {
     logLine("Cannot open the font " + fontPath_ + ": " + TTF_GetError());

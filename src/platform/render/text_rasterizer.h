@@ -67,6 +67,9 @@ class TextRasterizer {
     std::int64_t lastUsed = 0;
   };
   std::map<int, OpenFont> fonts_;  // by line height in pixels
+  // The point size each line height was opened at, so that a size closed and needed again is
+  // opened once rather than searched for anew.
+  std::map<int, int> pointsFor_;
   std::int64_t frame_ = 0;
 };
 

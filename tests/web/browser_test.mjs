@@ -2,8 +2,8 @@
 // splash to menu with the first tap (which also lets the sound start), a touch lands on the
 // game pixel under the finger, Play, tap to start, a jump, the run draws the game's colours,
 // the run ends, and after a reload the result is still there; a second tab sees the first's
-// coins; the page's plain messages for missing data and a refusing storage. Any console error
-// fails the test.
+// coins; the page's plain messages for missing data and a refusing storage. Any console error,
+// and any call WebGL refused, fails the test.
 //   node --experimental-websocket tests/web/browser_test.mjs [build-web]
 import { strict as assert } from "node:assert";
 import { resolve } from "node:path";
@@ -41,7 +41,11 @@ async function openGame(browser, url, errors) {
   page.on("Runtime.exceptionThrown", (p) =>
     errors.push("exception: " + (p.exceptionDetails.exception?.description || p.exceptionDetails.text)));
   page.on("Log.entryAdded", (p) => {
-    if (p.entry.level === "error") errors.push("log: " + p.entry.text + " " + (p.entry.url || ""));
+    // WebGL reports a call it refused (a parameter it does not know, say) only as a warning,
+    // and the draw goes on wrong: that counts as an error too.
+    const refusedGl = p.entry.level === "warning" && p.entry.source === "rendering";
+    if (p.entry.level === "error" || refusedGl)
+      errors.push("log: " + p.entry.text + " " + (p.entry.url || ""));
   });
   await page.send("Emulation.setDeviceMetricsOverride", phone);
   await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
@@ -82,13 +86,21 @@ function component(state, objectName, type) {
 // looks at it; and until the run's objects have started, the prompt and the runner's state are
 // still what the scene file and the last run left.
 async function runnerStanding(page) {
-  await waitFor("the runner standing", async () => {
-    const state = await dump(page);
-    const prompt = objectNamed(state, "TapToStart");
-    const { PlayerController: runner, InGameUIController: hud } = state.statics;
-    return state.scene === "gameplay" && runner.Static && hud.Static && runner.currentState === 0 &&
-           prompt?.activeInHierarchy && prompt.components.find((c) => c.type === "Renderer")?.enabled;
-  }, 30);
+  // What the runner did at each look, for the message if it never stands.
+  const seen = [];
+  try {
+    await waitFor("the runner standing", async () => {
+      const state = await dump(page);
+      const prompt = objectNamed(state, "TapToStart");
+      const { PlayerController: runner, InGameUIController: hud } = state.statics;
+      seen.push(`${state.frame}:${objectNamed(state, "Player")?.position[0].toFixed(2)}/${runner.currentState}`);
+      return state.scene === "gameplay" && runner.Static && hud.Static && runner.currentState === 0 &&
+             prompt?.activeInHierarchy && prompt.components.find((c) => c.type === "Renderer")?.enabled;
+    }, 30);
+  } catch (error) {
+    error.message += `; frame:x/state at each look: ${seen.slice(-60).join(" ")}`;
+    throw error;
+  }
 }
 
 // Whether the object's screen point stayed the same over a few game frames (not only over some
@@ -219,14 +231,14 @@ async function playThrough(browser, server, errors) {
     const player = (await dump(page)).objects.find((o) => o.name === "Player");
     return player.position[1] > groundY + 0.25;
   }, 10);
-  await sleep(1500);
+  // The picture is taken while the runner is still up: left alone it soon meets a gap, and on a
+  // slow machine the score card may already cover the run a second later.
   const colours = await screenshotColours(page);
   assert.equal(colours.width, phone.width * 3);
   assert.ok(colours.common >= 6, `the run draws few colours (${colours.common})`);
   assert.ok(colours.red > 0.001 && colours.gold > 0.0005,
             `no hearts or coins in the run's picture (${colours.red}, ${colours.gold})`);
-  const movedX = await playerX();
-  assert.ok(movedX > startX + 3, `the runner did not run (${startX} -> ${movedX})`);
+  await waitFor("the runner running on", async () => (await playerX()) > startX + 3, 10);
 
   // Left alone, the runner meets the course's dangers and the run ends.
   let lastSeen = "";

@@ -25,6 +25,16 @@ using ::testing::UnorderedElementsAre;
 
 using RenderSystemGl = OffscreenRender;
 
+// A yellow text centred on its object, as the HUD's read-outs are.
+TextMesh& addLabel(World& world, const std::string& shown, int fontSize) {
+  TextMesh& text = world.createObject("Label").addComponent<TextMesh>();
+  text.setText(shown);
+  text.setAnchor(TextAnchor::MiddleCenter);
+  text.setFontSize(fontSize);
+  text.setColor({1, 1, 0, 1});
+  return text;
+}
+
 TEST_F(RenderSystemGl, QuadOfAColourShowsWhereTheCameraPutsIt) {
   Camera& camera = addCamera("Main Camera", {0, 0, 1, 1});
   camera.transform().setPosition({3, -1, -10});  // the camera moved: the quad moves on screen
@@ -98,13 +108,8 @@ TEST_F(RenderSystemGl, TextureOffsetScrollsTheMainTextureAndRepeats) {
 
 TEST_F(RenderSystemGl, TextIsDrawnAndASteadyFrameRasterisesNothing) {
   addCamera("Main Camera");
-  GameObject& label = engine().world().createObject("Label");
-  TextMesh& text = label.addComponent<TextMesh>();
-  text.setText("Coins : 12");
-  text.setAnchor(TextAnchor::MiddleCenter);
+  TextMesh& text = addLabel(engine().world(), "Coins : 12", 20);  // a 2-unit line: 24 px here
   text.setCharacterSize(1.0f);
-  text.setFontSize(20);  // a 2-unit line: 24 px on this screen
-  text.setColor({1, 1, 0, 1});
 
   Image image = drawFrame();
   int lit = 0;
@@ -124,12 +129,8 @@ TEST_F(RenderSystemGl, TextIsDrawnAndASteadyFrameRasterisesNothing) {
 
 TEST_F(RenderSystemGl, ATextScaledInRasterisesAFewSizesAndAtRestDrawsAsIfItHadNeverMoved) {
   addCamera("Main Camera");
-  GameObject& label = engine().world().createObject("Label");
-  TextMesh& text = label.addComponent<TextMesh>();
-  text.setText("Score 8");
-  text.setAnchor(TextAnchor::MiddleCenter);
-  text.setFontSize(40);  // a 4-unit line: 48 px on this screen, at full scale
-  text.setColor({1, 1, 0, 1});
+  // A 4-unit line: 48 px on this screen, at full scale.
+  TextMesh& text = addLabel(engine().world(), "Score 8", 40);
   auto litWidth = [](const Image& image) {
     int left = image.size.x, right = -1;
     for (int y = 0; y < image.size.y; ++y)
@@ -147,7 +148,7 @@ TEST_F(RenderSystemGl, ATextScaledInRasterisesAFewSizesAndAtRestDrawsAsIfItHadNe
   for (int frame = 1; frame <= kFrames; ++frame) {
     const float t = float(frame) / kFrames, eased = 1.0f - (1.0f - t) * (1.0f - t);
     const float scale = 0.2f + 0.8f * eased;
-    label.transform().setLocalScale(glm::vec3(scale));
+    text.transform().setLocalScale(glm::vec3(scale));
     Image image = drawFrame();
     rasterised += render().lastFrame().textsRasterised;
     if (frame == kFrames / 2) {
@@ -330,11 +331,7 @@ TEST_F(RenderSystemGlFullHd, TextWiderThanATextPageIsDrawnAtItsFullWidth) {
       {"Distance : 1234", 1.9f},                          // a read-out on a very large screen
   };
   addCamera("Main Camera");
-  GameObject& label = engine().world().createObject("Label");
-  TextMesh& text = label.addComponent<TextMesh>();
-  text.setAnchor(TextAnchor::MiddleCenter);
-  text.setFontSize(10);
-  text.setColor({1, 1, 0, 1});
+  TextMesh& text = addLabel(engine().world(), "", 10);
   TextRasterizer measuring;
   if (!measuring.available()) GTEST_SKIP() << "no system font";
   for (const Case& c : cases) {

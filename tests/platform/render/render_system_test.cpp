@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,22 @@ TextMesh& addLabel(World& world, const std::string& shown, int fontSize) {
   text.setFontSize(fontSize);
   text.setColor({1, 1, 0, 1});
   return text;
+}
+
+// The leftmost and rightmost columns holding a yellow pixel; right is -1 when none does.
+struct Columns {
+  int left = 0, right = -1;
+  int width() const { return right - left + 1; }
+};
+Columns yellowColumns(const Image& image) {
+  Columns found{image.size.x, -1};
+  for (int y = 0; y < image.size.y; ++y)
+    for (int x = 0; x < image.size.x; ++x) {
+      const std::uint8_t* p = image.pixel(x, y);
+      if (p[0] > 128 && p[1] > 128 && p[2] < 64)
+        found.left = std::min(found.left, x), found.right = std::max(found.right, x);
+    }
+  return found;
 }
 
 TEST_F(RenderSystemGl, QuadOfAColourShowsWhereTheCameraPutsIt) {
@@ -131,16 +148,7 @@ TEST_F(RenderSystemGl, ATextScaledInRasterisesAFewSizesAndAtRestDrawsAsIfItHadNe
   addCamera("Main Camera");
   // A 4-unit line: 48 px on this screen, at full scale.
   TextMesh& text = addLabel(engine().world(), "Score 8", 40);
-  auto litWidth = [](const Image& image) {
-    int left = image.size.x, right = -1;
-    for (int y = 0; y < image.size.y; ++y)
-      for (int x = 0; x < image.size.x; ++x) {
-        const std::uint8_t* p = image.pixel(x, y);
-        if (p[0] > 128 && p[1] > 128 && p[2] < 64)
-          left = std::min(left, x), right = std::max(right, x);
-      }
-    return right - left + 1;
-  };
+  auto litWidth = [](const Image& image) { return yellowColumns(image).width(); };
 
   // Grows from a fifth of its size over 20 frames, easing out as the game's tweens do.
   constexpr int kFrames = 20;
@@ -345,17 +353,10 @@ TEST_F(RenderSystemGlFullHd, TextWiderThanATextPageIsDrawnAtItsFullWidth) {
     ASSERT_GT(expected, 1100) << "the case must be wider than a text page";
     ASSERT_LT(expected, 1900) << "the case must fit the screen";
 
-    Image image = drawFrame();
-    int left = image.size.x, right = -1;
-    for (int y = 0; y < image.size.y; ++y)
-      for (int x = 0; x < image.size.x; ++x) {
-        const std::uint8_t* p = image.pixel(x, y);
-        if (p[0] > 128 && p[1] > 128 && p[2] < 64)
-          left = std::min(left, x), right = std::max(right, x);
-      }
-    ASSERT_GE(right, 0) << "no text on the screen";
+    const Columns lit = yellowColumns(drawFrame());
+    ASSERT_GE(lit.right, 0) << "no text on the screen";
     // Side bearings leave a few pixels blank at both ends of the text's box.
-    EXPECT_NEAR(right - left + 1, expected, 0.06 * expected);
+    EXPECT_NEAR(lit.width(), expected, 0.06 * expected);
   }
 }
 

@@ -103,18 +103,20 @@ async function runnerStanding(page) {
   }
 }
 
-// Whether the object's screen point stayed the same over a few game frames (not only over some
-// time: a slow machine may draw no frame between two looks).
+// Whether the object's screen point stayed the same for 300 ms and over at least three game
+// frames (a slow machine may draw no frame between two looks, a fast one many in a moment), with
+// the player with the page: the game takes no presses while it counts the player away.
 async function standsStill(page, name) {
   const point = () => page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`);
-  const frame = async () => JSON.parse(await page.evaluate("quillmarshInput()")).frame;
-  const before = await point(), from = await frame();
+  const input = async () => JSON.parse(await page.evaluate("quillmarshInput()"));
+  const before = await point(), from = (await input()).frame;
   if (before === "null") return false;
-  for (let tries = 0; (await frame()) < from + 3; ++tries) {
+  await sleep(300);
+  for (let tries = 0; (await input()).frame < from + 3; ++tries) {
     if (tries === 100) return false;  // no frames at all: the caller's wait decides
     await sleep(50);
   }
-  return before === (await point());
+  return (await input()).focused && before === (await point());
 }
 
 async function sceneIs(page, name) {

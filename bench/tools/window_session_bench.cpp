@@ -124,6 +124,11 @@ class Session {
     return time;
   }
 
+  double shadedScreens(const RenderSystem::FrameCounts& counts) const {
+    const glm::ivec2 screen = engine_.screenSize();
+    return counts.shadedPixels / std::max(1.0, double(screen.x) * screen.y);
+  }
+
   // One line for a slow frame: where in the session it was and what it did besides drawing.
   void reportLongFrame(const FrameTime& time, long long frame, const char* phase,
                        double gameplayTime) const {
@@ -131,10 +136,10 @@ class Session {
     std::fprintf(stderr,
                  "long frame %.1f ms (engine %.1f ms, present and finish %.1f ms) at frame %lld, "
                  "%s, %.2f s of gameplay (game clock %.2f s): %d texts drawn anew, %d textures "
-                 "uploaded (%d decoded in the frame), %zu objects\n",
+                 "uploaded (%d decoded in the frame), %zu objects, %.2f screens shaded\n",
                  time.total, time.engine, time.total - time.engine, frame, phase, gameplayTime,
                  engine_.clock().time, counts.textsRasterised, counts.texturesUploaded,
-                 counts.texturesDecoded, engine_.world().objects().size());
+                 counts.texturesDecoded, engine_.world().objects().size(), shadedScreens(counts));
   }
 
   void run(double gameplaySeconds, double longFrameMs) {
@@ -185,9 +190,7 @@ class Session {
           earlyGameplayTexts_ += render_->lastFrame().textsRasterised;
         drawCalls.push_back(render_->lastFrame().drawCalls);
         quads_.push_back(render_->lastFrame().quads);
-        const glm::ivec2 screen = engine_.screenSize();
-        shadedScreens_.push_back(render_->lastFrame().shadedPixels /
-                                 std::max(1.0, double(screen.x) * screen.y));
+        shadedScreens_.push_back(shadedScreens(render_->lastFrame()));
         gameplayTime += std::chrono::duration<double>(Clock::now() - began).count();
       }
       if (longFrameMs > 0 && ms > longFrameMs) reportLongFrame(time, frame, phase, gameplayTime);

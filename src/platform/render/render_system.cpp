@@ -78,8 +78,8 @@ RenderSystem::PageMemory RenderSystem::pageMemory() const {
   return memory;
 }
 
-void RenderSystem::prefetch(const Texture* texture) {
-  if (atlas_ && drawing_) atlas_->prefetch(texture);
+void RenderSystem::prefetch(const Texture* texture, ReadAheadFor whom) {
+  if (atlas_ && drawing_) atlas_->prefetch(texture, whom);
 }
 
 void RenderSystem::gather(Engine& engine) {

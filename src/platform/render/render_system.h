@@ -21,6 +21,7 @@
 #include "platform/render/bounds.h"
 #include "platform/render/cover_band.h"
 #include "platform/render/coverage_grid.h"
+#include "platform/render/read_ahead_for.h"
 #include "platform/render/render_backend.h"
 
 namespace qm {
@@ -68,7 +69,7 @@ class RenderSystem final : public Subsystem {
   // A hint that `texture` is about to be drawn for the first time: its file is decoded in the
   // background now instead of in the frame that first shows it. Does nothing when frames are not
   // drawn (headless runs).
-  void prefetch(const Texture* texture);
+  void prefetch(const Texture* texture, ReadAheadFor whom = ReadAheadFor::ThisScene);
   // The same for the pictures of every renderer under `root` (itself included), active or not:
   // a panel about to slide in.
   void prefetchPictures(const GameObject& root);

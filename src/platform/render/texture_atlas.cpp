@@ -56,12 +56,13 @@ bool TextureAtlas::large(glm::ivec2 size) const {
   return 2 * std::int64_t(size.x) * size.y >= std::int64_t(pageSize_) * pageSize_;
 }
 
-int TextureAtlas::newPage(TextureFilter filter, glm::ivec2 atLeast) {
+int TextureAtlas::newPage(TextureFilter filter, glm::ivec2 atLeast, bool nextScene) {
   // One gutter more than the nominal size, so that two textures of half the page's height (or
   // width) fit side by side with the gutter between them.
   glm::ivec2 size = glm::max(glm::ivec2(pageSize_ + kGutter), atLeast);
   Page page{backend_.createPage(size, filter), filter, large(atLeast), ShelfPacker(size)};
   page.made = page.lastUsed = frame_;
+  page.nextScene = nextScene;
   auto freeSlot = std::find_if(pages_.begin(), pages_.end(), [](const Page& p) { return !p.id; });
   if (freeSlot == pages_.end())
     freeSlot = pages_.insert(pages_.end(), page);
@@ -70,7 +71,8 @@ int TextureAtlas::newPage(TextureFilter filter, glm::ivec2 atLeast) {
   return static_cast<int>(freeSlot - pages_.begin());
 }
 
-TextureAtlas::Placed TextureAtlas::placeInPages(const Image& image, TextureFilter filter) {
+TextureAtlas::Placed TextureAtlas::placeInPages(const Image& image, TextureFilter filter,
+                                                bool nextScene) {
   auto write = [&](int index, glm::ivec2 at) {
     Page& page = pages_[index];
     page.lastUsed = frame_;
@@ -81,10 +83,11 @@ TextureAtlas::Placed TextureAtlas::placeInPages(const Image& image, TextureFilte
   const bool largeImage = large(image.size);
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
     const Page& page = pages_[i];
-    if (page.id && page.open && page.filter == filter && page.large == largeImage)
+    if (page.id && page.open && page.filter == filter && page.large == largeImage &&
+        page.nextScene == nextScene)
       if (auto at = pages_[i].packer.allocate(image.size)) return write(i, *at);
   }
-  const int index = newPage(filter, image.size);
+  const int index = newPage(filter, image.size, nextScene);
   glm::ivec2 at = pages_[index].packer.allocate(image.size).value_or(glm::ivec2(0));
   return write(index, at);
 }
@@ -94,7 +97,8 @@ void TextureAtlas::beginFrame() {
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
     const Page& page = pages_[i];
     const std::int64_t idle = frame_ - page.lastUsed;
-    if (!page.id || i == whitePage_ || idle <= kLeftBehindFrames) continue;
+    // What the next scene will show waits for it however long this one lasts.
+    if (!page.id || page.nextScene || i == whitePage_ || idle <= kLeftBehindFrames) continue;
     if (idle > kIdleFrames || !page.open || replaced(page)) release(i);
   }
 }
@@ -107,7 +111,13 @@ bool TextureAtlas::replaced(const Page& page) const {
 }
 
 void TextureAtlas::sceneChanged() {
-  for (Page& page : pages_) page.open = false;
+  for (Page& page : pages_) {
+    // The pages read ahead for this scene are its own from its start; the rest wait to be drawn.
+    page.open = page.nextScene;
+    if (page.nextScene) page.lastUsed = frame_;
+    page.nextScene = false;
+  }
+  for (auto& [path, pending] : decoding_) pending.nextScene = false;
   // The next white() places a new block in a page of the new scene, so that the old one can go
   // with the rest of what the last scene left behind.
   white_.reset();
@@ -159,7 +169,7 @@ TextureAtlas::Decoded TextureAtlas::decodeFile(const std::string& path) {
   return decoded;
 }
 
-void TextureAtlas::prefetch(const Texture* texture) {
+void TextureAtlas::prefetch(const Texture* texture, ReadAheadFor whom) {
   if (!texture || !texture->pixels().empty() || regions_.count(texture->id()) ||
       decoding_.count(texture->path()) || unreadable_.count(texture->path()))
     return;
@@ -177,8 +187,9 @@ void TextureAtlas::prefetch(const Texture* texture) {
       if (backgroundThreadsAvailable()) releaseDecoderThreadState();
       return decoded;
     };
-    decoding_.emplace(texture->path(), Pending{startBackground(std::move(decode)), texture->id(),
-                                               texture->filterMode()});
+    decoding_.emplace(texture->path(),
+                      Pending{startBackground(std::move(decode)), texture->id(),
+                              texture->filterMode(), whom == ReadAheadFor::NextScene});
   } catch (const std::system_error&) {
     // No thread to be had: the picture is read on its first draw, as without the hint.
   }
@@ -222,7 +233,7 @@ AtlasRegion TextureAtlas::regionOf(const Texture* texture) {
 }
 
 AtlasRegion TextureAtlas::store(ObjectId texture, const Texture* named, Decoded& decoded,
-                                TextureFilter filter) {
+                                TextureFilter filter, bool nextScene) {
   if (!decoded.ok) {
     if (named && named->pixels().empty())
       logLine("Cannot decode " + named->path() + ": " + decoded.error);
@@ -230,7 +241,7 @@ AtlasRegion TextureAtlas::store(ObjectId texture, const Texture* named, Decoded&
     return white();
   }
   white();  // read-ahead uploads come here too: the white block still goes first
-  Placed placed = placeInPages(decoded.premultiplied, filter);
+  Placed placed = placeInPages(decoded.premultiplied, filter, nextScene);
   placed.coverage = std::move(decoded.coverage);
   ++uploads_;
   return regions_.emplace(texture, std::move(placed)).first->second.region;
@@ -249,6 +260,7 @@ bool TextureAtlas::uploadOneReady() {
     Decoded decoded = pending->second.result.get();
     const ObjectId texture = pending->second.texture;
     const TextureFilter filter = pending->second.filter;
+    const bool nextScene = pending->second.nextScene;
     const std::string path = pending->first;
     decoding_.erase(pending);
     if (!decoded.ok) {
@@ -257,7 +269,7 @@ bool TextureAtlas::uploadOneReady() {
       return false;
     }
     if (regions_.count(texture)) return false;
-    store(texture, nullptr, decoded, filter);
+    store(texture, nullptr, decoded, filter, nextScene);
     return true;
   }
   return false;

@@ -13,8 +13,11 @@
 // render system calls every drawn frame; without it pages are kept for the atlas's life. So that
 // a scene's pages do go idle as a whole, sceneChanged() closes every page to new textures until
 // something in it is drawn again: the next scene's textures do not fill the holes of pages only
-// the last one drew from. A region is valid for the frame it was asked for: a page drawn from in
-// a frame is never given back in that frame.
+// the last one drew from. Pictures read ahead for the next scene go to pages of their own, which
+// take nothing else and are kept however long the scene before it lasts; when it comes they are
+// its pages, open and counted from its start: neither fills the other's holes, and the menu's
+// pages go as a whole when the run starts. A region is valid for the frame it was asked for: a
+// page drawn from in a frame is never given back in that frame.
 #include <future>
 #include <glm/glm.hpp>
 #include <optional>
@@ -26,6 +29,7 @@
 #include "platform/core/object.h"
 #include "platform/render/coverage_grid.h"
 #include "platform/render/image_file.h"
+#include "platform/render/read_ahead_for.h"
 #include "platform/render/render_backend.h"
 
 namespace qm {
@@ -72,7 +76,8 @@ class TextureAtlas {
   // Once per drawn frame, before its lookups: gives back the pages idle for too long.
   void beginFrame();
   // Another scene is on screen: pages take no new textures until one of theirs is drawn again,
-  // and the white block moves to a page of the new scene.
+  // the pages read ahead for it become its own, and the white block moves to a page of the new
+  // scene.
   void sceneChanged();
 
   // The texture's region, uploading it on first use. A null texture, or one whose file cannot be
@@ -82,7 +87,7 @@ class TextureAtlas {
   // only uploads it (a decode of a large picture takes longer than a frame). For textures that
   // are about to be drawn for the first time; one already placed, already on its way or made
   // from pixels is left alone. The decoded picture is held until the texture is first drawn.
-  void prefetch(const Texture* texture);
+  void prefetch(const Texture* texture, ReadAheadFor whom = ReadAheadFor::ThisScene);
   // Uploads one prefetched picture whose decode has finished, so that the frame that first draws
   // it finds it in place; a frame that has nothing else to do calls it. False when none is ready.
   bool uploadOneReady();
@@ -112,6 +117,7 @@ class TextureAtlas {
     std::int64_t made = 0;      // frame_ then
     std::int64_t lastUsed = 0;  // frame_ when last drawn from or written to
     bool open = true;           // takes new textures
+    bool nextScene = false;     // holds pictures read ahead for the next scene, and only those
   };
   struct Placed {
     AtlasRegion region;
@@ -123,8 +129,8 @@ class TextureAtlas {
   // they go, where a small texture in the rest of the page would keep it resident.
   bool large(glm::ivec2 size) const;
   // The index of a new page in pages_.
-  int newPage(TextureFilter filter, glm::ivec2 atLeast);
-  Placed placeInPages(const Image& premultiplied, TextureFilter filter);
+  int newPage(TextureFilter filter, glm::ivec2 atLeast, bool nextScene);
+  Placed placeInPages(const Image& premultiplied, TextureFilter filter, bool nextScene = false);
   // A page of large textures that a newer one was drawn from after it: the look it belongs to
   // was left behind. One read ahead of its look is newer but not drawn yet, and stays.
   bool replaced(const Page& page) const;
@@ -154,9 +160,11 @@ class TextureAtlas {
     std::future<Decoded> result;
     ObjectId texture;  // the texture that asked, placed by uploadOneReady()
     TextureFilter filter;
+    bool nextScene;  // read ahead for the next scene: uploadOneReady() puts it in its pages
   };
   // Keeps the texture's place, or its white block when the file could not be decoded.
-  AtlasRegion store(ObjectId texture, const Texture* named, Decoded& decoded, TextureFilter filter);
+  AtlasRegion store(ObjectId texture, const Texture* named, Decoded& decoded, TextureFilter filter,
+                    bool nextScene = false);
   // By file, so that a picture whose texture was unloaded and loaded again is still found.
   std::unordered_map<std::string, Pending> decoding_;
   // Files a prefetch found missing (no error yet: the first draw reads and reports them) or

@@ -183,9 +183,10 @@ void SceneManager::stepPreload() {
     // What templates name may never be spawned: found, but its pictures are read when shown.
     if (named.inTemplate) continue;
     if (auto* material = dynamic_cast<Material*>(asset))
-      render->prefetch(material->mainTexture());
+      render->prefetch(material->mainTexture(), ReadAheadFor::NextScene);
     else if (auto* texture = dynamic_cast<Texture*>(asset))
-      if (preload_->pictures == PreloadPictures::All) render->prefetch(texture);
+      if (preload_->pictures == PreloadPictures::All)
+        render->prefetch(texture, ReadAheadFor::NextScene);
   }
 }
 

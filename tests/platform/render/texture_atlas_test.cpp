@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +333,82 @@ TEST(TextureAtlas, APrefetchedPictureIsUploadedAheadOnceReadAndItsFirstDrawUploa
   EXPECT_EQ(atlas.regionOf(&bad).rect, atlas.white().rect);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("broken.png"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(TextureAtlas, PicturesReadAheadForTheNextSceneWaitForItInPagesOfTheirOwn) {
+  // Read while one scene shows, for the next: kept apart from this scene's pages (so that these
+  // can go as a whole later), however many frames this scene lasts. When the next scene comes
+  // they are its own pages, idle only from its start.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qm-next-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Image picture;
+  picture.size = {2, 2};
+  picture.rgba.assign(2 * 2 * 4, 200);
+  std::string error;
+  const std::string path = (dir / "panel.png").string();
+  ASSERT_TRUE(writePngFile(path, picture, error)) << error;
+
+  constexpr int kIdle = TextureAtlas::kIdleFrames;
+  struct Case {
+    const char* what;
+    ReadAheadFor whom;
+    int drawnAtFrame;    // of the next scene; -1: never
+    int givenBackAfter;  // frames of the next scene; -1: kept
+  };
+  const Case cases[] = {
+      {"for the next scene, drawn late in it", ReadAheadFor::NextScene, kIdle - 1, -1},
+      {"for the next scene, never drawn", ReadAheadFor::NextScene, -1, kIdle + 1},
+      // In the page of what the last scene showed, which goes with it.
+      {"for this scene", ReadAheadFor::ThisScene, -1, TextureAtlas::kLeftBehindFrames + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::RecordingBackend backend;
+    TextureAtlas atlas(backend, 256);
+    // Sharp-edged pictures, so that the white block's page is none of theirs.
+    std::vector<std::uint8_t> texels(2 * 2 * 4, 255);
+    Texture shown("shown", {2, 2}, texels), panel("panel", picture.size, path);
+    shown.setFilterMode(TextureFilter::Point);
+    panel.setFilterMode(TextureFilter::Point);
+    const PageId shownPage = atlas.regionOf(&shown).page;
+    atlas.prefetch(&panel, c.whom);
+    bool placed = false;
+    for (int i = 0; i < 2000 && !placed; ++i) {
+      placed = atlas.uploadOneReady();
+      if (!placed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(placed);
+    const bool ownPage = c.whom == ReadAheadFor::NextScene;
+    ASSERT_EQ(backend.pageSizes.size(), ownPage ? 3u : 2u);
+    const PageId panelPage = ownPage ? 3 : shownPage;
+    auto givenBack = [&] {
+      return std::find(backend.deleted.begin(), backend.deleted.end(), panelPage) !=
+             backend.deleted.end();
+    };
+    for (int frame = 0; frame < 3 * kIdle; ++frame) {
+      atlas.beginFrame();
+      atlas.regionOf(&shown);
+    }
+    EXPECT_FALSE(givenBack()) << "given back while its scene was still to come or on screen";
+
+    atlas.sceneChanged();
+    atlas.white();  // placed anew for the new scene
+    const int uploads = backend.updates;
+    int givenBackAt = -1;
+    for (int frame = 1; frame <= kIdle + TextureAtlas::kLeftBehindFrames && givenBackAt < 0;
+         ++frame) {
+      atlas.beginFrame();
+      atlas.white();
+      if (frame == c.drawnAtFrame) atlas.regionOf(&panel);
+      if (givenBack()) givenBackAt = frame;
+    }
+    EXPECT_EQ(givenBackAt, c.givenBackAfter);
+    if (c.drawnAtFrame >= 0) {
+      EXPECT_EQ(backend.updates, uploads) << "its draw uploaded it again";
+    }
+  }
   fs::remove_all(dir);
 }
 

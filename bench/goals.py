@@ -26,6 +26,14 @@ GOALS = [
     ("write_p99_us", "<=", 1000, "us", "one committed settings write, p99"),
 ]
 
+# Figures printed beside the goals, without a verdict, for what a missed goal is measured against.
+CONTEXT = [
+    ("window_picture_screen_frame_median", "ms",
+     "one opaque picture over the whole screen, then present: the least a frame that shows a "
+     "picture on every pixel costs on this renderer"),
+    ("window_frame_over_picture_screen", "x", "windowed gameplay frame against that frame"),
+]
+
 
 def figures_from(json_path, text_path):
     found = {}
@@ -55,6 +63,9 @@ def main():
         met = value <= goal if comparison == "<=" else value >= goal
         verdict = "met" if met else "MISSED"
         print(f"goal {name} {comparison} {goal} {unit}: {value:.4g} {verdict} ({what})")
+    for name, unit, what in CONTEXT:
+        if name in found:
+            print(f"beside the goals: {name} {found[name]:.4g} {unit} ({what})")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 // One windowed session of the real game, timed frame by frame: the splash, the menu, a tap on
 // Play, then autoplayed runs for a given time. A frame here is what the player waits for: events,
 // the engine frame, the present and the driver finishing its work. Empty frames (clear and
-// present, nothing else) are timed in the same process before and after, so their ratio does not
-// depend on how busy the machine is that minute. Prints "name value unit" lines.
+// present, nothing else) and frames of one opaque picture over the whole screen are timed in the
+// same process before and after, so their ratios do not depend on how busy the machine is that
+// minute. Prints "name value unit" lines.
 //   bench_window_session [--seconds S] [--size WxH] [--long-frames MS]
 //   (needs a display: run under xvfb-run; --long-frames lists each frame of the session slower
 //   than MS on stderr, splash and menu included, with what it did besides the usual)
@@ -98,6 +99,46 @@ class Session {
       backend->finish();
       empty_.push_back(msSince(began));
     }
+  }
+
+  // One picture drawn opaque over the whole screen, then present, `count` times: the least a
+  // frame that shows a picture on every pixel costs on this renderer, which no scene can beat.
+  void pictureScreenFrames(int count) {
+    RenderBackend* backend = render_->backend();
+    constexpr int kSide = 1024;
+    // Texels that change from one to the next, so that sampling is not from a flat colour.
+    std::vector<std::uint8_t> texels(std::size_t(kSide) * kSide * 4);
+    for (std::size_t i = 0; i < texels.size(); i += 4) {
+      const auto x = std::uint8_t(i / 4 % kSide), y = std::uint8_t(i / 4 / kSide);
+      texels[i] = x;
+      texels[i + 1] = y;
+      texels[i + 2] = std::uint8_t(x ^ y);
+      texels[i + 3] = 255;
+    }
+    const PageId page = backend->createPage({kSide, kSide}, TextureFilter::Bilinear);
+    backend->updatePage(page, {0, 0}, {kSide, kSide}, texels.data());
+    const glm::u16vec4 rect(0, 0, kSide, kSide);
+    const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    std::vector<SpriteVertex> quad(4);
+    for (int v = 0; v < 4; ++v) {
+      quad[v].position = glm::vec3(corners[v], 0.0f);
+      quad[v].uv = (corners[v] + 1.0f) * 0.5f;
+      quad[v].rect = rect;
+      quad[v].flags = glm::u8vec4(255, 255, 0, 0);  // clamped
+    }
+    for (int i = 0; i < count; ++i) {
+      auto began = Clock::now();
+      engine_.input().beginFrame();
+      window_.pumpEvents(engine_);
+      backend->beginFrame(engine_.screenSize());
+      backend->clear({0.1f, 0.1f, 0.1f, 1.0f});
+      backend->uploadVertices(quad);
+      backend->drawQuads(glm::mat4(1.0f), page, 0, 1, /*opaque=*/true);
+      window_.present();
+      backend->finish();
+      pictureScreen_.push_back(msSince(began));
+    }
+    backend->deletePage(page);
   }
 
   struct FrameTime {
@@ -212,6 +253,9 @@ class Session {
     print("window_frame_p99", percentile(gameplay_, 0.99), "ms");
     print("window_empty_frame_median", empty, "ms");
     print("window_frame_over_empty", full / std::max(empty, 1e-9), "ratio");
+    const double pictureScreen = median(pictureScreen_);
+    print("window_picture_screen_frame_median", pictureScreen, "ms");
+    print("window_frame_over_picture_screen", full / std::max(pictureScreen, 1e-9), "ratio");
     print("window_frame_p99_over_median", percentile(gameplay_, 0.99) / std::max(full, 1e-9),
           "ratio");
     // The whole session, splash and menu included: the first frame with text, the switch to the
@@ -247,7 +291,8 @@ class Session {
   Engine& engine_;
   RenderSystem* render_ = nullptr;
   std::optional<Clock::time_point> previous_;
-  std::vector<double> empty_, gameplay_, switching_, drawCalls_, quads_, shadedScreens_;
+  std::vector<double> empty_, pictureScreen_, gameplay_, switching_, drawCalls_, quads_,
+      shadedScreens_;
   std::vector<double> session_;  // every game frame, from the splash on
   static constexpr std::size_t kEarlyGameplayFrames = 600;
   long long textsDrawnAnew_ = 0, earlyGameplayTexts_ = 0;
@@ -287,9 +332,11 @@ int run(int argc, char** argv) {
     engine.addSubsystem<AutoplayAttacher>();
     Session session(*window, engine);
     session.emptyFrames(120);
+    session.pictureScreenFrames(60);
     engine.scenes().loadNow("splash");
     session.run(options.gameplaySeconds, options.longFrameMs);
     session.emptyFrames(120);
+    session.pictureScreenFrames(60);
     session.report();
   }
   std::error_code ec;

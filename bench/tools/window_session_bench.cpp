@@ -86,19 +86,28 @@ class Session {
     render_ = engine.subsystem<RenderSystem>();
   }
 
-  // Clear and present only, `count` times.
-  void emptyFrames(int count) {
-    RenderBackend* backend = render_->backend();
+  // `count` frames of a clear, then `draw` straight through the back end, then present, each
+  // timed into `times`.
+  template <typename Draw>
+  void backendFrames(int count, Draw draw, std::vector<double>& times) {
+    RenderBackend& backend = *render_->backend();
     for (int i = 0; i < count; ++i) {
       auto began = Clock::now();
       engine_.input().beginFrame();
       window_.pumpEvents(engine_);
-      backend->beginFrame(engine_.screenSize());
-      backend->clear({0.1f, 0.1f, 0.1f, 1.0f});
+      backend.beginFrame(engine_.screenSize());
+      backend.clear({0.1f, 0.1f, 0.1f, 1.0f});
+      draw(backend);
       window_.present();
-      backend->finish();
-      empty_.push_back(msSince(began));
+      backend.finish();
+      times.push_back(msSince(began));
     }
+  }
+
+  // Clear and present only, `count` times.
+  void emptyFrames(int count) {
+    backendFrames(
+        count, [](RenderBackend&) {}, empty_);
   }
 
   // One picture drawn opaque over the whole screen, then present, `count` times: the least a
@@ -126,18 +135,11 @@ class Session {
       quad[v].rect = rect;
       quad[v].flags = glm::u8vec4(255, 255, 0, 0);  // clamped
     }
-    for (int i = 0; i < count; ++i) {
-      auto began = Clock::now();
-      engine_.input().beginFrame();
-      window_.pumpEvents(engine_);
-      backend->beginFrame(engine_.screenSize());
-      backend->clear({0.1f, 0.1f, 0.1f, 1.0f});
-      backend->uploadVertices(quad);
-      backend->drawQuads(glm::mat4(1.0f), page, 0, 1, /*opaque=*/true);
-      window_.present();
-      backend->finish();
-      pictureScreen_.push_back(msSince(began));
-    }
+    auto drawPicture = [&](RenderBackend& drawing) {
+      drawing.uploadVertices(quad);
+      drawing.drawQuads(glm::mat4(1.0f), page, 0, 1, /*opaque=*/true);
+    };
+    backendFrames(count, drawPicture, pictureScreen_);
     backend->deletePage(page);
   }
 

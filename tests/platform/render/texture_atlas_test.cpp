@@ -252,6 +252,15 @@ TEST_F(TextureAtlasTest, WithoutFramesCountedPagesAreKept) {
   EXPECT_EQ(backend_.clears, 0);
 }
 
+// Decoding runs on other threads: gives it a while, one frame's call at a time.
+bool uploadOneOnceDecoded(TextureAtlas& atlas) {
+  for (int i = 0; i < 2000; ++i) {
+    if (atlas.uploadOneReady()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 TEST(TextureAtlas, APrefetchedFileIsPlacedAsIfReadOnItsFirstDraw) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("qm-prefetch-" + std::to_string(::getpid()));
@@ -309,13 +318,7 @@ TEST(TextureAtlas, APrefetchedPictureIsUploadedAheadOnceReadAndItsFirstDrawUploa
   Texture bad("bad", {4, 4}, broken);
   atlas.prefetch(&bad);
   atlas.prefetch(&early);
-  // Decoding runs on other threads: give it a while, one frame's call at a time.
-  bool placed = false;
-  for (int i = 0; i < 2000 && !placed; ++i) {
-    placed = atlas.uploadOneReady();
-    if (!placed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(placed);
+  ASSERT_TRUE(uploadOneOnceDecoded(atlas));
   const int uploads = backend.updates;
   const std::vector<std::uint8_t> aheadTexels = backend.lastUpload;
   const AtlasRegion region = atlas.regionOf(&early);
@@ -374,12 +377,7 @@ TEST(TextureAtlas, PicturesReadAheadForTheNextSceneWaitForItInPagesOfTheirOwn) {
     panel.setFilterMode(TextureFilter::Point);
     const PageId shownPage = atlas.regionOf(&shown).page;
     atlas.prefetch(&panel, c.whom);
-    bool placed = false;
-    for (int i = 0; i < 2000 && !placed; ++i) {
-      placed = atlas.uploadOneReady();
-      if (!placed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(placed);
+    ASSERT_TRUE(uploadOneOnceDecoded(atlas));
     const bool ownPage = c.whom == ReadAheadFor::NextScene;
     ASSERT_EQ(backend.pageSizes.size(), ownPage ? 3u : 2u);
     const PageId panelPage = ownPage ? 3 : shownPage;

@@ -73,8 +73,9 @@ def limit(x, top):
     # Patrol limit at a platform edge: enemies that heed limits turn back here.
     return obj("limits", (r(x), r(top + 2.0), 0), [box((0.3, 4, 1), trigger=True)])
 
-# Fully transparent: the cleanup quad of a group is seen by the cameras but never shows.
-CLEAR = "splash_logo_hidden"
+# Fully transparent and with no picture: the cleanup quad of a group is seen by the cameras but
+# never shows, and has nothing to read or upload.
+CLEAR = "clear"
 
 def cleanup_root(group, right_end):
     """Makes a group whose renderers are all on children leave the view as a whole: the root gets

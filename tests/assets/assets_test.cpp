@@ -169,7 +169,10 @@ TEST(Assets, EveryMaterialLoadsOntoAMadeTexture) {
       FAIL() << e.what();
     }
     ASSERT_NE(material, nullptr) << "materials/" << name << ".json is missing";
-    EXPECT_NE(material->mainTexture(), nullptr) << "draws no texture";
+    // Only a material that never shows (a quad for the cameras to see) may go without a picture.
+    if (material->color().a > 0.0f) {
+      EXPECT_NE(material->mainTexture(), nullptr) << "draws no texture";
+    }
   }
 }
 

@@ -67,7 +67,7 @@ class ScriptedRun : public ::testing::Test {
             {"scale", {w, 1, 1}},
             {"components",
              {{{"type", "blockparent"}},
-              {{"type", "Renderer"}, {"material", "splash_logo_hidden"}},
+              {{"type", "Renderer"}, {"material", "clear"}},
               {{"type", "Destroyer"}}}},
             {"children",
              {{{"name", "platfrom_flat"},

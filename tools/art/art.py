@@ -156,10 +156,13 @@ def strip(name, folder, frame_size, frames, about, defs="", material=True, blend
 
 def add_material(name, texture_name, about, blend="alpha", color=(1, 1, 1, 1), offset=None,
                  content=None):
-    """The engine's material format: main texture, colour, blend, a main-texture offset only
-    when it is not (0, 0), and the part of the texture with content (x0, y0, x1, y1 from the
-    lower left) only when it is not the whole."""
-    data = {"texture": texture_name, "color": list(color), "blend": blend}
+    """The engine's material format: main texture (none when texture_name is None: the tint
+    alone), colour, blend, a main-texture offset only when it is not (0, 0), and the part of
+    the texture with content (x0, y0, x1, y1 from the lower left) only when it is not the
+    whole."""
+    data = {"color": list(color), "blend": blend}
+    if texture_name is not None:
+        data = {"texture": texture_name, **data}
     if offset:
         data["offset"] = list(offset)
     if content:

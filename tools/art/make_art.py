@@ -78,8 +78,8 @@ def main():
     materials = {}
     wanted = set()
     for name, (data, about) in sorted(art.MATERIALS.items()):
-        tex = data["texture"]
-        if tex not in textures and tex not in frame_names:
+        tex = data.get("texture")
+        if tex is not None and tex not in textures and tex not in frame_names:
             sys.exit(f"material {name} names a texture {tex} that is not made")
         p = mat_dir / f"{name}.json"
         wanted.add(p)

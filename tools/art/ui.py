@@ -482,6 +482,9 @@ def build_more():
     from art import add_material
     add_material("splash_logo_hidden", "splash_logo", color=(1, 1, 1, 0),
                  about="The splash logo, starting fully transparent: the splash fades it in.")
+    add_material("clear", None, color=(1, 1, 1, 0),
+                 about="Fully transparent and with no picture: a quad the cameras see (so that "
+                       "its object knows when it leaves the view) but that never shows.")
     button_pair("btn_play", "Play button, 480x160, green, 'PLAY'", wide_button, 480, 160, "green",
                 "PLAY", icon=icon_play())
     button_pair("btn_store", "Store button, 400x120, orange, 'STORE'", wide_button, 400, 120,

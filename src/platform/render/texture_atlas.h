@@ -15,8 +15,8 @@
 // something in it is drawn again: the next scene's textures do not fill the holes of pages only
 // the last one drew from. Pictures read ahead for the next scene go to pages of their own, which
 // take nothing else and are kept however long the scene before it lasts; when it comes they are
-// its pages, open and counted from its start: neither fills the other's holes, and the menu's
-// pages go as a whole when the run starts. A region is valid for the frame it was asked for: a
+// its pages, open and counted from its start: neither scene fills the other's holes, so the
+// pages of the one left behind go as a whole. A region is valid for the frame it was asked for: a
 // page drawn from in a frame is never given back in that frame.
 #include <future>
 #include <glm/glm.hpp>

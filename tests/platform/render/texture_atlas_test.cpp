@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/render/image_file.h"
 #include "platform/render/recording_backend.h"
+#include "platform/render/render_data_dir.h"
 #include "platform/render/texture.h"
 
 namespace qm {
@@ -343,15 +344,10 @@ TEST(TextureAtlas, PicturesReadAheadForTheNextSceneWaitForItInPagesOfTheirOwn) {
   // Read while one scene shows, for the next: kept apart from this scene's pages (so that these
   // can go as a whole later), however many frames this scene lasts. When the next scene comes
   // they are its own pages, idle only from its start.
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("qm-next-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  Image picture;
-  picture.size = {2, 2};
-  picture.rgba.assign(2 * 2 * 4, 200);
-  std::string error;
-  const std::string path = (dir / "panel.png").string();
-  ASSERT_TRUE(writePngFile(path, picture, error)) << error;
+  const test::RenderDataDir data;
+  data.writeTexture("panel", {2, 2});
+  const std::string path = data.path("textures/panel.png");
+  ASSERT_TRUE(std::filesystem::is_regular_file(path));
 
   constexpr int kIdle = TextureAtlas::kIdleFrames;
   struct Case {
@@ -372,7 +368,7 @@ TEST(TextureAtlas, PicturesReadAheadForTheNextSceneWaitForItInPagesOfTheirOwn) {
     TextureAtlas atlas(backend, 256);
     // Sharp-edged pictures, so that the white block's page is none of theirs.
     std::vector<std::uint8_t> texels(2 * 2 * 4, 255);
-    Texture shown("shown", {2, 2}, texels), panel("panel", picture.size, path);
+    Texture shown("shown", {2, 2}, texels), panel("panel", {2, 2}, path);
     shown.setFilterMode(TextureFilter::Point);
     panel.setFilterMode(TextureFilter::Point);
     const PageId shownPage = atlas.regionOf(&shown).page;
@@ -407,7 +403,6 @@ TEST(TextureAtlas, PicturesReadAheadForTheNextSceneWaitForItInPagesOfTheirOwn) {
       EXPECT_EQ(backend.updates, uploads) << "its draw uploaded it again";
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

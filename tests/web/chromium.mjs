@@ -42,10 +42,22 @@ class Session {
       this.socket.onerror = () => reject(new Error("cannot reach the page's DevTools socket"));
     });
   }
-  send(method, params = {}) {
+  // A call the browser never answers fails after `seconds` instead of holding the test for ever
+  // (the waits that retry a probe then simply try again).
+  send(method, params = {}, seconds = 30) {
     const id = this.nextId++;
     this.socket.send(JSON.stringify({ id, method, params }));
-    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject, method }));
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.waiting.delete(id);
+        reject(new Error(`${method}: no answer in ${seconds} s`));
+      }, seconds * 1000);
+      const settle = (finish) => (value) => {
+        clearTimeout(timer);
+        finish(value);
+      };
+      this.waiting.set(id, { resolve: settle(resolve), reject: settle(reject), method });
+    });
   }
   on(method, listener) {
     if (!this.listeners.has(method)) this.listeners.set(method, []);
@@ -60,7 +72,11 @@ class Session {
                                   result.exceptionDetails.text));
     return result.result.value;
   }
-  close() { this.socket.close(); }
+  // Ends the session and closes its tab, so that a finished check leaves no game running.
+  close() {
+    this.socket.close();
+    return this.closeTab ? this.closeTab().catch(() => {}) : Promise.resolve();
+  }
 }
 
 export class Browser {
@@ -101,6 +117,7 @@ export class Browser {
     const session = new Session(target.webSocketDebuggerUrl);
     await session.open();
     session.targetId = target.id;
+    session.closeTab = () => fetch(`http://127.0.0.1:${this.port}/json/close/${target.id}`);
     await session.send("Page.enable");
     await session.send("Runtime.enable");
     await session.send("Log.enable");

@@ -1,10 +1,10 @@
 # The browser build: the same engine and game, compiled by emscripten to WebAssembly and WebGL 2.
 # Configured with emcmake (scripts/web does it) and QM_WEB_PREFIX pointing at the C libraries
-# built for the browser (scripts/web_deps.sh). Produces quillmarsh.js + quillmarsh.wasm +
-# quillmarsh.data (the packed game data from QM_WEB_DATA_DIR); the page is web/index.html.
+# built for the browser (scripts/web_deps.sh). Produces quillmarsh.js + quillmarsh.wasm; the
+# page (web/index.html) fetches the game's data in packs (tools/web/make_packs.py) and writes
+# their files under /data before main() runs, or, for the packs that come later, while it runs.
 
 set(QM_WEB_PREFIX "" CACHE PATH "Where the browser builds of SDL2 and the other libraries are")
-set(QM_WEB_DATA_DIR "" CACHE PATH "The folder packed as the game's data (/data in the page)")
 if(NOT QM_WEB_PREFIX OR NOT EXISTS "${QM_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "QM_WEB_PREFIX must hold the browser libraries (run scripts/web)")
 endif()
@@ -54,10 +54,10 @@ set_target_properties(quillmarsh PROPERTIES SUFFIX ".js")
 target_link_options(quillmarsh PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=['_main','_quillmarsh_dump','_quillmarsh_stats','_quillmarsh_stats_restart','_quillmarsh_input','_quillmarsh_screen_point','_malloc','_free']"
-  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8']"
+  "-sEXPORTED_FUNCTIONS=['_main','_quillmarsh_dump','_quillmarsh_stats','_quillmarsh_stats_restart','_quillmarsh_input','_quillmarsh_screen_point','_quillmarsh_files_arriving','_quillmarsh_files_arrived','_quillmarsh_back','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
+  # The page writes the data's files itself, so nothing else would keep the file system in.
+  -sFORCE_FILESYSTEM=1
   # SDL's browser audio calls two of emscripten's helpers by name; the list keeps them in the
   # script (read from a file: their names start with '$', which no shell passes on intact).
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/emscripten_helpers.json"
-  --preload-file "${QM_WEB_DATA_DIR}@/data")
-set_property(TARGET quillmarsh APPEND PROPERTY LINK_DEPENDS "${QM_WEB_DATA_DIR}/.stamp")
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/emscripten_helpers.json")

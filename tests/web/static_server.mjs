@@ -6,11 +6,12 @@ import { extname, join, normalize, sep } from "node:path";
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json",
+  ".data": "application/octet-stream", ".pack": "application/octet-stream", ".png": "image/png",
+  ".json": "application/json",
 };
 
 // `hide` names files to answer 404 for; `extra` maps more URL paths to files elsewhere.
-export function serve(root, { hide = [], extra = {} } = {}) {
+export function serve(root, { hide = [], extra = {}, port = 0 } = {}) {
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = extra[path] || normalize(join(root, path === "/" ? "index.html" : path));
@@ -29,7 +30,7 @@ export function serve(root, { hide = [], extra = {} } = {}) {
     }
   });
   return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve({
+    server.listen(port, "127.0.0.1", () => resolve({
       url: `http://127.0.0.1:${server.address().port}/`,
       close: () => new Promise((r) => server.close(r)),
     }));

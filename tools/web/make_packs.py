@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Splits the browser build's data folder into the packs the page fetches, in this order:
+
+  data-core.pack   what the splash and the menu need: every scene, template, material and
+                   animation file, the font, and the pictures and sounds the splash and menu
+                   scenes name (directly or through their materials)
+  data-run.pack    the other pictures and sounds: what a run needs; a run waits for them
+  data-music.pack  music (sounds longer than the longest effect that is decoded whole), the
+                   menu's first; the game starts it whenever it arrives
+
+A pack is "QMPK", the length of its index as a little-endian 32-bit number, the index (UTF-8
+JSON: {"files": [[PATH, BYTES], ...]}, paths relative to the data folder) and then the files'
+bytes, one after the other in the index's order, so that the page can hand each file over as
+soon as its last byte is in.
+
+  tools/web/make_packs.py DATA_DIR SITE_DIR
+"""
+
+import json
+import struct
+import sys
+from pathlib import Path
+
+MAGIC = b"QMPK"
+# Sounds longer than this are streamed as music rather than decoded whole (the audio back end's
+# own limit), so a scene never needs to wait for them.
+STREAMED_SECONDS = 8.0
+# The scenes shown before the first run.
+FRONT_SCENES = ("splash", "Mainmenu")
+
+
+def wav_seconds(data: bytes) -> float:
+    offset, byte_rate, data_bytes = 12, 0, 0
+    while offset + 8 <= len(data):
+        chunk, size = data[offset:offset + 4], struct.unpack_from("<I", data, offset + 4)[0]
+        if chunk == b"fmt ":
+            byte_rate = struct.unpack_from("<I", data, offset + 16)[0]
+        elif chunk == b"data":
+            data_bytes = min(size, len(data) - offset - 8)
+        offset += 8 + size + (size & 1)
+    return data_bytes / byte_rate if byte_rate else 0.0
+
+
+def ogg_seconds(data: bytes) -> float:
+    # The sample rate from the identification header, the last sample from the last page.
+    packet = 27 + data[26]
+    rate = struct.unpack_from("<I", data, packet + 12)[0]
+    last = data.rfind(b"OggS")
+    granule = struct.unpack_from("<Q", data, last + 6)[0] if last >= 0 else 0
+    return granule / rate if rate else 0.0
+
+
+def sound_seconds(path: Path) -> float:
+    data = path.read_bytes()
+    if data[:4] == b"RIFF":
+        return wav_seconds(data)
+    if data[:4] == b"OggS":
+        return ogg_seconds(data)
+    return 0.0
+
+
+def strings_in(value, found: set):
+    if isinstance(value, str):
+        found.add(value)
+    elif isinstance(value, dict):
+        for item in value.values():
+            strings_in(item, found)
+    elif isinstance(value, list):
+        for item in value:
+            strings_in(item, found)
+
+
+def named_by_front_scenes(data: Path) -> set:
+    """Every string the front scenes, their templates and the materials they name contain."""
+    names, queue = set(), [data / "scenes" / f"{scene}.json" for scene in FRONT_SCENES]
+    seen = set()
+    while queue:
+        file = queue.pop()
+        if file in seen or not file.is_file():
+            continue
+        seen.add(file)
+        found = set()
+        strings_in(json.loads(file.read_text()), found)
+        names |= found
+        for name in found:
+            queue.append(data / "scenes" / "templates" / f"{name}.json")
+            queue.append(data / "materials" / f"{name}.json")
+    return names
+
+
+def stage_of(relative: Path, data: Path, front: set) -> str:
+    folder, stem = relative.parts[0], relative.stem
+    if folder == "textures":
+        # A strip's frames (NAME_0, NAME_1, ...) go with the strip.
+        base = stem.rsplit("_", 1)[0] if stem.rsplit("_", 1)[-1].isdigit() else stem
+        return "core" if stem in front or base in front else "run"
+    if folder == "sounds":
+        if sound_seconds(data / relative) > STREAMED_SECONDS:
+            return "music"
+        return "core" if stem in front else "run"
+    return "core"
+
+
+def write_pack(path: Path, data: Path, files: list):
+    index = json.dumps({"files": [[f.as_posix(), (data / f).stat().st_size] for f in files]},
+                       separators=(",", ":")).encode()
+    with open(path.with_suffix(".tmp"), "wb") as out:
+        out.write(MAGIC + struct.pack("<I", len(index)) + index)
+        for f in files:
+            out.write((data / f).read_bytes())
+    path.with_suffix(".tmp").replace(path)
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.exit("usage: make_packs.py DATA_DIR SITE_DIR")
+    data, site = Path(argv[1]), Path(argv[2])
+    front = named_by_front_scenes(data)
+    stages = {"core": [], "run": [], "music": []}
+    for file in sorted(p for p in data.rglob("*") if p.is_file() and not p.name.startswith(".")):
+        relative = file.relative_to(data)
+        stages[stage_of(relative, data, front)].append(relative)
+    # The menu's music first: it is wanted sooner than the run's.
+    stages["music"].sort(key=lambda f: (f.stem not in front, f.as_posix()))
+    for stage, files in stages.items():
+        write_pack(site / f"data-{stage}.pack", data, files)
+        size = sum((data / f).stat().st_size for f in files)
+        print(f"data-{stage}.pack: {len(files)} files, {size} bytes", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

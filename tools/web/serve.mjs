@@ -82,9 +82,11 @@ async function chooseVariant(file, acceptEncoding) {
   return found && { ...found, encoding: "identity" };
 }
 
-// The file a URL path names inside the site, or null for one outside it.
+// The file a URL path names inside the site, or null for one outside it. Dot files (the build's
+// own notes, such as .icons-key) are not part of the site.
 function resolveInSite(root, extra, path) {
   if (extra[path]) return extra[path];
+  if (path.split("/").some((segment) => segment.startsWith("."))) return null;
   const base = resolve(root);
   const file = normalize(join(base, path.endsWith("/") ? path + "index.html" : path));
   return file.startsWith(base + sep) ? file : null;

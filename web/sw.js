@@ -133,7 +133,7 @@ self.addEventListener("fetch", (event) => {
   if (request.mode === "navigate") {
     // The page whatever its address's options (index.html?scene=gameplay).
     if (name === "" || name === "index.html") event.respondWith(cacheFirst(request, siteUrl(name || "./")));
-  } else if (name in build.files || pageFiles.includes(name)) {
+  } else if (Object.hasOwn(build.files, name) || pageFiles.includes(name)) {
     event.respondWith(cacheFirst(request, request));
   }
 });

@@ -279,53 +279,63 @@ function reportBytes(build, requests) {
   console.log(`  all: game files ${raw} raw, ${sent + otherBytes} bytes sent in all`);
 }
 
-async function offlineAndUpdate(browser, work) {
-  const { web, site } = work;
-  const first = buildOf(site);
-  let server = await serve(site);
-  const { url, port } = server;
+// What the stages below share: the browser, the site's folders, the origin, the server of the
+// moment, and the console errors of every page that should have had none.
+function stageContext(browser, { web, site }, server) {
+  return { browser, web, site, server, url: server.url, port: server.port, errors: [] };
+}
 
-  // First visit: the game loads from the server, then the worker caches this build.
-  const firstLog = newLog();
-  const visit = await openPage(browser, url + "index.html", firstLog);
-  await reachMenu(visit);
+async function restartServer(context, options = {}) {
+  await context.server.close();
+  context.server = await serve(context.site, { port: context.port, ...options });
+}
+
+// Stamps the next build: the page changes (a comment at its end), and in the fixture a pack.
+function nextBuild(context, marker, changedPack) {
+  const page = join(context.web, "index.html");
+  writeFileSync(page, readFileSync(page, "utf8") + `<!-- ${marker} -->\n`);
+  if (fixture && changedPack) writeFileSync(join(context.site, changedPack), madeUpBytes(marker, 100000, false));
+  finishSite(context.web, context.site);
+  return buildOf(context.site);
+}
+
+const pageText = (page) => page.evaluate("new XMLSerializer().serializeToString(document)");
+const askForUpdate = (page) =>
+  page.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true, () => true)");
+
+// First visit: the game loads from the server (each file once), then the worker caches the build.
+async function firstVisit(context, build) {
+  const log = newLog();
+  const page = await openPage(context.browser, context.url + "index.html", log);
+  await reachMenu(page);
   const cached = await waitFor("the worker active with its cache full", async () => {
-    const state = await originState(visit);
-    const entries = state.caches["quillmarsh-" + first.id];
-    return state.active === "activated" && entries?.length === expectedEntries(url, first).length ? state : null;
+    const state = await originState(page);
+    const entries = state.caches["quillmarsh-" + build.id];
+    return state.active === "activated" && entries?.length === expectedEntries(context.url, build).length
+        ? state : null;
   }, 60);
-  assert.deepEqual(Object.keys(cached.caches), ["quillmarsh-" + first.id]);
-  assert.deepEqual(cached.caches["quillmarsh-" + first.id], expectedEntries(url, first));
-  reportBytes(first, server.requests);
-  for (const name of Object.keys(first.files)) {
-    const gets = server.requests.filter((r) => r.path === `/${name}?v=${first.id}` && r.method === "GET");
+  assert.deepEqual(Object.keys(cached.caches), ["quillmarsh-" + build.id]);
+  assert.deepEqual(cached.caches["quillmarsh-" + build.id], expectedEntries(context.url, build));
+  reportBytes(build, context.server.requests);
+  for (const name of Object.keys(build.files)) {
+    const gets = context.server.requests.filter((r) => r.path === `/${name}?v=${build.id}` && r.method === "GET");
     assert.equal(gets.length, 1, `${name} is downloaded once on the first visit (the worker gets it from the HTTP cache)`);
   }
-  assert.deepEqual(firstLog.failed, []);
-  await visit.close();
+  assert.deepEqual(log.failed, []);
+  context.errors.push(...log.errors);
+  await page.close();
+}
 
-  // Second visit with no server at all: everything comes from the worker's cache.
-  await server.close();
-  const offlineLog = newLog();
-  const started = Date.now();
-  const offline = await openPage(browser, url + "index.html", offlineLog);
-  await reachMenu(offline);
-  console.log(`offline: the menu showed ${Date.now() - started} ms after the offline navigation began`);
-  assert.deepEqual(offlineLog.failed, [], "no request failed offline");
-  for (const gameUrl of gameFileUrls(url, first)) {
-    const response = offlineLog.responses.find((r) => r.url === gameUrl);
-    assert.ok(response?.fromServiceWorker, `${gameUrl} came from the worker`);
-  }
-
-  // The manifest is linked, parses without complaint and its icons load (from the cache too).
-  const manifest = await offline.send("Page.getAppManifest");
+// The manifest is linked, parses without complaint and its icons load (from the cache too).
+async function manifestAndIcons(page, url) {
+  const manifest = await page.send("Page.getAppManifest");
   assert.deepEqual(manifest.errors, [], "the manifest parses without errors");
   assert.equal(manifest.url, url + "manifest.webmanifest");
   const parsed = JSON.parse(manifest.data);
   assert.equal(parsed.name, "quillmarsh");
   assert.equal(parsed.display, "fullscreen");
   assert.equal(parsed.orientation, "landscape");
-  const sizes = await offline.evaluate(`(async () => {
+  const sizes = await page.evaluate(`(async () => {
     const sizeOf = async (href) => {
       const bytes = new DataView(await (await fetch(href)).arrayBuffer());
       return bytes.getUint32(16) + "x" + bytes.getUint32(20);
@@ -336,90 +346,139 @@ async function offlineAndUpdate(browser, work) {
     return { icons, touch: await sizeOf(linked("apple-touch-icon")), favicon: await sizeOf(linked("icon")) };
   })()`);
   for (const [declared, actual] of sizes.icons) assert.equal(actual, declared, "an icon has its declared size");
-  assert.deepEqual(sizes.icons.map(([declared]) => declared).filter((s, i, all) => all.indexOf(s) === i).sort(),
-                   ["192x192", "512x512"]);
+  assert.deepEqual([...new Set(sizes.icons.map(([declared]) => declared))].sort(), ["192x192", "512x512"]);
   assert.equal(sizes.touch, "180x180");
   assert.match(sizes.favicon, /^(16x16|32x32|48x48)$/);
-  const installable = await offline.send("Page.getInstallabilityErrors").catch(() => null);
-  if (installable) console.log(`offline: installability errors: ${JSON.stringify(installable.installabilityErrors)}`);
+  const installable = await page.send("Page.getInstallabilityErrors").catch(() => null);
+  if (installable) assert.deepEqual(installable.installabilityErrors, [], "the page is installable");
+}
 
-  // Progress to keep across the update.
-  await offline.evaluate("localStorage.setItem('quillmarsh:TotalCoins', '4321'), localStorage.setItem('quillmarsh:ShieldCount', '3')");
+// Second visit with no server at all: the menu, every game file from the worker's cache. The page
+// stays open (the first build's page, for the update).
+async function offlineVisit(context, build) {
+  await context.server.close();
+  const log = newLog();
+  const started = Date.now();
+  const page = await openPage(context.browser, context.url + "index.html", log);
+  await reachMenu(page);
+  console.log(`offline: the menu showed ${Date.now() - started} ms after the offline navigation began`);
+  assert.deepEqual(log.failed, [], "no request failed offline");
+  for (const gameUrl of gameFileUrls(context.url, build)) {
+    const response = log.responses.find((r) => r.url === gameUrl);
+    assert.ok(response?.fromServiceWorker, `${gameUrl} came from the worker`);
+  }
+  await manifestAndIcons(page, context.url);
+  context.errors.push(...log.errors);
+  context.server = await serve(context.site, { port: context.port });
+  return page;
+}
 
-  // A second build, served on the same origin: the page changes and, in the fixture, a pack.
-  server = await serve(site, { port });
-  writeFileSync(join(web, "index.html"), readFileSync(join(web, "index.html"), "utf8") + "<!-- second build -->\n");
-  if (fixture) writeFileSync(join(site, "data-run.pack"), madeUpBytes("second data-run.pack", 100000, false));
-  finishSite(web, site);
-  const second = buildOf(site);
+// A second build installs beside the open page of the first, which keeps the first build; once
+// that page is closed the second takes over, and the first one's cache goes. The next page is the
+// second build, every game file from its cache, the progress as it was.
+async function updateAfterClose(context, oldPage, first) {
+  await oldPage.evaluate("localStorage.setItem('quillmarsh:TotalCoins', '4321'), " +
+                         "localStorage.setItem('quillmarsh:ShieldCount', '3')");
+  const second = nextBuild(context, "second build", "data-run.pack");
   assert.notEqual(second.id, first.id);
   const changed = Object.keys(second.files).filter((n) => second.files[n].sha256 !== first.files[n]?.sha256);
-  const requestsBefore = server.requests.length;
-
-  // It installs beside the open page of the first build, which keeps the first build.
-  const workers = await watchWorkers(browser);
-  await offline.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)");
+  const requestsBefore = context.server.requests.length;
+  const workers = await watchWorkers(context.browser);
+  await askForUpdate(oldPage);
   const waiting = await waitFor("the second build waiting", async () => {
-    const state = await originState(offline);
+    const state = await originState(oldPage);
     return state.waiting === "installed" ? state : null;
   }, 60);
   assert.deepEqual(Object.keys(waiting.caches).sort(), ["quillmarsh-" + first.id, "quillmarsh-" + second.id].sort());
-  assert.deepEqual(waiting.caches["quillmarsh-" + second.id], expectedEntries(url, second));
+  assert.deepEqual(waiting.caches["quillmarsh-" + second.id], expectedEntries(context.url, second));
   const oldFile = Object.keys(first.files)[0];
-  assert.equal(await offline.evaluate(`fetch("${oldFile}?v=${first.id}").then((r) => r.arrayBuffer())
+  assert.equal(await oldPage.evaluate(`fetch("${oldFile}?v=${first.id}").then((r) => r.arrayBuffer())
       .then((b) => crypto.subtle.digest("SHA-256", b)).then((d) => Array.from(new Uint8Array(d),
       (x) => x.toString(16).padStart(2, "0")).join(""))`), first.files[oldFile].sha256,
                "the open page still gets its own build's files");
-  assert.equal((await dumpOf(offline)).scene, "Mainmenu");
-  const updateDownloads = server.requests.slice(requestsBefore)
-      .filter((r) => r.path.split("?")[0].slice(1) in second.files).map((r) => r.path.split("?")[0].slice(1));
+  assert.equal((await dumpOf(oldPage)).scene, "Mainmenu");
+  const updateDownloads = context.server.requests.slice(requestsBefore).map((r) => r.path.split("?")[0].slice(1))
+      .filter((name) => Object.hasOwn(second.files, name));
   assert.deepEqual(updateDownloads.sort(), changed.sort(), "the update downloads only the changed files");
-  await offline.close();
+  await oldPage.close();
 
-  // Once the first build's page is closed, the second build takes over and the first one's cache
-  // goes; the next page is the second build, every game file from its cache.
   await waitFor("the first build's worker gone", async () =>
     [...workers.versions.values()].includes("redundant") ? true : null, 30);
-  const requestsAtReopen = server.requests.length;
-  const reopenLog = newLog();
-  const reopened = await openPage(browser, url + "index.html", reopenLog);
-  const menu = await reachMenu(reopened);
-  assert.match(await reopened.evaluate("new XMLSerializer().serializeToString(document)"), /<!-- second build -->/,
-               "the reopened page is the second build's");
-  const after = await originState(reopened);
+  await workers.page.close();
+  const requestsAtReopen = context.server.requests.length;
+  const log = newLog();
+  const page = await openPage(context.browser, context.url + "index.html", log);
+  const menu = await reachMenu(page);
+  assert.match(await pageText(page), /<!-- second build -->/, "the reopened page is the second build's");
+  const after = await originState(page);
   assert.deepEqual(Object.keys(after.caches), ["quillmarsh-" + second.id], "the first build's cache is gone");
   assert.ok(after.controlled);
-  for (const gameUrl of gameFileUrls(url, second)) {
-    const response = reopenLog.responses.find((r) => r.url === gameUrl);
+  for (const gameUrl of gameFileUrls(context.url, second)) {
+    const response = log.responses.find((r) => r.url === gameUrl);
     assert.ok(response?.fromServiceWorker, `${gameUrl} came from the second build's cache`);
   }
-  const fromServer = server.requests.slice(requestsAtReopen)
-      .filter((r) => r.path.split("?")[0].slice(1) in second.files);
+  const fromServer = context.server.requests.slice(requestsAtReopen)
+      .filter((r) => Object.hasOwn(second.files, r.path.split("?")[0].slice(1)));
   assert.deepEqual(fromServer, [], "no game file came from the server");
   assert.equal(menu.progress.TotalCoins, 4321, "the coins survive the update");
   assert.equal(menu.progress.ShieldCount, 3, "the shields survive the update");
-  assert.deepEqual(reopenLog.failed, []);
+  assert.deepEqual(log.failed, []);
+  context.errors.push(...log.errors);
+  return { page, build: second };
+}
 
-  // A third build whose page cannot be fetched: its install fails, the second build stays,
-  // and no half-filled cache is left.
-  await server.close();
-  server = await serve(site, { port, hide: ["index.html"] });
-  writeFileSync(join(web, "index.html"), readFileSync(join(web, "index.html"), "utf8") + "<!-- third build -->\n");
-  finishSite(web, site);
-  const third = buildOf(site);
-  await reopened.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true, () => true)");
-  const failed = await waitFor("the third build's install to end", async () => {
-    const state = await originState(reopened);
-    return state.installing === null ? state : null;
+// A build whose page cannot be fetched: its install fails, the running build stays, and no
+// half-filled cache is left.
+async function failedUpdate(context, page, running) {
+  await restartServer(context, { hide: ["index.html"] });
+  const next = nextBuild(context, "build with no page on the server");
+  await askForUpdate(page);
+  const state = await waitFor("the failed install to end", async () => {
+    const now = await originState(page);
+    return now.installing === null ? now : null;
   }, 60);
-  assert.equal(failed.waiting, null, "a failed install leaves no waiting worker");
-  assert.equal(failed.active, "activated");
-  assert.deepEqual(Object.keys(failed.caches), ["quillmarsh-" + second.id], "no cache of the failed build");
-  assert.ok(third.id !== second.id);
-  await reopened.close();
-  await workers.page.close();
-  await server.close();
-  return [...firstLog.errors, ...offlineLog.errors, ...reopenLog.errors];
+  assert.equal(state.waiting, null, "a failed install leaves no waiting worker");
+  assert.equal(state.active, "activated");
+  assert.deepEqual(Object.keys(state.caches), ["quillmarsh-" + running.id], "no cache of the failed build");
+  assert.notEqual(next.id, running.id);
+  await restartServer(context);
+}
+
+// The page may take an update at once: it asks the waiting worker to take over, reloads on the
+// change of controller and is the new build; with no other page open the old cache goes.
+async function earlyTakeover(context, page, running) {
+  const next = nextBuild(context, "build taken at once", "data-music.pack");
+  await askForUpdate(page);
+  await waitFor("the next build waiting", async () => (await originState(page)).waiting === "installed", 60);
+  await page.evaluate(`(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const changed = new Promise((resolve) =>
+      navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }));
+    registration.waiting.postMessage("skip-waiting");
+    await changed;
+    return true;
+  })()`);
+  await page.send("Page.reload");
+  await reachMenu(page);
+  assert.match(await pageText(page), /<!-- build taken at once -->/);
+  const state = await originState(page);
+  assert.deepEqual(Object.keys(state.caches), ["quillmarsh-" + next.id], `the cache of ${running.id} is gone`);
+  await page.close();
+}
+
+async function offlineAndUpdate(browser, work) {
+  const first = buildOf(work.site);
+  const context = stageContext(browser, work, await serve(work.site));
+  try {
+    await firstVisit(context, first);
+    const oldPage = await offlineVisit(context, first);
+    const { page, build } = await updateAfterClose(context, oldPage, first);
+    await failedUpdate(context, page, build);
+    await earlyTakeover(context, page, build);
+  } finally {
+    await context.server.close();
+  }
+  return context.errors;
 }
 
 const work = mkdtempSync(join(tmpdir(), "quillmarsh-offline-"));

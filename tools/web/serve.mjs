@@ -141,7 +141,7 @@ export function serve(root, { hide = [], extra = {}, port = 0, stall = {}, hold 
       return;
     }
     headers["Content-Length"] = variant.body.length;
-    if (request.method === "GET" && name in stall && !stalled.has(name)) {
+    if (request.method === "GET" && Object.hasOwn(stall, name) && !stalled.has(name)) {
       stalled.add(name);
       const sent = variant.body.subarray(0, stall[name]);
       requests.push({ method: request.method, path: request.url, status: 200,

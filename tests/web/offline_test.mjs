@@ -3,7 +3,8 @@
 // worker's cache; a second visit with the server gone that still reaches the menu with no failed
 // request; the manifest and icons; a new build that replaces the old one only once the old
 // build's page has closed, downloads only what changed and keeps the progress in localStorage;
-// a new build whose install fails, which leaves the working one in place.
+// a new build whose install fails, which leaves the working one in place; and a new build that
+// the page takes at once by asking the waiting worker to take over ("skip-waiting").
 //   node --experimental-websocket tests/web/offline_test.mjs [--fixture] [SITE]
 // SITE (build-web by default) is copied and played with its own page; --fixture plays a small
 // stand-in page (tests/web/fixtures/offline_page.html) with made-up game files instead, which

@@ -44,7 +44,12 @@ async function openGame(browser, url, errors) {
     // WebGL reports a call it refused (a parameter it does not know, say) only as a warning,
     // and the draw goes on wrong: that counts as an error too.
     const refusedGl = p.entry.level === "warning" && p.entry.source === "rendering";
-    if (p.entry.level === "error" || refusedGl)
+    // The page goes full screen at the first tap; a touch that lands while the browser resizes
+    // the page for it cannot be cancelled, which the browser reports. Nothing scrolls (the page
+    // takes no gestures of its own), so that report is no fault of the game's.
+    const fullScreenResize = p.entry.source === "intervention" &&
+                             /cancel a touchstart event with cancelable=false/.test(p.entry.text);
+    if ((p.entry.level === "error" || refusedGl) && !fullScreenResize)
       errors.push("log: " + p.entry.text + " " + (p.entry.url || ""));
   });
   await page.send("Emulation.setDeviceMetricsOverride", phone);
@@ -430,7 +435,7 @@ async function plainMessages(browser, server) {
       "getComputedStyle(document.getElementById('message')).display === 'block' && " +
       "document.getElementById('message').textContent");
 
-  const bare = await serve(site, { hide: ["quillmarsh.data"] });
+  const bare = await serve(site, { hide: ["data-core.pack"] });
   const noData = await openGame(browser, bare.url + "index.html", ignored);
   assert.match(await waitFor("the missing-data message", () => messageShown(noData), 20),
                /data did not load/);

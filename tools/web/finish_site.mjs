@@ -4,9 +4,11 @@
 //   node tools/web/finish_site.mjs WEB_SOURCE_DIR SITE_DIR
 // The string literal "__QM_BUILD_INFO__" in the page and in sw.js becomes this build's
 // description:
-//   {"id": HEX16, "files": {NAME: {"bytes": RAW_SIZE, "sha256": HEX}, ...}}
+//   {"id": HEX16, "files": {NAME: {"bytes": RAW_SIZE, "sha256": HEX}, ...},
+//    "packs": {PACK: [PATH, ...], ...}}
 // for every file the page fetches (the script, the wasm, the packs), so that the page can show
-// progress in bytes and check what came, and fetch each as NAME?v=ID. The id covers those files
+// progress in bytes, check what came, fetch each as NAME?v=ID and tell the game which files are
+// still on their way (packs.json, from tools/web/make_packs.py). The id covers those files
 // and the page's own ones (the page, sw.js, the manifest, the icons, as written in the source),
 // so that any change makes a new build for the service worker. "__QM_STATIC_FILES__" in sw.js
 // becomes the list of the page's own files.
@@ -51,8 +53,11 @@ function describeBuild(gameFiles, sources) {
     files[name] = { bytes: bytes.length, sha256: sha256(bytes) };
     whole.update(`${name} ${files[name].sha256}\n`);
   }
+  const packsIndex = join(site, "packs.json");
+  const packsText = existsSync(packsIndex) ? readFileSync(packsIndex) : Buffer.from("{}");
+  whole.update(`packs ${sha256(packsText)}\n`);
   for (const [name, bytes] of Object.entries(sources)) whole.update(`page ${name} ${sha256(bytes)}\n`);
-  return { id: whole.digest("hex").slice(0, 16), files };
+  return { id: whole.digest("hex").slice(0, 16), files, packs: JSON.parse(packsText) };
 }
 
 function stamp(text, name, replacements) {

@@ -10,8 +10,9 @@
 // progress in bytes, check what came, fetch each as NAME?v=ID and tell the game which files are
 // still on their way (packs.json, from tools/web/make_packs.py). The id covers those files
 // and the page's own ones (the page, sw.js, the manifest, the icons, as written in the source),
-// so that any change makes a new build for the service worker. "__QM_STATIC_FILES__" in sw.js
-// becomes the list of the page's own files.
+// so that any change makes a new build for the service worker. The worker is stamped without the
+// packs index, which it does not need; its "__QM_STATIC_FILES__" becomes the list of the page's
+// own files.
 // NAME.br (brotli, quality 11) and NAME.gz (gzip -9) are kept only where smaller than NAME; the
 // copies are made again only for files whose bytes changed (noted in SITE_DIR/.compressed.json).
 import { spawnSync } from "node:child_process";
@@ -115,7 +116,8 @@ const info = describeBuild(gameFiles, sources);
 const written = {
   "manifest.webmanifest": sources["manifest.webmanifest"],
   "sw.js": stamp(sources["sw.js"].toString(), "sw.js",
-                 [['"__QM_BUILD_INFO__"', info], ['"__QM_STATIC_FILES__"', pageFiles]]),
+                 [['"__QM_BUILD_INFO__"', { id: info.id, files: info.files }],
+                  ['"__QM_STATIC_FILES__"', pageFiles]]),
   "index.html": stamp(sources["index.html"].toString(), "index.html", [['"__QM_BUILD_INFO__"', info]]),
 };
 

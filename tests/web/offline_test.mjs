@@ -314,7 +314,11 @@ async function firstVisit(context, build) {
     const entries = state.caches["quillmarsh-" + build.id];
     return state.active === "activated" && entries?.length === expectedEntries(context.url, build).length
         ? state : null;
-  }, 60);
+  }, 60).catch(async (error) => {
+    // A page that never registers sw.js shows here as no worker at all.
+    error.message += `; the origin then: ${JSON.stringify(await originState(page))}`;
+    throw error;
+  });
   assert.deepEqual(Object.keys(cached.caches), ["quillmarsh-" + build.id]);
   assert.deepEqual(cached.caches["quillmarsh-" + build.id], expectedEntries(context.url, build));
   reportBytes(build, context.server.requests);

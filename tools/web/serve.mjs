@@ -92,6 +92,20 @@ function resolveInSite(root, extra, path) {
   return file.startsWith(base + sep) ? file : null;
 }
 
+// What every answer with a file says: its type, how long to keep it, which encoding, its tag.
+function headersFor(file, url, variant) {
+  const tag = createHash("sha1").update(variant.body).digest("base64url").slice(0, 20);
+  const headers = {
+    "Content-Type": types[extname(file)] || "application/octet-stream",
+    "Cache-Control": cacheControl(basename(file), url.searchParams),
+    Vary: "Accept-Encoding",
+    ETag: `"${tag}-${variant.encoding}"`,
+    "Last-Modified": variant.info.mtime.toUTCString(),
+  };
+  if (variant.encoding !== "identity") headers["Content-Encoding"] = variant.encoding;
+  return headers;
+}
+
 export function serve(root, { hide = [], extra = {}, port = 0, stall = {}, hold = [] } = {}) {
   const requests = [];
   const stalled = new Set();
@@ -127,16 +141,8 @@ export function serve(root, { hide = [], extra = {}, port = 0, stall = {}, hold 
              Buffer.from("Not found\n"));
       return;
     }
-    const etag = `"${createHash("sha1").update(variant.body).digest("base64url").slice(0, 20)}-${variant.encoding}"`;
-    const headers = {
-      "Content-Type": types[extname(file)] || "application/octet-stream",
-      "Cache-Control": cacheControl(name, url.searchParams),
-      Vary: "Accept-Encoding",
-      ETag: etag,
-      "Last-Modified": variant.info.mtime.toUTCString(),
-    };
-    if (variant.encoding !== "identity") headers["Content-Encoding"] = variant.encoding;
-    if (request.headers["if-none-match"]?.split(",").some((tag) => tag.trim() === etag)) {
+    const headers = headersFor(file, url, variant);
+    if (request.headers["if-none-match"]?.split(",").some((tag) => tag.trim() === headers.ETag)) {
       finish(304, headers);
       return;
     }

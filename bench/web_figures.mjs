@@ -37,7 +37,7 @@ function percentile(values, p) {
 }
 
 for (const [name, file] of [["page", "index.html"], ["script", "quillmarsh.js"],
-                            ["wasm", "quillmarsh.wasm"], ["core", "data-core.pack"],
+                            ["wasm", "quillmarsh.wasm"], ["splash", "data-splash.pack"], ["menu", "data-menu.pack"],
                             ["run", "data-run.pack"], ["music", "data-music.pack"]]) {
   const bytes = readFileSync(join(site, file));
   line(`web_download_${name}_bytes`, bytes.length, "bytes");

@@ -437,7 +437,7 @@ async function plainMessages(browser, server) {
       "getComputedStyle(document.getElementById('message')).display === 'block' && " +
       "document.getElementById('message').textContent");
 
-  const bare = await serve(site, { hide: ["data-core.pack"] });
+  const bare = await serve(site, { hide: ["data-splash.pack"] });
   const noData = await openGame(browser, bare.url + "index.html", ignored);
   assert.match(await waitFor("the missing-data message", () => messageShown(noData), 20),
                /data did not load/);
@@ -548,7 +548,7 @@ async function stalledDownload(browser, server, errors) {
   const page = await browser.newPage();
   lastPage = page;
   await page.send("Emulation.setDeviceMetricsOverride", phone);
-  const stalled = await holdRequests(page, "*data-core.pack*");
+  const stalled = await holdRequests(page, "*data-splash.pack*");
   await page.send("Page.navigate", { url: server.url + "index.html" });
   const said = await waitFor("the stall said", () => page.evaluate(
       "document.querySelector('#loading .stall').textContent"), 15);

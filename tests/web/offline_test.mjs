@@ -66,7 +66,7 @@ function prepareSite(work) {
   if (fixture) {
     copyFileSync(join(root, "tests/web/fixtures/offline_page.html"), join(web, "index.html"));
     const files = { "quillmarsh.js": [20000, true], "quillmarsh.wasm": [300000, false],
-                    "data-core.pack": [200000, true], "data-run.pack": [100000, false],
+                    "data-splash.pack": [120000, true], "data-menu.pack": [80000, false], "data-run.pack": [100000, false],
                     "data-music.pack": [150000, false] };
     for (const [name, [size, text]] of Object.entries(files))
       writeFileSync(join(site, name), madeUpBytes(name, size, text));
@@ -108,7 +108,7 @@ async function serverAnswers(site) {
   const server = await serve(site, { stall: { "data-music.pack": 1000 }, hold: ["data-run.pack"] });
   try {
     // The precompressed copies decode to the files themselves, and are only kept where smaller.
-    for (const name of ["quillmarsh.js", "quillmarsh.wasm", "data-core.pack", "data-run.pack",
+    for (const name of ["quillmarsh.js", "quillmarsh.wasm", "data-splash.pack", "data-menu.pack", "data-run.pack",
                         "data-music.pack", "index.html", "sw.js", "manifest.webmanifest"]) {
       for (const [suffix, decode] of [[".br", brotliDecompressSync], [".gz", gunzipSync]]) {
         let copy;
@@ -127,7 +127,7 @@ async function serverAnswers(site) {
       ["/sw.js", "br;q=0, gzip", "gzip", "text/javascript; charset=utf-8", "no-cache"],
       ["/manifest.webmanifest", "*", "br", "application/manifest+json", "no-cache"],
       ["/quillmarsh.js?v=1", "br", "br", "text/javascript; charset=utf-8", "public, max-age=31536000, immutable"],
-      ["/data-core.pack?v=1", "identity", "identity", "application/octet-stream", "public, max-age=31536000, immutable"],
+      ["/data-splash.pack?v=1", "identity", "identity", "application/octet-stream", "public, max-age=31536000, immutable"],
       ["/icon-192.png", "br", "identity", "image/png", "public, max-age=300"],
     ];
     if (fixture) cases.push(["/quillmarsh.wasm?v=1", "br, gzip", "identity", "application/wasm",

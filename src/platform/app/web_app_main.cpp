@@ -341,16 +341,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_stats_restart() {
   if (qm::app) qm::app->stats = qm::FrameStats();
 }
 
-// The page is still downloading these files (paths under the data folder, one per line): a
-// background scene load waits for them when `holdsSceneLoads` is set, and music that is among
-// them starts once it is in.
-extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_files_arriving(const char* paths,
-                                                               int holdsSceneLoads) {
+// The page is still downloading these files (paths under the data folder, one per line). What
+// they hold up: 0 nothing (music, which starts once it is in), 1 background scene loads (a run's
+// files), 2 every scene load (the menu's).
+extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_files_arriving(const char* paths, int holds) {
+  const qm::ArrivalHolds what = holds >= 2   ? qm::ArrivalHolds::EveryLoad
+                                : holds == 1 ? qm::ArrivalHolds::BackgroundLoads
+                                             : qm::ArrivalHolds::Nothing;
   std::string_view list(paths);
   while (!list.empty()) {
     std::size_t end = list.find('\n');
     std::string_view path = list.substr(0, end);
-    if (!path.empty()) qm::currentArrivals().expect(std::string(path), holdsSceneLoads != 0);
+    if (!path.empty()) qm::currentArrivals().expect(std::string(path), what);
     list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
   }
 }

@@ -1,9 +1,10 @@
 // The game's progress under SIGKILL: a child process plays purchases in the real store and run
 // ends through the real score card, with the progress in a real settings store, and reports
 // every action before it starts and the stored values once it returned. The parent kills it at
-// random moments. Afterwards the file must pass SQLite's integrity check and hold, for every key,
-// either the value of the last action that returned or the one the action in flight would have
-// written (found by replaying that action on the game in memory). Twenty kills (a few hundred
+// random moments. Afterwards the file must pass SQLite's integrity check and hold, as a whole,
+// either the values after the last action that returned or the ones the action in flight would
+// have written (found by replaying that action on the game in memory): never some keys of one
+// and some of the other. Twenty kills (a few hundred
 // actions) by default; QM_LONG_RELIABILITY=1 (scripts/test --long) makes it two hundred.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -206,6 +207,14 @@ Values replay(const Values& before, const Action& action) {
   return storedValues(player.engine());
 }
 
+std::string describe(const Values& values) {
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    text += std::string(i ? ", " : "") + std::string(progress::kAll[i].key) + " " +
+            (values[i] == kAbsentMark ? "absent" : std::to_string(values[i]));
+  return text;
+}
+
 std::string integrityOf(const std::string& path) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
@@ -272,12 +281,9 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
       ++midAction;
       wouldBe = replay(heard.stored, *heard.inFlight);
     }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      // A purchase writes its good, then the price: a kill between the two keeps the first.
-      EXPECT_TRUE(after[i] == heard.stored[i] || after[i] == wouldBe[i])
-          << progress::kAll[i].key << ": stored " << after[i] << ", returned " << heard.stored[i]
-          << ", in flight " << wouldBe[i];
-    }
+    EXPECT_TRUE(after == heard.stored || after == wouldBe)
+        << "stored " << describe(after) << "; returned " << describe(heard.stored)
+        << "; in flight " << describe(wouldBe);
   }
   EXPECT_GT(actions, kills);
   EXPECT_GT(runEnds, 0);

@@ -16,8 +16,11 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -282,8 +285,8 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
       wouldBe = replay(heard.stored, *heard.inFlight);
     }
     EXPECT_TRUE(after == heard.stored || after == wouldBe)
-        << "stored " << describe(after) << "; returned " << describe(heard.stored)
-        << "; in flight " << describe(wouldBe);
+        << "stored " << describe(after) << "; returned " << describe(heard.stored) << "; in flight "
+        << describe(wouldBe);
   }
   EXPECT_GT(actions, kills);
   EXPECT_GT(runEnds, 0);
@@ -291,6 +294,47 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
   RecordProperty("actions", actions);
   RecordProperty("run_ends", runEnds);
   RecordProperty("kills_inside_an_action", midAction);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+// The commits in the store's write-ahead log since it was last started over: frames of the
+// current generation (their salts match the log's header) that end a transaction.
+int commitsInLog(const std::string& path) {
+  std::ifstream in(path + "-wal", std::ios::binary);
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto word = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(log[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(log[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(log[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(log[at + 3]));
+  };
+  constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+  if (log.size() < kHeader) return 0;
+  const std::size_t pageSize = word(8);
+  int commits = 0;
+  for (std::size_t at = kHeader; at + kFrameHeader + pageSize <= log.size();
+       at += kFrameHeader + pageSize) {
+    if (word(at + 8) != word(16) || word(at + 12) != word(20)) break;
+    commits += word(at + 4) != 0;  // the database's size after a commit; 0 inside one
+  }
+  return commits;
+}
+
+TEST(ProgressCommits, ARunEndBanksItsBestAndItsCoinsInOneCommit) {
+  std::string pattern = (fs::temp_directory_path() / "qm-run-end-commit-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  {
+    Player player(dir.string());
+    player.perform({Kind::RunEnd, 40, 120.0f});
+    const std::string path = player.engine().settingsStore()->path();
+    const int before = commitsInLog(path);
+    player.perform({Kind::RunEnd, 52, 231.0f});  // a new best and coins
+    EXPECT_EQ(commitsInLog(path) - before, 1);
+    EXPECT_EQ(player.engine().getInt(progress::kTotalCoins, 0), 92);
+    EXPECT_EQ(player.engine().getInt(progress::kBestDistance, 0), 231);
+  }
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

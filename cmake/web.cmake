@@ -55,7 +55,7 @@ target_link_options(quillmarsh PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=['_main','_quillmarsh_dump','_quillmarsh_stats','_quillmarsh_stats_restart','_quillmarsh_input','_quillmarsh_screen_point','_quillmarsh_files_arriving','_quillmarsh_files_arrived','_quillmarsh_back','_malloc','_free']"
-  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8','FS','addRunDependency','removeRunDependency']"
   # The page writes the data's files itself, so nothing else would keep the file system in.
   -sFORCE_FILESYSTEM=1
   # SDL's browser audio calls two of emscripten's helpers by name; the list keeps them in the

@@ -2,8 +2,10 @@
 // splash to menu with the first tap (which also lets the sound start), a touch lands on the
 // game pixel under the finger, Play, tap to start, a jump, the run draws the game's colours,
 // the run ends, and after a reload the result is still there; a second tab sees the first's
-// coins; the page's plain messages for missing data and a refusing storage. Any console error,
-// and any call WebGL refused, fails the test.
+// coins; the page's plain messages for missing data and a refusing storage; the loading screen
+// and the run's files arriving late; a stalled download tried again; the browser's Back as the
+// game's; a lost WebGL context given back. Any console error, and any call WebGL refused, fails
+// the test.
 //   node --experimental-websocket tests/web/browser_test.mjs [build-web]
 import { strict as assert } from "node:assert";
 import { resolve } from "node:path";
@@ -44,7 +46,12 @@ async function openGame(browser, url, errors) {
     // WebGL reports a call it refused (a parameter it does not know, say) only as a warning,
     // and the draw goes on wrong: that counts as an error too.
     const refusedGl = p.entry.level === "warning" && p.entry.source === "rendering";
-    if (p.entry.level === "error" || refusedGl)
+    // The page goes full screen at the first tap; a touch that lands while the browser resizes
+    // the page for it cannot be cancelled, which the browser reports. Nothing scrolls (the page
+    // takes no gestures of its own), so that report is no fault of the game's.
+    const fullScreenResize = p.entry.source === "intervention" &&
+                             /cancel a touchstart event with cancelable=false/.test(p.entry.text);
+    if ((p.entry.level === "error" || refusedGl) && !fullScreenResize)
       errors.push("log: " + p.entry.text + " " + (p.entry.url || ""));
   });
   await page.send("Emulation.setDeviceMetricsOverride", phone);
@@ -430,7 +437,7 @@ async function plainMessages(browser, server) {
       "getComputedStyle(document.getElementById('message')).display === 'block' && " +
       "document.getElementById('message').textContent");
 
-  const bare = await serve(site, { hide: ["quillmarsh.data"] });
+  const bare = await serve(site, { hide: ["data-core.pack"] });
   const noData = await openGame(browser, bare.url + "index.html", ignored);
   assert.match(await waitFor("the missing-data message", () => messageShown(noData), 20),
                /data did not load/);
@@ -471,6 +478,122 @@ async function plainMessages(browser, server) {
   refusing.close();
 }
 
+// Requests for files matching `pattern` wait until released (DevTools' request interception):
+// a file that comes late, or (never released) a download that never starts.
+async function holdRequests(page, pattern) {
+  const held = [];
+  page.on("Fetch.requestPaused", (p) => held.push(p.requestId));
+  await page.send("Fetch.enable", { patterns: [{ urlPattern: pattern, requestStage: "Request" }] });
+  return {
+    count: () => held.length,
+    releaseAll: async () => {
+      await page.send("Fetch.disable");
+      for (const id of held.splice(0)) await page.send("Fetch.continueRequest", { requestId: id }).catch(() => {});
+    },
+  };
+}
+
+const objectX = async (page, name) => objectNamed(await dump(page), name)?.position[0];
+
+// The loading screen is the first thing drawn, in the splash's colours with its progress, and
+// gives way to the splash once the game draws; a run's files that come late keep Play on the
+// game's loading panel until they are in, and then the run plays.
+async function loadingAndStages(browser, server, errors) {
+  const page = await browser.newPage();
+  lastPage = page;
+  await page.send("Emulation.setDeviceMetricsOverride", phone);
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  const runFiles = await holdRequests(page, "*data-run.pack*");
+  const gameErrors = [];
+  page.on("Runtime.exceptionThrown", (p) => gameErrors.push(p.exceptionDetails.text));
+  await page.send("Page.navigate", { url: server.url + "index.html" });
+  const progress = await waitFor("the loading screen's progress", () => page.evaluate(
+      "document.querySelector('#loading .detail').textContent.match(/\\d+%/) && " +
+      "getComputedStyle(document.getElementById('loading')).opacity === '1' && " +
+      "document.querySelector('#loading .detail').textContent"), 10);
+  assert.match(progress, /MB/);
+  const shot = await page.send("Page.captureScreenshot", { format: "png" });
+  const { pixels } = decodePng(Buffer.from(shot.data, "base64"));
+  let cream = 0;
+  for (let i = 0; i < pixels.length; i += 4 * 11)
+    if (pixels[i] > 240 && pixels[i + 1] > 230 && pixels[i + 2] > 200) ++cream;
+  assert.ok(cream / (pixels.length / 44) > 0.5, "the loading screen is drawn in the splash's colours");
+
+  await waitFor("the splash", () => sceneIs(page, "splash"));
+  await waitFor("the loading screen gone", () => page.evaluate(
+      "getComputedStyle(document.getElementById('loading')).opacity === '0'"), 10);
+  await tapAt(page, 420, 200);
+  await waitFor("the menu while the run's files are held", () => sceneIs(page, "Mainmenu"), 10);
+  assert.ok(runFiles.count() >= 1, "the run's files were asked for");
+  await pressWhenStill(page, "PlayBtn");
+  await waitFor("the loading panel", async () => objectNamed(await dump(page), "LoadingMenu")?.position[1] < 1.5, 10);
+  await sleep(3000);
+  assert.equal((await dump(page)).scene, "Mainmenu", "Play waits for the run's files");
+  await runFiles.releaseAll();
+  await runnerStanding(page);
+  await tapAt(page, 420, 150);
+  await waitFor("the run running", async () => objectNamed(await dump(page), "Hud")?.activeInHierarchy, 10);
+  const colours = await screenshotColours(page);
+  assert.ok(colours.common >= 6 && colours.gold > 0.0005, "the run draws its pictures");
+  assert.deepEqual(gameErrors, []);
+  page.close();
+}
+
+// A download that never gets going is noticed within seconds, said in the player's words and
+// tried again; the game then loads as usual.
+async function stalledDownload(browser, server, errors) {
+  const page = await browser.newPage();
+  lastPage = page;
+  await page.send("Emulation.setDeviceMetricsOverride", phone);
+  const stalled = await holdRequests(page, "*data-core.pack*");
+  await page.send("Page.navigate", { url: server.url + "index.html" });
+  const said = await waitFor("the stall said", () => page.evaluate(
+      "document.querySelector('#loading .stall').textContent"), 15);
+  assert.match(said, /connection stopped/i);
+  await waitFor("the second try", async () => stalled.count() >= 2 || null, 15);
+  await stalled.releaseAll();
+  await waitFor("the splash after the retry", () => sceneIs(page, "splash"), 30);
+  assert.equal(await page.evaluate("document.querySelector('#loading .stall').textContent"), "");
+  page.close();
+}
+
+// The browser's Back is the game's: in the store it closes the store and the page stays; on
+// the menu, where the game would quit, it leaves the page.
+async function backIsTheGamesBack(browser, server, errors) {
+  const page = await openGame(browser, "about:blank", errors);
+  await page.send("Page.navigate", { url: server.url + "index.html" });
+  await waitFor("the splash", () => sceneIs(page, "splash"));
+  await tapAt(page, 420, 200);
+  await waitFor("the menu", () => sceneIs(page, "Mainmenu"), 10);
+  await pressWhenStill(page, "StoreBtn");
+  await waitFor("the store open", async () => Math.abs(await objectX(page, "StoreMenu")) < 0.5, 10);
+  await page.evaluate("history.back()");
+  await waitFor("the store closed by Back", async () => Math.abs(await objectX(page, "StoreMenu")) > 5, 10);
+  assert.match(await page.evaluate("location.href"), /index\.html/, "Back in the store stays on the page");
+  assert.equal((await dump(page)).scene, "Mainmenu");
+  await sleep(700);  // past the game's guard against a bounced Back
+  await page.evaluate("history.back()");
+  await waitFor("the page left by Back on the menu",
+                () => page.evaluate("location.href === 'about:blank'").catch(() => false), 10);
+  page.close();
+}
+
+// A lost WebGL context pauses the run; once the browser gives it back, the game draws again.
+async function lostContextComesBack(browser, server, errors) {
+  const page = await openGame(browser, server.url + "index.html?scene=gameplay", errors);
+  await runnerStanding(page);
+  await tapAt(page, 420, 150);
+  await waitFor("the run running", async () => objectNamed(await dump(page), "Hud")?.activeInHierarchy, 10);
+  await page.evaluate("window.qmLoseContext = document.getElementById('canvas')" +
+                      ".getContext('webgl2').getExtension('WEBGL_lose_context'); qmLoseContext.loseContext()");
+  await waitFor("the run paused while the context is gone", async () => (await dump(page)).timeScale === 0, 10);
+  await sleep(500);
+  await page.evaluate("qmLoseContext.restoreContext()");
+  await waitFor("the game drawing again", async () => (await screenshotColours(page)).common >= 6, 15);
+  assert.equal((await dump(page)).scene, "gameplay");
+  page.close();
+}
+
 const server = await serve(site);
 const browser = await Browser.launch();
 const errors = [];
@@ -487,6 +610,10 @@ const parts = {
   safe: () => safeAreaReachesTheGame(browser, server, errors),
   tabs: () => twoTabsShareTheWallet(browser, server, errors),
   messages: () => plainMessages(browser, server),
+  loading: () => loadingAndStages(browser, server, errors),
+  stall: () => stalledDownload(browser, server, errors),
+  back: () => backIsTheGamesBack(browser, server, errors),
+  context: () => lostContextComesBack(browser, server, errors),
 };
 try {
   for (const [name, part] of Object.entries(parts)) {

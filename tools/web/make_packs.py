@@ -11,7 +11,7 @@
 A pack is "QMPK", the length of its index as a little-endian 32-bit number, the index (UTF-8
 JSON: {"files": [[PATH, BYTES], ...]}, paths relative to the data folder) and then the files'
 bytes, one after the other in the index's order, so that the page can hand each file over as
-soon as its last byte is in.
+soon as its last byte is in. SITE_DIR/packs.json lists each pack's files.
 
   tools/web/make_packs.py DATA_DIR SITE_DIR
 """
@@ -122,10 +122,14 @@ def main(argv):
         stages[stage_of(relative, data, front)].append(relative)
     # The menu's music first: it is wanted sooner than the run's.
     stages["music"].sort(key=lambda f: (f.stem not in front, f.as_posix()))
+    listing = {}
     for stage, files in stages.items():
         write_pack(site / f"data-{stage}.pack", data, files)
+        listing[f"data-{stage}.pack"] = [f.as_posix() for f in files]
         size = sum((data / f).stat().st_size for f in files)
         print(f"data-{stage}.pack: {len(files)} files, {size} bytes", file=sys.stderr)
+    # Which files each pack holds, for the page to tell the game what is still on its way.
+    (site / "packs.json").write_text(json.dumps(listing, separators=(",", ":")))
 
 
 if __name__ == "__main__":

@@ -15,6 +15,10 @@ EM_JS(int, qm_open_tab, (const char* url), {
   return window.open(UTF8ToString(url), "_blank", "noopener") !== null ? 1 : 0;
 });
 
+EM_JS(void, qm_page_quit, (), {
+  if (typeof Module.onQuit === "function") Module.onQuit();
+});
+
 EM_JS(void, qm_keep_screen_on, (int on), {
   if (!navigator.wakeLock) return;
   if (on) {
@@ -33,7 +37,10 @@ bool isWebLink(const std::string& url) {
   return url.starts_with("https://") || url.starts_with("http://");
 }
 
-void WebAppHost::quit() { loadScene(kQuitScene); }
+void WebAppHost::quit() {
+  qm_page_quit();
+  loadScene(kQuitScene);
+}
 
 void WebAppHost::openUrl(const std::string& url) {
   AppHost::openUrl(url);  // the log line, as in the other back ends

@@ -1,7 +1,8 @@
 #pragma once
-// The app around the game in a browser page. A page cannot close itself, so quitting goes back
-// to the splash scene instead of leaving a dead page; links open in a new tab (http and https
-// only); keeping the screen awake asks the browser for a screen wake lock where it has one.
+// The app around the game in a browser page. A page cannot close itself, so quitting tells the
+// page (which leaves it when the quit came from the browser's Back) and goes back to the splash
+// scene instead of leaving a dead page; links open in a new tab (http and https only); keeping
+// the screen awake asks the browser for a screen wake lock where it has one.
 #include "platform/core/app_host.h"
 
 namespace qm {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ads/ad_system.h"
 #include "platform/app/app_main.h"
@@ -21,8 +22,11 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/render/render_system.h"
+#include "platform/scene/asset_store.h"
+#include "platform/scene/file_arrivals.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
@@ -70,9 +74,26 @@ struct WebApp {
   bool cameBack = false;               // the page was hidden since the last frame
   double lastFrameTime = 0;            // seconds, as given to the engine
   glm::ivec2 screenForSafeArea{0, 0};  // the screen size the safe area was last read for
+  // The browser's Back as the game's: Escape goes down in the next frame and up in the one
+  // after, as a key press would.
+  enum class BackPress { None, Down, Up } back = BackPress::None;
+  // WebGL's context went away (a GPU reset, memory pressure) or came back since the last frame.
+  bool contextLost = false;
+  bool contextRestored = false;
 };
 
 WebApp* app = nullptr;  // the page's one game, never freed: the page ends without an exit
+
+// Files the page is still downloading, told before the game starts; handed to the engine's
+// asset store once there is one.
+FileArrivals& arrivalsBeforeStart() {
+  static FileArrivals arrivals;
+  return arrivals;
+}
+
+FileArrivals& currentArrivals() {
+  return app && app->engine ? app->engine->assets().arrivals() : arrivalsBeforeStart();
+}
 
 void stopWithMessage(const char* kind, const std::string& detail) {
   logLine("quillmarsh: " + detail);
@@ -92,6 +113,41 @@ void openSoundAfterFirstPress(WebApp& web) {
   web.audioOpen = true;
   // A device opened while the player is away starts held, as the silent one was.
   if (AudioSystem* audio = web.engine->subsystem<AudioSystem>()) audio->openDevice();
+}
+
+// While the context is gone nothing can be drawn: the pictures, text pages and shaders go with
+// the back end, and the game counts the player away (a run pauses, the sound holds). Once the
+// browser gives the context back, a new back end makes them all again as they are drawn.
+void followContext(WebApp& web) {
+  RenderSystem* render = web.engine->subsystem<RenderSystem>();
+  if (web.contextLost) {
+    web.contextLost = false;
+    logLine("quillmarsh: the WebGL context was lost; the game waits for it");
+    render->setBackend(nullptr);
+    web.window->focus().report(false);
+  }
+  if (web.contextRestored) {
+    web.contextRestored = false;
+    std::string error;
+    auto backend = web.window->createRenderBackend(error);
+    if (!backend) {
+      stopWithMessage("crash", "the WebGL context came back unusable: " + error);
+      return;
+    }
+    render->setBackend(std::move(backend));
+    web.window->focus().report(true);
+    logLine("quillmarsh: the WebGL context is back; drawing again");
+  }
+}
+
+void pressBack(WebApp& web) {
+  if (web.back == WebApp::BackPress::Down) {
+    web.engine->input().keyDown(Key::Escape);
+    web.back = WebApp::BackPress::Up;
+  } else if (web.back == WebApp::BackPress::Up) {
+    web.engine->input().keyUp(Key::Escape);
+    web.back = WebApp::BackPress::None;
+  }
 }
 
 // The insets change with the screen's shape (a phone turned round), so they are read again
@@ -120,6 +176,8 @@ void runFrame(void*) {
       web.window->pumpEvents(engine);  // a page cannot be closed from inside; it never says stop
     }
     followSafeArea(web);
+    followContext(web);
+    pressBack(web);
     double now = emscripten_get_now();
     // The time a hidden page spent away is no time the game lived through: the first frame back
     // is an ordinary one instead of a lurch of the longest step the engine allows.
@@ -145,6 +203,16 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
   if (AudioSystem* audio = app->engine->subsystem<AudioSystem>()) audio->pauseAll();
   app->cameBack = true;
   return EM_FALSE;
+}
+
+EM_BOOL onContextLost(int, const void*, void*) {
+  if (app) app->contextLost = true;
+  return EM_TRUE;  // asks the browser to give it back
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+  if (app) app->contextRestored = true;
+  return EM_TRUE;
 }
 
 bool dataPresent() {
@@ -184,6 +252,7 @@ int appMain(int argc, char** argv) {
     config.dataRoots = {kDataRoot};
     config.host = std::make_unique<WebAppHost>();
     web.engine = std::make_unique<Engine>(std::move(config));
+    web.engine->assets().arrivals() = arrivalsBeforeStart();
     if (auto backend = web.window->createRenderBackend(error))
       web.engine->subsystem<RenderSystem>()->setBackend(std::move(backend));
     else
@@ -203,6 +272,8 @@ int appMain(int argc, char** argv) {
     return 2;
   }
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
   // 0 frames per second: the browser's animation frames set the pace. The loop is not simulated
   // as an endless one, so this returns and the page's script carries on.
   emscripten_set_main_loop_arg(runFrame, nullptr, 0, EM_FALSE);
@@ -268,4 +339,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillmarsh_screen_point(const char* 
 // Starts the frame CPU times afresh, so a measurement can leave out the loading frames.
 extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_stats_restart() {
   if (qm::app) qm::app->stats = qm::FrameStats();
+}
+
+// The page is still downloading these files (paths under the data folder, one per line): a
+// background scene load waits for them when `holdsSceneLoads` is set, and music that is among
+// them starts once it is in.
+extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_files_arriving(const char* paths,
+                                                               int holdsSceneLoads) {
+  std::string_view list(paths);
+  while (!list.empty()) {
+    std::size_t end = list.find('\n');
+    std::string_view path = list.substr(0, end);
+    if (!path.empty()) qm::currentArrivals().expect(std::string(path), holdsSceneLoads != 0);
+    list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+  }
+}
+
+// The page has written this file (a path under the data folder) in.
+extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_files_arrived(const char* path) {
+  if (qm::app && qm::app->engine)
+    qm::app->engine->assets().fileArrived(path);
+  else
+    qm::arrivalsBeforeStart().arrived(path);
+}
+
+// The browser's Back (a phone's Back gesture, the history's back): the game's Escape.
+extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_back() {
+  if (qm::app && qm::app->engine) qm::app->back = qm::WebApp::BackPress::Down;
 }

@@ -56,6 +56,10 @@ class AudioBackend {
   virtual void resumeAll() = 0;
   virtual bool paused() const = 0;
 
+  // Once a frame, before the game's steps: work a back end has waiting (a track whose file has
+  // just arrived).
+  virtual void update() {}
+
  protected:
   // A fresh id for a voice in `slot` (a channel or a table index, below 65536).
   static VoiceId newVoiceId(std::uint32_t slot);

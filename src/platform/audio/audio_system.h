@@ -33,6 +33,8 @@ class AudioSystem final : public Subsystem {
   void pauseAll() { backend_->pauseAll(); }
   void resumeAll() { backend_->resumeAll(); }
 
+  void beforeFrame(Engine&) override { backend_->update(); }
+
   // The running engine's audio system, or nullptr when there is none.
   static AudioSystem* current();
 

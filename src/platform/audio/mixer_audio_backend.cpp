@@ -91,6 +91,18 @@ bool MixerAudioBackend::streamed(const AudioClip& clip, AudioGroup group) {
 
 VoiceId MixerAudioBackend::playStream(const AudioClip& clip, const PlayRequest& request) {
   stopStream();
+  // The stream has a slot of its own, past every channel the mixer may grow to.
+  VoiceId voice = newVoiceId(kMaxChannels);
+  if (clip.arriving()) {
+    // Clips live for the app run, so the track can be waited for by address.
+    stream_ = {nullptr, voice, request.volume, &clip, request.loop};
+    return voice;
+  }
+  return startStream(clip, request, voice);
+}
+
+VoiceId MixerAudioBackend::startStream(const AudioClip& clip, const PlayRequest& request,
+                                       VoiceId voice) {
   Mix_Music* music = Mix_LoadMUS(clip.path().c_str());
   if (!music) {
     logLine("audio: cannot stream " + clip.path() + sourceLabel(request) + ": " + Mix_GetError());
@@ -103,15 +115,27 @@ VoiceId MixerAudioBackend::playStream(const AudioClip& clip, const PlayRequest& 
     return 0;
   }
   if (paused_) Mix_PauseMusic();
-  // The stream has a slot of its own, past every channel the mixer may grow to.
-  stream_ = {music, newVoiceId(kMaxChannels), request.volume};
-  return stream_.voice;
+  stream_ = {music, voice, request.volume, nullptr, request.loop};
+  return voice;
+}
+
+void MixerAudioBackend::update() {
+  if (!stream_.arriving || stream_.arriving->arriving()) return;
+  const AudioClip& clip = *stream_.arriving;
+  PlayRequest request;
+  request.volume = stream_.volume;
+  request.loop = stream_.loop;
+  request.group = AudioGroup::Music;
+  VoiceId voice = stream_.voice;
+  stream_ = {};
+  startStream(clip, request, voice);
 }
 
 void MixerAudioBackend::stopStream() {
-  if (!stream_.music) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(stream_.music);
+  if (stream_.music) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(stream_.music);
+  }
   stream_ = {};
 }
 
@@ -172,7 +196,7 @@ void MixerAudioBackend::stop(VoiceId voice) {
 }
 
 bool MixerAudioBackend::isPlaying(VoiceId voice) const {
-  if (isStreamVoice(voice)) return Mix_PlayingMusic() != 0;
+  if (isStreamVoice(voice)) return stream_.arriving || Mix_PlayingMusic() != 0;
   int channel = channelOf(voice);
   return channel >= 0 && Mix_Playing(channel);
 }

@@ -4,7 +4,8 @@
 // device's format once, on first use. A music track (a clip of the music group longer than
 // kStreamedSeconds) is streamed from its file instead, on SDL_mixer's one music stream: decoded
 // whole, a minute of music would hold ten megabytes for the whole app run. A second track
-// started while one streams replaces it. Opening needs an audio device;
+// started while one streams replaces it; a track whose file is still on its way counts as
+// playing and starts once the file is in. Opening needs an audio device;
 // SDL_AUDIODRIVER=dummy serves on machines without a sound card.
 #include <memory>
 #include <unordered_map>
@@ -37,6 +38,7 @@ class MixerAudioBackend final : public AudioBackend {
   void pauseAll() override;
   void resumeAll() override;
   bool paused() const override { return paused_; }
+  void update() override;
 
   // The mixer volume (0 to MIX_MAX_VOLUME) the channel of `voice` is set to, or -1 when the voice
   // is not playing; what the speakers get.
@@ -51,6 +53,7 @@ class MixerAudioBackend final : public AudioBackend {
   void applyVolume(int channel);
   static bool streamed(const AudioClip& clip, AudioGroup group);
   VoiceId playStream(const AudioClip& clip, const PlayRequest& request);
+  VoiceId startStream(const AudioClip& clip, const PlayRequest& request, VoiceId voice);
   void stopStream();
   bool isStreamVoice(VoiceId voice) const { return voice != 0 && voice == stream_.voice; }
   Mix_Chunk* chunkFor(const AudioClip& clip);
@@ -72,6 +75,8 @@ class MixerAudioBackend final : public AudioBackend {
     Mix_Music* music = nullptr;
     VoiceId voice = 0;
     float volume = 1.0f;
+    const AudioClip* arriving = nullptr;  // the track waited for, while its file is on its way
+    bool loop = false;
   };
   Stream stream_;
   int frequency_;

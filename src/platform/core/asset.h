@@ -15,6 +15,9 @@ class Asset : public Object {
   // Which kind of asset this is ("texture", "material", ...); each subclass also declares it
   // as `static constexpr std::string_view kAssetKind`.
   virtual std::string_view assetKind() const = 0;
+  // A file under the data roots that was still on its way is in now (a browser page's staged
+  // download); an asset made before its file arrived takes it on.
+  virtual void fileArrived(std::string_view /*relativePath*/) {}
 
  private:
   std::string name_;

@@ -40,12 +40,25 @@ Asset& AssetStore::add(std::unique_ptr<Asset> asset) {
 }
 
 std::optional<std::string> AssetStore::locate(std::string_view relativePath) const {
+  if (arrivals_.holdsSceneLoads(relativePath)) {
+    missedArrival_ = true;
+    return std::nullopt;
+  }
   std::error_code ignored;
   for (const std::string& root : roots_) {
     std::filesystem::path candidate = std::filesystem::path(root) / relativePath;
     if (std::filesystem::is_regular_file(candidate, ignored)) return candidate.string();
   }
   return std::nullopt;
+}
+
+}  // namespace qm
+
+namespace qm {
+
+void AssetStore::fileArrived(std::string_view relativePath) {
+  arrivals_.arrived(relativePath);
+  for (auto& [key, asset] : assets_) asset->fileArrived(relativePath);
 }
 
 }  // namespace qm

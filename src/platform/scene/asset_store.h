@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/scene/file_arrivals.h"
 
 namespace qm {
 
@@ -31,14 +32,25 @@ class AssetStore {
   // Puts a ready-made asset in (tests, generated data); replaces one of the same kind and name.
   Asset& add(std::unique_ptr<Asset> asset);
 
-  // The first existing file at `relativePath` under the data roots.
+  // The first existing file at `relativePath` under the data roots. Asking for a file that is
+  // still on its way and holds scene loads is remembered (missedArrival), so that whoever read
+  // ahead can wait for it rather than take its absence as final.
   std::optional<std::string> locate(std::string_view relativePath) const;
   const std::vector<std::string>& roots() const { return roots_; }
+
+  FileArrivals& arrivals() { return arrivals_; }
+  const FileArrivals& arrivals() const { return arrivals_; }
+  // A file is in: it is no longer on its way, and the assets waiting for it hear of it.
+  void fileArrived(std::string_view relativePath);
+  void clearMissedArrival() { missedArrival_ = false; }
+  bool missedArrival() const { return missedArrival_; }
 
  private:
   std::vector<std::string> roots_;
   std::map<std::string, Loader, std::less<>> loaders_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;  // key: kind + ':' + name
+  FileArrivals arrivals_;
+  mutable bool missedArrival_ = false;
 };
 
 }  // namespace qm

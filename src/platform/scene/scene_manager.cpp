@@ -175,11 +175,17 @@ void SceneManager::stepPreload() {
          render->picturesInFlight() < kPicturesInFlight) {
     const AssetName& named = assets[preload_->nextAsset++];
     Asset* asset = nullptr;
+    assets_.clearMissedArrival();
     try {
       asset = assets_.find(named.kind, named.name);
     } catch (const std::exception&) {
-      continue;  // a bad asset file is reported by the load that needs it
+      asset = nullptr;  // a bad asset file is reported by the load that needs it
     }
+    if (assets_.missedArrival()) {
+      --preload_->nextAsset;  // its file is on its way: looked for again in a later frame
+      return;
+    }
+    if (!asset) continue;
     // What templates name may never be spawned: found, but its pictures are read when shown.
     if (named.inTemplate) continue;
     if (auto* material = dynamic_cast<Material*>(asset))
@@ -220,6 +226,9 @@ void SceneManager::applyPendingLoad() {
     loadNow(name);
     return;
   }
+  // A scene switched in while some of the game's files are still on their way could name one
+  // of them; the switch waits (the loading screen stays) until they are in.
+  if (background_.valid() && assets_.arrivals().holdingSceneLoads()) return;
   if (background_.valid() && (waitForBackground_ || backgroundReady(background_))) {
     Json document = background_.get();    // rethrows a SceneError from the loading thread
     takePreload(backgroundFile_, false);  // its templates, if parsed by now

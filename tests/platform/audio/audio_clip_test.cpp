@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "platform/audio/audio_source.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
@@ -24,6 +26,25 @@ TEST_F(AudioClipLoading, FoundUnderSoundsByNameWavBeforeOgg) {
   EXPECT_EQ(coin.path(), (root_ / "sounds" / "coin.wav").string());
   EXPECT_EQ(engine_->assets().find<AudioClip>("coin"), &coin) << "loaded once, then shared";
   EXPECT_EQ(engine_->assets().find<AudioClip>("nothing"), nullptr);
+}
+
+// A music file a browser page is still downloading: the clip exists (the scene that names it
+// loads), lasts forever until the file is in, then takes the file's length.
+TEST_F(AudioClipLoading, AClipWhoseFileIsOnItsWayTakesItOnWhenItArrives) {
+  startEngine();
+  engine_->assets().arrivals().expect("sounds/late.wav", false);
+  AudioClip& late = clip("late");
+  EXPECT_TRUE(late.arriving());
+  EXPECT_TRUE(std::isinf(late.length()));
+  EXPECT_EQ(late.path(), (root_ / "sounds" / "late.wav").string());
+  engine_->assets().fileArrived("sounds/other.wav");
+  EXPECT_TRUE(late.arriving()) << "another file's arrival";
+
+  addWav("late", 0.5);
+  engine_->assets().fileArrived("sounds/late.wav");
+  EXPECT_FALSE(late.arriving());
+  EXPECT_NEAR(late.length(), 0.5, 1e-4);
+  EXPECT_EQ(engine_->assets().find<AudioClip>("late"), &late) << "the same clip, now whole";
 }
 
 TEST_F(AudioClipLoading, SceneFieldsNameTheClip) {

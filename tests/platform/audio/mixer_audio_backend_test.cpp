@@ -146,6 +146,30 @@ TEST_F(MixerAudio, MusicTracksStreamUnderTheMusicVolume) {
   mixer().stop(effect);
 }
 
+// A track whose file is still downloading counts as playing from the start and really streams
+// from the first frame after its file is in; stopped before that, it never starts.
+TEST_F(MixerAudio, AMusicTrackOnItsWayStreamsOnceItsFileIsIn) {
+  PlayRequest tune;
+  tune.loop = true;
+  tune.group = AudioGroup::Music;
+  for (bool stopEarly : {false, true}) {
+    SCOPED_TRACE(stopEarly ? "stopped before it came" : "waited for");
+    const std::string name = stopEarly ? "later" : "late";
+    engine_->assets().arrivals().expect("sounds/" + name + ".wav", false);
+    const VoiceId voice = mixer().play(clip(name), tune);
+    ASSERT_NE(voice, 0u);
+    EXPECT_TRUE(mixer().isPlaying(voice));
+    EXPECT_EQ(mixer().channelVolume(voice), -1) << "nothing sounds yet";
+    if (stopEarly) mixer().stop(voice);
+    addWav(name, 9.0);
+    engine_->assets().fileArrived("sounds/" + name + ".wav");
+    frames(1);
+    EXPECT_EQ(mixer().isPlaying(voice), !stopEarly);
+    EXPECT_EQ(mixer().channelVolume(voice), stopEarly ? -1 : 128);
+    mixer().stop(voice);
+  }
+}
+
 TEST_F(MixerAudio, UndecodableClipIsALogLineAndSilence) {
   writeFile(root_ / "sounds" / "odd.wav", wavBytes(0.1, {22050, 1, 12}));
   AudioSource& sfx = source("Sfx");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/scene/asset_store.h"
 #include "platform/scene/scene_error.h"
 #include "support/recorder.h"
 
@@ -69,6 +70,25 @@ TEST_F(SceneSwitching, BackgroundLoadSwitchesInAtAFrameEndOnceParsed) {
   EXPECT_NE(world().find("Player"), nullptr);
   EXPECT_EQ(world().find("Menu"), nullptr);
   EXPECT_FALSE(engine().scenes().loadPending());
+}
+
+// While files the game needs are still on their way (a browser page's staged download), a
+// background load waits for them; music, which may start late, holds nothing up.
+TEST_F(SceneSwitching, BackgroundLoadWaitsForFilesStillOnTheirWay) {
+  for (bool holds : {true, false}) {
+    SCOPED_TRACE(holds ? "a file scene loads wait for" : "a music file");
+    engine().scenes().loadNow(fixture("second.json"));
+    engine().scenes().setWaitForBackgroundLoads(true);
+    engine().assets().arrivals().expect("textures/late.png", holds);
+    loadSceneAsync(fixture("linked.json"));
+    frames(3);
+    EXPECT_EQ(activeSceneName(), holds ? "second" : "linked");
+    EXPECT_EQ(engine().scenes().loadPending(), holds);
+    engine().assets().fileArrived("textures/late.png");
+    frames(1);
+    EXPECT_EQ(activeSceneName(), "linked");
+    EXPECT_FALSE(engine().scenes().loadPending());
+  }
 }
 
 TEST_F(SceneSwitching, SchedulesEndWithTheirScene) {

@@ -1,0 +1,81 @@
+#include "platform/scene/file_arrivals.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/scene/asset_store.h"
+
+namespace qm::test {
+namespace {
+
+TEST(FileArrivals, OnlyFilesThatHoldSceneLoadsHoldThem) {
+  FileArrivals arrivals;
+  EXPECT_TRUE(arrivals.empty());
+  arrivals.expect("textures/coin.png", true);
+  arrivals.expect("sounds/music_run.ogg", false);
+  EXPECT_TRUE(arrivals.holdingSceneLoads());
+  EXPECT_TRUE(arrivals.holdsSceneLoads("textures/coin.png"));
+  EXPECT_FALSE(arrivals.holdsSceneLoads("sounds/music_run.ogg"));
+  EXPECT_TRUE(arrivals.arriving("sounds/music_run.ogg"));
+
+  arrivals.expect("textures/coin.png", true);  // told twice, counted once
+  arrivals.arrived("textures/coin.png");
+  EXPECT_FALSE(arrivals.holdingSceneLoads());
+  EXPECT_FALSE(arrivals.arriving("textures/coin.png"));
+  arrivals.arrived("textures/never_expected.png");  // nothing to forget
+  EXPECT_TRUE(arrivals.arriving("sounds/music_run.ogg"));
+
+  arrivals.expect("sounds/music_run.ogg", true);  // told again, now holding
+  EXPECT_TRUE(arrivals.holdingSceneLoads());
+  arrivals.expect("sounds/music_run.ogg", false);
+  EXPECT_FALSE(arrivals.holdingSceneLoads());
+}
+
+// An asset kind that reads notes/NAME.txt and counts the arrivals it hears of.
+struct Note final : Asset {
+  static constexpr std::string_view kAssetKind = "note";
+  using Asset::Asset;
+  std::string_view assetKind() const override { return kAssetKind; }
+  void fileArrived(std::string_view) override { ++arrivalsHeard; }
+  int arrivalsHeard = 0;
+};
+
+TEST(FileArrivals, AFileOnItsWayIsMissedUntilItArrives) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / ("qm-arrivals-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "notes");
+  AssetStore store({root.string()});
+  store.registerKind("note", [](std::string_view name, AssetStore& s) -> std::unique_ptr<Asset> {
+    if (!s.locate("notes/" + std::string(name) + ".txt")) return nullptr;
+    return std::make_unique<Note>(std::string(name));
+  });
+  { std::ofstream(root / "notes" / "early.txt") << "here"; }
+  Note* early = store.find<Note>("early");
+  ASSERT_NE(early, nullptr);
+
+  store.arrivals().expect("notes/late.txt", true);
+  store.arrivals().expect("notes/tune.txt", false);
+  store.clearMissedArrival();
+  EXPECT_EQ(store.find<Note>("late"), nullptr);
+  EXPECT_TRUE(store.missedArrival()) << "the reader can tell it is coming, not missing";
+  store.clearMissedArrival();
+  EXPECT_EQ(store.find<Note>("tune"), nullptr);
+  EXPECT_FALSE(store.missedArrival()) << "a file that holds nothing up is simply not there yet";
+  EXPECT_EQ(store.find<Note>("absent"), nullptr);
+  EXPECT_FALSE(store.missedArrival());
+
+  { std::ofstream(root / "notes" / "late.txt") << "in"; }
+  store.fileArrived("notes/late.txt");
+  EXPECT_NE(store.find<Note>("late"), nullptr);
+  EXPECT_FALSE(store.missedArrival());
+  EXPECT_FALSE(store.arrivals().holdingSceneLoads());
+  EXPECT_EQ(early->arrivalsHeard, 1) << "assets already made hear of every arrival";
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace qm::test

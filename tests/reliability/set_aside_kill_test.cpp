@@ -92,7 +92,7 @@ TEST(SetAsideUnderKill, EveryRowTheDamagedFileHeldIsFoundAfterAKillAtAnyMoment) 
   }
   const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
   std::uniform_int_distribution<long> killAfterUs(0, span.count() * 3 / 2);
-  int killedInside = 0;
+  int killedInside = 0, roundsWithLoss = 0;
 
   for (int round = 0; round < kills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
@@ -115,10 +115,12 @@ TEST(SetAsideUnderKill, EveryRowTheDamagedFileHeldIsFoundAfterAKillAtAnyMoment) 
     SettingsStore store(path, SettingsStore::Opening::InPlace);
     int found = 0;
     for (int i = 0; i < kRows; ++i) found += store.getInt(keyOf(i), -1) == valueOf(i);
-    ASSERT_EQ(found, kRows) << "rows lost";
+    if (found < kRows) ++roundsWithLoss;
+    EXPECT_EQ(found, kRows) << "rows lost";
     EXPECT_TRUE(store.saving());
     EXPECT_FALSE(store.lostProgress());
   }
+  EXPECT_EQ(roundsWithLoss, 0) << "of " << kills << " kills";
   EXPECT_GT(killedInside, kills / 4);
   RecordProperty("killed_inside_the_set_aside", killedInside);
   std::error_code ec;

@@ -383,10 +383,11 @@ StoreOpening openOnce(const std::string& path) {
     }
     logLine("Settings store " + path + ": finished putting the fresh store in place");
   }
-  fs::file_status status = fs::symlink_status(path, ec);
-  if (!fs::exists(status)) {
+  // A store reached through a symbolic link (kept in a synced folder, say) is used where it is.
+  fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(fs::symlink_status(path, ec))) {
     if (!replaceWithFresh(path, {}, false, "", opening.failure)) return opening;
-    status = fs::symlink_status(path, ec);
+    status = fs::status(path, ec);
   }
   StoreFile::Found found = StoreFile::Found::kDamaged;
   std::string reason;

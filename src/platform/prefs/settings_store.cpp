@@ -110,9 +110,19 @@ bool writeChanges(State& state, const std::string& path, PendingChanges::Outcome
   return true;
 }
 
+// A retry that could read nothing leaves the connection the store has (one that reads, or
+// none); any other takes its place.
+void takeOver(State& state, StoreOpening opening) {
+  if (!opening.file && state.file) {
+    state.lostProgress = state.lostProgress || opening.lostProgress;
+    return;
+  }
+  adopt(state, std::move(opening));
+}
+
 void takeFinishedRetry(State& state, const std::string& path) {
   if (!state.retrying.valid() || !backgroundReady(state.retrying)) return;
-  adopt(state, state.retrying.get());
+  takeOver(state, state.retrying.get());
   if (!writable(state)) return;
   if (!state.pending.empty()) {
     PendingChanges::Outcome outcome;
@@ -140,7 +150,7 @@ SettingsStore::SettingsStore(std::string path, Opening opening)
 SettingsStore::~SettingsStore() {
   State& state = *state_;
   waitUntilOpen(state);
-  if (state.retrying.valid()) adopt(state, state.retrying.get());
+  if (state.retrying.valid()) takeOver(state, state.retrying.get());
   if (state.pending.empty()) return;
   PendingChanges::Outcome outcome;
   std::string error;

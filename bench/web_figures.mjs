@@ -1,5 +1,9 @@
 // The browser build's figures, as "name value unit" lines:
-//   download sizes of the script, the wasm and the packed data, raw and gzipped;
+//   download sizes of the page, the script, the wasm and each data pack, raw, gzipped and
+//   brotli-compressed;
+//   a phone on a mobile network (bench/web/phone_figures.mjs): when the loading screen, the menu
+//   and a run come on Slow 4G and at 9 Mbit/s with a 4x slower CPU, the bytes sent, a second
+//   visit offline, and the run's long frames;
 //   navigation to the first drawn frame in headless chromium, the game's page and an empty
 //   WebGL 2 page (bench/web/empty_webgl2.html) in the same browser, the median of several loads;
 //   the run's frames (autoplayed) against the empty page's frames: the time between animation
@@ -10,9 +14,10 @@
 import { readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { gzipSync } from "node:zlib";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { Browser } from "../tests/web/chromium.mjs";
 import { serve } from "../tests/web/static_server.mjs";
+import { phoneFigures } from "./web/phone_figures.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] || "build-web");
@@ -31,11 +36,15 @@ function percentile(values, p) {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))] : 0;
 }
 
-for (const [name, file] of [["script", "quillmarsh.js"], ["wasm", "quillmarsh.wasm"],
-                            ["data", "quillmarsh.data"], ["page", "index.html"]]) {
+for (const [name, file] of [["page", "index.html"], ["script", "quillmarsh.js"],
+                            ["wasm", "quillmarsh.wasm"], ["core", "data-core.pack"],
+                            ["run", "data-run.pack"], ["music", "data-music.pack"]]) {
   const bytes = readFileSync(join(site, file));
   line(`web_download_${name}_bytes`, bytes.length, "bytes");
   line(`web_download_${name}_gzip_bytes`, gzipSync(bytes, { level: 9 }).length, "bytes");
+  line(`web_download_${name}_brotli_bytes`, brotliCompressSync(bytes, {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  }).length, "bytes");
 }
 
 // Every animation frame's start, whoever asks for it, so both pages are timed the same way.
@@ -137,3 +146,4 @@ try {
   await browser.close();
   await server.close();
 }
+await phoneFigures(site, { runs: quick ? 1 : 3, line });

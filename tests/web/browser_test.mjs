@@ -483,6 +483,9 @@ async function plainMessages(browser, server) {
 async function holdRequests(page, pattern) {
   const held = [];
   page.on("Fetch.requestPaused", (p) => held.push(p.requestId));
+  // From the network, never from the service worker's copy of an earlier visit.
+  await page.send("Network.enable");
+  await page.send("Network.setBypassServiceWorker", { bypass: true });
   await page.send("Fetch.enable", { patterns: [{ urlPattern: pattern, requestStage: "Request" }] });
   return {
     count: () => held.length,

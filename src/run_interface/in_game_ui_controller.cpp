@@ -473,8 +473,11 @@ void InGameUIController::spendStoredShield() {
   --ShieldPowerCount;
   // Written at once, so leaving the run afterwards does not give the shield back. An absent key
   // is taken from 1 here, so the store never goes below 0 for a shield that was counted.
-  PlayerPrefs::SetInt(progress::kShieldCount,
-                      PlayerPrefs::GetInt(progress::kShieldCount, progress::kShieldSpendBase) - 1);
+  PlayerPrefs::Update([](PrefsEdit& prefs) {
+    prefs.setInt(progress::kShieldCount,
+                 prefs.getInt(progress::kShieldCount, progress::kShieldSpendBase) - 1);
+    return true;
+  });
   setText(ShieldCountText, " " + intText(ShieldPowerCount));
 }
 
@@ -582,10 +585,8 @@ void InGameUIController::fianlCoinsCaliculations() {
 
   // Compared as reals; what is stored is the distance rounded to whole units.
   int best = PlayerPrefs::GetInt(progress::kBestDistance, progress::kAbsent);
-  if (finalDistance > static_cast<float>(best)) {
-    setActive(NewBestDistance, true);
-    PlayerPrefs::SetInt(progress::kBestDistance, roundToInt(finalDistance));
-  }
+  if (finalDistance > static_cast<float>(best)) setActive(NewBestDistance, true);
+  bankRun(CollectedCoins, finalDistance);
   setText(BestDistanceText,
           "   " + intText(PlayerPrefs::GetInt(progress::kBestDistance, progress::kAbsent)));
   if (BestDistanceText)
@@ -600,14 +601,19 @@ void InGameUIController::fianlCoinsCaliculations() {
                      .delay = slide.delay,
                      .easing = Ease::easeOutExpo,
                      .space = Space::Self});
+}
 
+void InGameUIController::bankRun(int coins, float distance) {
   // The wallet takes the run's coins now, not when the counter finishes rolling: leaving the card
-  // early loses nothing.
-  // One transaction, so coins another running copy banked meanwhile stay; a huge wallet stops at
-  // the largest value instead of wrapping.
-  PlayerPrefs::Update([&](PrefsEdit& prefs) {
+  // early loses nothing. The best and the coins go in as one transaction, so a kill never keeps
+  // one without the other and coins another running copy banked meanwhile stay; a huge wallet
+  // stops at the largest value instead of wrapping. The change holds copies only: the store runs
+  // it again, against what the file holds, when it cannot be written now.
+  PlayerPrefs::Update([coins, distance](PrefsEdit& prefs) {
+    if (distance > static_cast<float>(prefs.getInt(progress::kBestDistance, progress::kAbsent)))
+      prefs.setInt(progress::kBestDistance, roundToInt(distance));
     int wallet = prefs.getInt(progress::kTotalCoins, progress::kAbsent);
-    prefs.setInt(progress::kTotalCoins, progress::saturatingAdd(wallet, CollectedCoins));
+    prefs.setInt(progress::kTotalCoins, progress::saturatingAdd(wallet, coins));
     return true;
   });
 }

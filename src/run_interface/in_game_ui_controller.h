@@ -184,6 +184,8 @@ class InGameUIController : public Behaviour, public WorldThemes {
 
   // The score card's tally: counters rolling up, best distance, the pieces' slides, the wallet.
   void fianlCoinsCaliculations();
+  // Stores the run's coins and, when it is better, its distance, as one transaction.
+  static void bankRun(int coins, float distance);
   struct CardSlide {
     Ref<GameObject>* piece;
     glm::vec3 to;  // local position

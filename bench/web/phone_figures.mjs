@@ -174,5 +174,6 @@ export async function phoneFigures(site, { runs, line }) {
     const unit = name.endsWith("_ms") ? units.ms : name.includes("bytes") ? units.bytes : units.over_33ms;
     line(name, median(values), unit);
   }
-  if (!figures.web_phone_offline_menu_ms) line("web_phone_offline_menu_ms", -1, "ms (failed)");
+  // -1: the offline visit did not reach the menu.
+  if (!figures.web_phone_offline_menu_ms) line("web_phone_offline_menu_ms", -1, "ms");
 }

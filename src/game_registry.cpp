@@ -33,6 +33,7 @@
 #include "run/playerdead.h"
 #include "run/zapperscript.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/lives_row.h"
 #include "run_interface/power_up_timer.h"
 #include "run_interface/tweens.h"
 
@@ -66,6 +67,7 @@ void registerGameTypes() {
   registry.add<PurchaseItems>();
   registry.add<StoreItemStatus>();
   registry.add<PowerUpTimer>();
+  registry.add<LivesRow>();
   registry.add<tweens>();
   registry.add<TweenTest>();
   registry.add<TextureChange>();

@@ -96,6 +96,30 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     tap(*point);
   }
   test::ScreenRects seen() { return test::screenRects(*engine_); }
+  // What is drawn under `prefix`, and whether it is tapped (has a collider) or read (a text).
+  struct Piece {
+    Rect rect;
+    bool tapped = false, text = false;
+  };
+  std::map<std::string, Piece> drawnPieces(const std::string& prefix) {
+    std::map<std::string, Piece> pieces;
+    Json dump = dumpEngine(*engine_);
+    for (const Json& object : dump["objects"]) {
+      const std::string& path = object["path"].get_ref<const std::string&>();
+      if (!object.contains("screenRect") || path.rfind(prefix, 0) != 0) continue;
+      const Json& r = object["screenRect"];
+      Piece piece{{{r[0].get<float>(), r[1].get<float>()}, {r[2].get<float>(), r[3].get<float>()}}};
+      // What waits wholly off the screen (the countdown display between countdowns) is unseen.
+      if (test::overlapArea(piece.rect, Rect{{0, 0}, {width_, height_}}) == 0.0f) continue;
+      for (const Json& component : object["components"]) {
+        const std::string& type = component["type"].get_ref<const std::string&>();
+        piece.tapped |= type == "BoxCollider";
+        piece.text |= type == "TextMesh";
+      }
+      if (piece.tapped || piece.text) pieces[path] = piece;
+    }
+    return pieces;
+  }
   const Rect& at(const test::ScreenRects& rects, const std::string& path) {
     static const Rect nowhere{{-1e6f, -1e6f}, {-1e6f, -1e6f}};
     auto found = rects.find(path);
@@ -108,6 +132,8 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
       if (path.rfind(prefix, 0) != 0) continue;
       // What waits wholly off the screen (the countdown display between countdowns) is unseen.
       if (test::overlapArea(rect, Rect{{0, 0}, {width_, height_}}) == 0.0f) continue;
+      // A backdrop that covers the whole screen (the dimming behind the pause card) is meant to.
+      if (test::inside(Rect{{0, 0}, {width_, height_}}, rect)) continue;
       ++checked;
       EXPECT_TRUE(test::inside(rect, safe_))
           << path << " [" << rect.min.x << ", " << rect.min.y << ", " << rect.max.x << ", "
@@ -156,6 +182,58 @@ TEST_P(ScreenShapes, TheHudFitsTheSafeAreaLeavesTheRunnerInSightAndSitsUnderTheT
     EXPECT_LE(at(rects, kDistance).min.x - safe_.min.x, 0.08f * width_);
     EXPECT_LE(safe_.max.x - at(rects, kAttack).max.x, 0.08f * width_);
   }
+}
+
+// Every control a player taps is at least 12% of the screen's short side each way (48 dp on a
+// phone 400 dp tall) and every text at least 3% of it tall (12 sp): in the run, on the pause
+// menu and on the score card.
+TEST_P(ScreenShapes, EveryControlIsThumbSizedAndEveryTextReadable) {
+  auto check = [&](const char* screen, const std::string& prefix) {
+    SCOPED_TRACE(screen);
+    float shortSide = std::min(width_, height_);
+    int controls = 0, texts = 0;
+    for (const auto& [path, piece] : drawnPieces(prefix)) {
+      glm::vec2 size = piece.rect.size();
+      if (piece.tapped) {
+        ++controls;
+        EXPECT_GE(std::min(size.x, size.y), 0.12f * shortSide - 0.5f)
+            << path << " is " << size.x << "x" << size.y << " px";
+      }
+      if (piece.text) {
+        ++texts;
+        EXPECT_GE(size.y, 0.03f * shortSide - 0.5f) << path << " is " << size.y << " px tall";
+      }
+    }
+    EXPECT_GT(controls, 0);
+    EXPECT_GT(texts, 0);
+  };
+  check("the run", kHud);
+  tapObject("pauseBtn");
+  check("the pause menu", "InGameUI/ResumeMenu/");
+  tapObject("resumeBtn");
+  InGameUIController::Static->HelthCount = 0;
+  frames(200);  // the card has slid in and counted up
+  check("the score card", "InGameUI/ScoreBoard/");
+}
+
+// The runner sweeps a column from where it stands to the top of a double jump: no control of
+// the run stands in it, on any shape (on 4:3 and 5:4 the shield button used to).
+TEST_P(ScreenShapes, NoControlStandsInTheRunnersJumpPath) {
+  const PlayerController& player = *PlayerController::Static;
+  const Camera& world = *engine_->world().find("Main Camera")->getComponent<Camera>();
+  float pixelsPerUnit = height_ / (2.0f * world.orthographicSize());
+  float rise = player.jumpSpeed * player.jumpSpeed / player.gravity;  // two jumps of v²/2g
+  Rect path = at(seen(), kRunner);
+  path.max.y += rise * pixelsPerUnit;
+  float slack = 0.015f * height_;  // soft, round edges of the art inside its box
+  int controls = 0;
+  for (const auto& [name, piece] : drawnPieces(kHud)) {
+    if (!piece.tapped) continue;
+    ++controls;
+    glm::vec2 common = glm::min(piece.rect.max, path.max) - glm::max(piece.rect.min, path.min);
+    EXPECT_FALSE(common.x > slack && common.y > slack) << name << " stands in the jump path";
+  }
+  EXPECT_GE(controls, 4);
 }
 
 TEST_P(ScreenShapes, ThePauseMenuFitsTheSafeArea) {

@@ -419,6 +419,8 @@ def build_more():
     from art import add_material
     add_material("loading_overlay", "loading_overlay", blend="alpha", color=(1, 1, 1, 0.8),
                  about="The loading overlay: ink at 80% opacity.")
+    add_material("pause_dim", "loading_overlay", blend="alpha", color=(1, 1, 1, 0.45),
+                 about="Behind the pause card: the run dimmed by ink at 45% opacity.")
     texture("loading_spinner", "ui", (128, 128), spinner(),
             "Loading spinner, 128x128: a ring of dots; turn it about its centre.")
     strip("loading_dots", "ui", (192, 64), [loading_dots(i) for i in range(8)],

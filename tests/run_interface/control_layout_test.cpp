@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include "platform/core/engine.h"
 #include "platform/scene/scene_manager.h"
 #include "run/game_controller.h"
@@ -234,6 +237,60 @@ TEST_P(ScreenShapes, NoControlStandsInTheRunnersJumpPath) {
     EXPECT_FALSE(common.x > slack && common.y > slack) << name << " stands in the jump path";
   }
   EXPECT_GE(controls, 4);
+}
+
+// The count stays beside the last heart shown and the pill ends after it, at every count.
+TEST_P(ScreenShapes, TheLivesCloseUpAsHeartsGo) {
+  const std::string lives = std::string(kHud) + "Lives/";
+  std::optional<float> gapAtThree, tailAtThree;
+  for (int left : {3, 2, 1}) {
+    SCOPED_TRACE(testing::Message() << left << " lives");
+    InGameUIController::Static->HelthCount = left;
+    frame();
+    test::ScreenRects rects = seen();
+    const Rect& lastHeart = at(rects, lives + "Helth" + std::to_string(left));
+    const Rect& count = at(rects, lives + "LifeCount");
+    const Rect& pill = at(rects, lives + "LivesPill");
+    float gap = count.min.x - lastHeart.max.x, tail = pill.max.x - count.max.x;
+    if (!gapAtThree) gapAtThree = gap, tailAtThree = tail;
+    EXPECT_NEAR(gap, *gapAtThree, 1.0f) << "between the last heart and the count";
+    EXPECT_NEAR(tail, *tailAtThree, 1.0f) << "between the count and the pill's end";
+    EXPECT_LT(pill.min.x, at(rects, lives + "Helth1").min.x);
+  }
+}
+
+// The hints stand beside their buttons, level with them, off the play field where the runner
+// and what it meets move: JUMP right of its button, ATTACK left of its own.
+TEST_P(ScreenShapes, TheHintsStandBesideTheirButtonsOffThePlayField) {
+  test::ScreenRects rects = seen();
+  float ground = at(rects, kRunner).min.y;
+  for (auto [button, hint, rightOfIt] :
+       {std::tuple{kJump, "InGameUI/Hud/LeftAnchor/JumpHint", true},
+        std::tuple{kAttack, "InGameUI/Hud/RightAnchor/AttackHint", false}}) {
+    const Rect& b = at(rects, button);
+    const Rect& h = at(rects, hint);
+    EXPECT_NEAR(h.center().y, b.center().y, 0.02f * height_) << hint << " is not level";
+    EXPECT_TRUE(rightOfIt ? h.min.x >= b.max.x : h.max.x <= b.min.x) << hint;
+    float apart = rightOfIt ? h.min.x - b.max.x : b.min.x - h.max.x;
+    EXPECT_LT(apart, 0.08f * width_) << hint << " stands far from its button";
+    if (GetParam().insets.bottom < 100)  // a tall home bar lifts the buttons into the field
+      EXPECT_LE(h.max.y, ground + 0.01f * height_) << hint << " stands on the play field";
+  }
+}
+
+// The run is dimmed behind the pause card, and the card's toggles stand inside its edges.
+TEST_P(ScreenShapes, ThePauseCardDimsTheRunAndHoldsItsToggles) {
+  tapObject("pauseBtn");
+  test::ScreenRects rects = seen();
+  EXPECT_TRUE(test::inside(Rect{{0, 0}, {width_, height_}}, at(rects, "InGameUI/ResumeMenu/Dim")))
+      << "the dimming does not cover the screen";
+  Rect card = at(rects, "InGameUI/ResumeMenu/Panel");
+  // Inside the card's inked border, a twentieth of its width in from its box.
+  float border = 0.05f * card.size().x;
+  Rect inner{card.min + glm::vec2(border), card.max - glm::vec2(border)};
+  for (const char* toggle : {"MusicToggle", "SoundToggle"})
+    EXPECT_TRUE(test::inside(at(rects, std::string("InGameUI/ResumeMenu/") + toggle), inner))
+        << toggle << " reaches the card's edge";
 }
 
 TEST_P(ScreenShapes, ThePauseMenuFitsTheSafeArea) {

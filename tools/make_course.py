@@ -332,6 +332,8 @@ def hud():
             "scaler": B + "/Hud/PowerupTimer/Ring"}], [
             quad("Dial", "countdown_dial", (1.1, 1.1), order=22),
             quad("Ring", "countdown_ring", (1.1, 1.1), (0, 0, -0.01), order=23),
+            # On a pill like the other read-outs: bare white it vanished on a pale sky.
+            quad("Pill", "hud_pill", (1.0, 0.56), (0.88, 0, 0.05), order=21),
             text("CountDown", (0.65, 0, -0.02), "20", height=0.34, anchor=3),
         ]),
     ], active=False)

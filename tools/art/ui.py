@@ -406,9 +406,10 @@ def build_more():
     texture("life_heart", "ui", (96, 96), g(icon_heart(), transform="translate(48 50) scale(1.0)"),
             "One life (a heart), 96x96; three in a row for the lives.")
     texture("badge_count", "ui", (72, 72),
-            circle(36, 36, 30, fill=P["red"], stroke=INK, stroke_width=SW)
-            + circle(36, 36, 22, fill="none", stroke=P["red_lt"], stroke_width=3, opacity=0.7),
-            "Small red disc behind a count (the stored-shield count), 72x72.")
+            # Deep red, so that the white count on it reads at more than 3:1.
+            circle(36, 36, 30, fill=P["red_dk"], stroke=INK, stroke_width=SW)
+            + circle(36, 36, 22, fill="none", stroke=P["red"], stroke_width=3, opacity=0.7),
+            "Small deep-red disc behind a count (the stored-shield count), 72x72.")
     label("tap_to_start", "TAP TO START", 86, 760, 140,
           "The tap-to-start prompt, 760x140, white with an ink outline.")
     label("label_loading", "LOADING...", 64, 520, 110, "Loading text, 520x110.")

@@ -1,0 +1,91 @@
+// The front end's buttons are big enough for a thumb and its texts big enough to read, read from
+// the rectangles the state dump gives every drawn object: each button at least 12% of the
+// screen's short side both ways (48 dp on a phone 400 dp tall), each text at least 3% of it
+// tall (12 sp), on the main menu, the store (its insufficient-coins panel too), the settings and
+// the credits. The shapes are those on which the menu's view is 9 units high.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "front_end/menu_fixture.h"
+#include "platform/scene/scene_dump.h"
+
+namespace qm::test {
+namespace {
+
+struct Shape {
+  const char* name;
+  glm::ivec2 screen;
+};
+
+const Shape kShapes[] = {
+    {"16_9", {1920, 1080}},   {"5_3", {800, 480}},    {"854x480", {854, 480}},
+    {"19_5_9", {2340, 1080}}, {"20_9", {2400, 1080}}, {"2532x1170", {2532, 1170}},
+    {"21_9", {2520, 1080}},   {"2_1", {2160, 1080}},
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+
+class FrontEndSizes : public MenuFixture, public ::testing::WithParamInterface<Shape> {
+ protected:
+  FrontEndSizes() : MenuFixture(GetParam().screen) {}
+
+  void expectThumbSizedAndReadable(const char* screen, const std::string& prefix) {
+    SCOPED_TRACE(screen);
+    glm::vec2 size(GetParam().screen);
+    float shortSide = std::min(size.x, size.y);
+    int controls = 0, texts = 0;
+    Json dump = dumpEngine(engine_);
+    for (const Json& object : dump["objects"]) {
+      const std::string& path = object["path"].get_ref<const std::string&>();
+      if (!object.contains("screenRect") || path.rfind(prefix, 0) != 0) continue;
+      const Json& r = object["screenRect"];
+      glm::vec2 lo(r[0].get<float>(), r[1].get<float>()), hi(r[2].get<float>(), r[3].get<float>());
+      if (hi.x <= 0 || hi.y <= 0 || lo.x >= size.x || lo.y >= size.y) continue;  // off screen
+      glm::vec2 drawn = hi - lo;
+      for (const Json& component : object["components"]) {
+        const std::string& type = component["type"].get_ref<const std::string&>();
+        if (type == "BoxCollider") {
+          ++controls;
+          EXPECT_GE(std::min(drawn.x, drawn.y), 0.12f * shortSide - 0.5f)
+              << path << " is " << drawn.x << "x" << drawn.y << " px";
+        } else if (type == "TextMesh" && !component["fields"]["text"].get<std::string>().empty()) {
+          ++texts;
+          EXPECT_GE(drawn.y, 0.03f * shortSide - 0.5f) << path << " is " << drawn.y << " px tall";
+        }
+      }
+    }
+    EXPECT_GT(controls + texts, 0) << "nothing under " << prefix << " is drawn";
+  }
+};
+
+TEST_P(FrontEndSizes, EveryButtonTakesAThumbAndEveryTextReads) {
+  open();
+  seconds(2.0);  // the menu's pieces have come in
+  expectThumbSizedAndReadable("the menu", "MainMenu/");
+  expectThumbSizedAndReadable("the wallet", "Wallet/");
+  openStore();
+  expectThumbSizedAndReadable("the store", "StoreMenu/");
+  object("StoreMenu/insufficentCoins").setActive(true);
+  frame();
+  expectThumbSizedAndReadable("the insufficient-coins panel", "StoreMenu/insufficentCoins/");
+  object("StoreMenu/insufficentCoins").setActive(false);
+  tap("StoreMenu/StoreBtnBack");
+  seconds(1.0);
+  tap("MainMenu/SettingsBtn");
+  seconds(1.0);
+  expectThumbSizedAndReadable("the settings", "SettingsMenu/");
+  tap("SettingsMenu/SettingsBtnBack");
+  seconds(1.0);
+  tap("MainMenu/CreditsBtn");
+  seconds(1.0);
+  expectThumbSizedAndReadable("the credits", "CreditsMenu/");
+}
+
+INSTANTIATE_TEST_SUITE_P(WideShapes, FrontEndSizes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace qm::test

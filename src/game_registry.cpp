@@ -12,6 +12,7 @@
 #include "front_end/total_coins.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
+#include "presentation/edge_anchor.h"
 #include "presentation/focus_ring.h"
 #include "presentation/loading_animation.h"
 #include "presentation/loading_rotation.h"
@@ -57,6 +58,7 @@ void registerGameTypes() {
   registry.add<DestroyExplosive>();
   registry.add<InGameUIController>();
   registry.add<Camerafollow>();
+  registry.add<EdgeAnchor>();
   registry.add<UVScrolling>();
   registry.add<RotateHint>();
   registry.add<SafeAreaFit>();

@@ -346,7 +346,19 @@ def thumb_sized_store(store):
                 about = name.endswith("About")
                 c["characterSize"] = round(0.028 if about else c["characterSize"] * k, 4)
 
+def backs_keep_to_the_edge(store, credits):
+    """The store's and the credits' Back buttons stay as far from the safe area's left edge as
+    they are on a 16:9 screen, so on wider shapes they stand by the edge instead of floating in
+    towards the middle. Both panels come to rest at x = 0."""
+    for panel, name in ((store, "StoreBtnBack"), (credits, "CreditsBtnBack")):
+        for o in panel["children"]:
+            if o["name"] == name:
+                distance = round(16 / 9 * 4.5 + o["position"][0], 4)
+                o["components"].append({"type": "EdgeAnchor", "Cam": "Main Camera",
+                                        "distance": distance, "restingParentX": 0})
+
 thumb_sized_menu(main, credits)
+backs_keep_to_the_edge(store, credits)
 thumb_sized_settings(extras[0])
 thumb_sized_store(store)
 

@@ -19,6 +19,7 @@
 #include "presentation/rotate_hint.h"
 #include "presentation/safe_area_fit.h"
 #include "presentation/texture_change.h"
+#include "presentation/thumb_scale.h"
 #include "presentation/uv_scrolling.h"
 #include "run/auto_player.h"
 #include "run/blockparent.h"
@@ -59,6 +60,7 @@ void registerGameTypes() {
   registry.add<InGameUIController>();
   registry.add<Camerafollow>();
   registry.add<EdgeAnchor>();
+  registry.add<ThumbScale>();
   registry.add<UVScrolling>();
   registry.add<RotateHint>();
   registry.add<SafeAreaFit>();

@@ -265,7 +265,8 @@ extras = add_settings_and_focus(main, menu_ctl)
 
 # ---- sizes a thumb can hit and text an eye can read, in the 9-unit-high view of a 16:9 screen:
 # every button at least 1.15 units (13% of the height) each way, every text at least 0.27 units
-# (3%) tall. Applied to the finished pieces by name, after they are laid out above.
+# (3%; the store's descriptions 0.29, so that the view a home bar makes taller keeps them so)
+# tall. Applied to the finished pieces by name, after they are laid out above.
 THUMB = 1.15
 
 def resize(o, k_old, k_new):
@@ -344,21 +345,51 @@ def thumb_sized_store(store):
         for c in o.get("components", []):
             if c["type"] == "TextMesh":
                 about = name.endswith("About")
-                c["characterSize"] = round(0.028 if about else c["characterSize"] * k, 4)
+                c["characterSize"] = round(0.029 if about else c["characterSize"] * k, 4)
 
 def backs_keep_to_the_edge(store, credits):
-    """The store's and the credits' Back buttons stay as far from the safe area's left edge as
-    they are on a 16:9 screen, so on wider shapes they stand by the edge instead of floating in
-    towards the middle. Both panels come to rest at x = 0."""
-    for panel, name in ((store, "StoreBtnBack"), (credits, "CreditsBtnBack")):
+    """The store's and the credits' Back buttons stay as far from the safe area's top left
+    corner as they are on a 16:9 screen, so on wider shapes they stand by the edge instead of
+    floating in towards the middle, and on taller ones by the top. The store comes to rest at
+    (0, 1), the credits at (0, 0)."""
+    for panel, name, rest_y in ((store, "StoreBtnBack", 1), (credits, "CreditsBtnBack", 0)):
         for o in panel["children"]:
             if o["name"] == name:
-                distance = round(16 / 9 * 4.5 + o["position"][0], 4)
-                o["components"].append({"type": "EdgeAnchor", "Cam": "Main Camera",
-                                        "distance": distance, "restingParentX": 0})
+                o["components"].append({
+                    "type": "EdgeAnchor", "Cam": "Main Camera",
+                    "distance": round(16 / 9 * 4.5 + o["position"][0], 4), "topEdge": True,
+                    "topDistance": round(4.5 - rest_y - o["position"][1], 4),
+                    "restingParent": [0, rest_y]})
+
+def panels_grow_on_tall_views(main, store, credits, settings, wallet):
+    """On screens whose menu view is taller than 9 units (4:3, 5:4, 3:2, 16:10) the menu, the
+    store, the credits and the settings grow so that their buttons stay a thumb's size (ThumbScale, held
+    inside the safe area by what each panel draws), and the wallet keeps to the top right corner
+    so that the grown store stays clear of it. Extents are in each panel's own units, around
+    the origin it rests at."""
+    for panel, resting, low, high in (
+            (store, [0, 1, 0], [-5.1, -5.43], [5.1, 2.43]),
+            (credits, [0, 0, 0], [-3.76, -3.62], [3.76, 2.72]),
+            (settings, [0, 0, 0], [-3.9, -2.97], [3.76, 2.95])):
+        panel.setdefault("components", []).append({
+            "type": "ThumbScale", "Cam": "Main Camera", "designButton": THUMB,
+            "extentMin": low, "extentMax": high, "restingPosition": resting})
+    # The menu: its side buttons, the settings gear and the best distance are pulled in as
+    # far as the safe area needs; the title keeps its size so the corners stay clear of it.
+    main.setdefault("components", []).append({
+        "type": "ThumbScale", "Cam": "Main Camera", "designButton": THUMB,
+        "extentMin": [-2.6, -4.6], "extentMax": [2.6, 3.6], "restingPosition": [0, 0.5, 0],
+        "keepInside": ["MainMenu/" + n for n in ("MoreBtn", "ReviewBtn", "SettingsBtn",
+                                                 "BestDistance")],
+        "keepSize": ["MainMenu/Tittle/TitleArt"]})
+    x, y = wallet["position"][0], wallet["position"][1]
+    wallet["components"].append({"type": "EdgeAnchor", "Cam": "Main Camera", "rightEdge": True,
+                                 "distance": round(16 / 9 * 4.5 - x, 4), "topEdge": True,
+                                 "topDistance": round(4.5 - y, 4)})
 
 thumb_sized_menu(main, credits)
 backs_keep_to_the_edge(store, credits)
+panels_grow_on_tall_views(main, store, credits, extras[0], wallet)
 thumb_sized_settings(extras[0])
 thumb_sized_store(store)
 

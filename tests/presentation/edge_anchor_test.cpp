@@ -69,7 +69,8 @@ TEST(EdgeAnchor, TheBackButtonsKeepToTheLeftEdgeOnEveryWideShape) {
     }
     Seen cutOut = backButtonOn({2400, 1080}, {120, 0, 120, 60}, opener, back);
     EXPECT_TRUE(cutOut.insideSafeArea);
-    EXPECT_NEAR(cutOut.gapForHeight, at169.gapForHeight, 0.005f);
+    // A little further in: with the cut-outs the view is larger and the button grows with it.
+    EXPECT_NEAR(cutOut.gapForHeight, at169.gapForHeight, 0.01f);
   }
 }
 

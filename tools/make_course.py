@@ -230,9 +230,13 @@ def button(name, material, size, pos=(0, 0, 0), order=30, **kw):
               scale=[r(size), r(size), 1], **kw)
 
 def text(name, pos, value="", height=0.3, anchor=3, order=40, color=(1, 1, 1, 1), children=None, **kw):
-    return ui(name, pos, [{"type": "TextMesh", "text": value, "characterSize": 0.01,
-                           "fontSize": int(round(height * 1000)), "anchor": anchor,
-                           "color": list(color), "sortingOrder": order}], children, **kw)
+    mesh = {"type": "TextMesh", "text": value, "characterSize": 0.01,
+            "fontSize": int(round(height * 1000)), "anchor": anchor,
+            "color": list(color), "sortingOrder": order}
+    if tuple(color) == (1, 1, 1, 1):
+        # White HUD text stands on an ink drop shadow, as the art's labels stand on ink.
+        mesh["shadowColor"] = [INK[0], INK[1], INK[2], 0.85]
+    return ui(name, pos, [mesh], children, **kw)
 
 def readout(name, pos, icon, value):
     """A HUD read-out: the text object (hidden and shown as one) with its pill and icon under it."""

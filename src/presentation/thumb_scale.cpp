@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/renderer.h"
 
 namespace qm {
 
@@ -18,6 +20,22 @@ Rect safeRect(const Camera& camera) {
   SafeAreaInsets in = Screen::safeAreaInsets();
   return {view.min + glm::vec2(in.left, in.bottom) * unitsPerPixel,
           view.max - glm::vec2(in.right, in.top) * unitsPerPixel};
+}
+
+// The box around everything `object` and its descendants draw, in world units.
+std::optional<Rect> drawnExtent(const GameObject& object) {
+  std::optional<Rect> box;
+  if (const Renderer* renderer = object.getComponent<Renderer>()) {
+    Bounds b = renderer->bounds();
+    box = Rect{glm::vec2(b.min()), glm::vec2(b.max())};
+  }
+  for (const Transform* child : object.transform().children())
+    if (std::optional<Rect> inner = drawnExtent(child->gameObject())) {
+      if (!box) box = inner;
+      box->min = glm::min(box->min, inner->min);
+      box->max = glm::max(box->max, inner->max);
+    }
+  return box;
 }
 
 }  // namespace
@@ -51,14 +69,15 @@ void ThumbScale::placeKeptInside(const Rect& safe, float scale) {
   for (std::size_t i = 0; i < keepInside.size() && i < baseX_.size(); ++i) {
     GameObject* piece = keepInside[i].get();
     if (!piece) continue;
-    float x = baseX_[i];
-    float half = std::abs(piece->transform().localScale().x) * 0.5f;
-    float room =
-        ((x < 0 ? restingPosition.x - safe.min.x : safe.max.x - restingPosition.x) - margin) /
-            scale -
-        half;
+    std::optional<Rect> drawn = drawnExtent(*piece);
+    if (!drawn) continue;
+    // How far what the piece draws reaches past its origin on the side it stands on.
+    float pieceX = piece->transform().position().x;
+    float reach = baseX_[i] < 0 ? pieceX - drawn->min.x : drawn->max.x - pieceX;
+    float room = (baseX_[i] < 0 ? restingPosition.x - safe.min.x : safe.max.x - restingPosition.x) -
+                 margin - reach;
     glm::vec3 place = piece->transform().localPosition();
-    place.x = std::copysign(std::min(std::abs(x), std::max(room, 0.0f)), x);
+    place.x = std::copysign(std::min(std::abs(baseX_[i]), std::max(room, 0.0f) / scale), baseX_[i]);
     piece->transform().setLocalPosition(place);
   }
 }

@@ -5,6 +5,7 @@
 // the credits; on every landscape shape.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 
 #include "front_end/menu_fixture.h"
@@ -96,6 +97,42 @@ TEST_P(FrontEndSizes, EveryButtonTakesAThumbAndEveryTextReads) {
   tap("MainMenu/CreditsBtn");
   seconds(1.0);
   expectThumbSizedAndReadable("the credits", "CreditsMenu/");
+}
+
+// Grown or not, the menu and its corner pieces (the best distance, the wallet, the gear) stay
+// whole inside the safe area and clear of one another.
+TEST_P(FrontEndSizes, TheMenuAndItsCornersStayInTheSafeAreaAndApart) {
+  open({{"bestDistance", 4321}});
+  seconds(2.0);
+  glm::vec2 size(GetParam().screen);
+  const SafeAreaInsets& in = GetParam().insets;
+  glm::vec2 safeLo(in.left, in.bottom), safeHi = size - glm::vec2(in.right, in.top);
+  std::map<std::string, std::pair<glm::vec2, glm::vec2>> corners;
+  Json dump = dumpEngine(engine_);
+  int checked = 0;
+  for (const Json& object : dump["objects"]) {
+    const std::string& path = object["path"].get_ref<const std::string&>();
+    if (!object.contains("screenRect")) continue;
+    if (path.rfind("MainMenu/", 0) != 0 && path.rfind("Wallet/", 0) != 0) continue;
+    const Json& r = object["screenRect"];
+    glm::vec2 lo(r[0].get<float>(), r[1].get<float>()), hi(r[2].get<float>(), r[3].get<float>());
+    ++checked;
+    EXPECT_TRUE(lo.x >= safeLo.x - 0.5f && lo.y >= safeLo.y - 0.5f && hi.x <= safeHi.x + 0.5f &&
+                hi.y <= safeHi.y + 0.5f)
+        << path << " [" << lo.x << ", " << lo.y << ", " << hi.x << ", " << hi.y
+        << "] leaves the safe area";
+    for (const char* corner : {"MainMenu/BestDistance/BestPill", "Wallet/WalletArt",
+                               "MainMenu/SettingsBtn", "MainMenu/Tittle/TitleArt"})
+      if (path == corner) corners[path] = {lo, hi};
+  }
+  EXPECT_GT(checked, 10);
+  ASSERT_EQ(corners.size(), 4u);
+  for (auto a = corners.begin(); a != corners.end(); ++a)
+    for (auto b = std::next(a); b != corners.end(); ++b) {
+      glm::vec2 common =
+          glm::min(a->second.second, b->second.second) - glm::max(a->second.first, b->second.first);
+      EXPECT_FALSE(common.x > 0 && common.y > 0) << a->first << " lies on " << b->first;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLandscapeShape, FrontEndSizes, ::testing::ValuesIn(kShapes),

@@ -209,7 +209,7 @@ TEST(AdSystem, EveryPartOfTheAdStandsInTheSafeAreaAndTheCloseButtonTakesAThumb) 
     loadAndShow(ads.simulation(), shown);
     engine.frame(1.0 / 60);
     ASSERT_FALSE(painted.empty());
-    const AdOverlay& seen = painted.back();
+    const AdOverlay seen = painted.back();  // a copy: later frames paint on
     ASSERT_TRUE(seen.fullScreen && seen.banner);
     AdRect safe = safeFrame(phone.screen, phone.insets);
     EXPECT_TRUE(inside(seen.card, safe));

@@ -12,12 +12,14 @@
 #include "front_end/total_coins.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
+#include "presentation/edge_anchor.h"
 #include "presentation/focus_ring.h"
 #include "presentation/loading_animation.h"
 #include "presentation/loading_rotation.h"
 #include "presentation/rotate_hint.h"
 #include "presentation/safe_area_fit.h"
 #include "presentation/texture_change.h"
+#include "presentation/thumb_scale.h"
 #include "presentation/uv_scrolling.h"
 #include "run/auto_player.h"
 #include "run/blockparent.h"
@@ -33,6 +35,7 @@
 #include "run/playerdead.h"
 #include "run/zapperscript.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/lives_row.h"
 #include "run_interface/power_up_timer.h"
 #include "run_interface/tweens.h"
 
@@ -56,6 +59,8 @@ void registerGameTypes() {
   registry.add<DestroyExplosive>();
   registry.add<InGameUIController>();
   registry.add<Camerafollow>();
+  registry.add<EdgeAnchor>();
+  registry.add<ThumbScale>();
   registry.add<UVScrolling>();
   registry.add<RotateHint>();
   registry.add<SafeAreaFit>();
@@ -66,6 +71,7 @@ void registerGameTypes() {
   registry.add<PurchaseItems>();
   registry.add<StoreItemStatus>();
   registry.add<PowerUpTimer>();
+  registry.add<LivesRow>();
   registry.add<tweens>();
   registry.add<TweenTest>();
   registry.add<TextureChange>();

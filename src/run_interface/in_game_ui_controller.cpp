@@ -220,13 +220,15 @@ HudPieces InGameUIController::hudPieces() {
                    {AttackButton.get(), attackText.get()}};
   // The card's title and buttons reach a little past its background.
   constexpr float kCardReach = 1.1f;
-  if (resumeMenu)
-    if (std::optional<Rect> box = control_layout::extentOf(*resumeMenu))
+  if (resumeMenu && InGameUICam)
+    if (std::optional<Rect> box =
+            control_layout::cardExtentOf(*resumeMenu, InGameUICam->viewRect()))
       pieces.panels[0] = {resumeMenu.get(), box->size()};
   if (finalScoreBoard && GameOverBg)
     pieces.panels[1] = {finalScoreBoard.get(),
                         glm::vec2(GameOverBg->transform().lossyScale()) * kCardReach};
   pieces.selfPlaced = PowerupTimer.get();
+  pieces.offJumpPath = {ShieldPower.get(), pauseButton.get()};
   return pieces;
 }
 

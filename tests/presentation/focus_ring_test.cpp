@@ -146,9 +146,7 @@ TEST_F(Focus, ThePausedRunAndItsScoreCardAreWorkedWithThePadAlone) {
   EXPECT_FALSE(PlayerController::Static->isShieldOn);
   // The A that worked the menu raised no jump to carry into the run.
   EXPECT_FALSE(InGameUIController::Static->isJumpButtonPressed);
-  key(Key::Down);
-  EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/TryAgainBtn");
-  key(Key::Left);
+  key(Key::Down);  // the toggles sit side by side over the middle of the button row
   EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/resumeBtn");
   pad(PadButton::A);
   frame();

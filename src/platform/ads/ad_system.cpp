@@ -49,7 +49,8 @@ void AdSystem::beforeFrame(Engine& engine) {
   covering_ = fullScreen;
   if (!fullScreen) return guard_.gameFrame(input);
   input = Input{};
-  switch (guard_.adFrame(held_, now, closeButtonRect(engine.screenSize()))) {
+  AdRect close = closeButtonRect(engine.screenSize(), engine.host().safeAreaInsets());
+  switch (guard_.adFrame(held_, now, close)) {
     case AdInputGuard::Action::Close:
       return network_.closeFullScreen();
     case AdInputGuard::Action::Follow:
@@ -71,9 +72,11 @@ void AdSystem::render(Engine& engine) {
   overlay.screen = engine.screenSize();
   overlay.fullScreen = screen.fullScreen;
   overlay.fullScreenKind = screen.fullScreenKind;
-  overlay.closeButton = closeButtonRect(overlay.screen);
+  SafeAreaInsets insets = engine.host().safeAreaInsets();
+  overlay.card = adCardRect(overlay.screen, insets);
+  overlay.closeButton = closeButtonRect(overlay.screen, insets);
   overlay.banner = screen.banner;
-  overlay.bannerArea = bannerRect(overlay.screen, screen.bannerSize, screen.bannerPosition);
+  overlay.bannerArea = bannerRect(overlay.screen, screen.bannerSize, screen.bannerPosition, insets);
   painter_->paint(overlay);
 }
 

@@ -176,7 +176,63 @@ TEST(AdSystem, PaintsTheBannerStripAtTheTopAndTheFullScreenAdOverIt) {
   ASSERT_EQ(painted.size(), 2u);
   EXPECT_TRUE(painted[1].fullScreen);
   EXPECT_TRUE(painted[1].banner);
-  EXPECT_EQ(painted[1].closeButton.max, glm::vec2(1920, 1080) - glm::vec2(36));
+  EXPECT_EQ(painted[1].closeButton.max, glm::vec2(1920, 1080) - glm::vec2(47));
+}
+
+bool inside(const AdRect& inner, const AdRect& outer) {
+  return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+         inner.max.y <= outer.max.y;
+}
+
+// On a phone with a cut-out each side and a home bar, every part of the ad stands in the safe
+// area: its picture, its close button (at least a fingertip wide and high) and a banner; and a
+// tap on the close button where it is drawn closes the ad.
+TEST(AdSystem, EveryPartOfTheAdStandsInTheSafeAreaAndTheCloseButtonTakesAThumb) {
+  struct Phone {
+    glm::ivec2 screen;
+    SafeAreaInsets insets;
+  };
+  for (Phone phone :
+       {Phone{{2400, 1080}, {120, 0, 120, 60}}, Phone{{2532, 1170}, {141, 0, 141, 63}},
+        Phone{{1920, 1080}, {}}, Phone{{1024, 768}, {0, 40, 0, 0}}}) {
+    SCOPED_TRACE(testing::Message() << phone.screen.x << "x" << phone.screen.y);
+    Engine engine(EngineConfig{phone.screen, 1, {}, {}, nullptr});
+    engine.host().setSafeAreaInsets(phone.insets);
+    AdSystem& ads = AdSystem::install(engine, quickSettings());
+    std::vector<AdOverlay> painted;
+    ads.setPainter(std::make_unique<RecordingPainter>(painted));
+    auto banner = ads.network().createBanner("unit", kBannerAdSize, AdPosition::Top);
+    banner->loadAd(AdRequest{});
+    banner->show();
+    ASSERT_TRUE(eventually([&] { return ads.simulation().screen().banner; }));
+    Shown shown;
+    loadAndShow(ads.simulation(), shown);
+    engine.frame(1.0 / 60);
+    ASSERT_FALSE(painted.empty());
+    const AdOverlay seen = painted.back();  // a copy: later frames paint on
+    ASSERT_TRUE(seen.fullScreen && seen.banner);
+    AdRect safe = safeFrame(phone.screen, phone.insets);
+    EXPECT_TRUE(inside(seen.card, safe));
+    EXPECT_TRUE(inside(seen.closeButton, safe));
+    EXPECT_TRUE(inside(seen.bannerArea, safe));
+    float shorter = static_cast<float>(std::min(phone.screen.x, phone.screen.y));
+    EXPECT_GE(seen.closeButton.size().x, 0.12f * shorter);
+    EXPECT_GE(seen.closeButton.size().y, 0.12f * shorter);
+
+    for (int i = 0; i <= static_cast<int>(AdInputGuard::kUnheededSeconds * 60) + 1; ++i) {
+      engine.input().beginFrame();
+      engine.frame(1.0 / 60);
+    }
+    glm::vec2 closeCentre = (seen.closeButton.min + seen.closeButton.max) / 2.0f;
+    engine.input().beginFrame();
+    engine.input().touchBegin(1, closeCentre);
+    engine.frame(1.0 / 60);
+    engine.input().beginFrame();
+    engine.input().touchEnd(1, closeCentre);
+    engine.frame(1.0 / 60);
+    EXPECT_FALSE(ads.simulation().screen().fullScreen) << "the tap missed the close button";
+    banner->destroy();
+  }
 }
 
 TEST(AdSystem, FindsItselfOnTheEngineOrMakesItselfOnce) {

@@ -38,6 +38,8 @@ namespace {
 constexpr const char* kFirstScene = "splash";
 constexpr const char* kDataRoot = "/data";
 constexpr double kFirstFrameTime = 1.0 / 60.0;
+// A frame whose work takes longer than this misses the next animation frame at 30 per second.
+constexpr double kLongFrameMs = 33.0;
 
 // clang-format off
 // One plain sentence over the canvas, for what stops the game; the page defines how it shows.
@@ -140,6 +142,20 @@ void followContext(WebApp& web) {
   }
 }
 
+// What a frame that ran long did, for whoever looks at the console: pictures uploaded (and of
+// those decoded in the frame), texts laid out, and the scene.
+void reportLongFrame(Engine& engine, double ms) {
+  const RenderSystem::FrameCounts* counts = nullptr;
+  if (RenderSystem* render = engine.subsystem<RenderSystem>()) counts = &render->lastFrame();
+  std::string line = "quillmarsh: long frame " + std::to_string(static_cast<int>(ms)) + " ms in " +
+                     engine.scenes().activeSceneName();
+  if (counts)
+    line += ": " + std::to_string(counts->texturesUploaded) + " pictures uploaded (" +
+            std::to_string(counts->texturesDecoded) + " decoded in the frame), " +
+            std::to_string(counts->textsRasterised) + " texts laid out";
+  logLine(line);
+}
+
 void pressBack(WebApp& web) {
   if (web.back == WebApp::BackPress::Down) {
     web.engine->input().keyDown(Key::Escape);
@@ -187,8 +203,9 @@ void runFrame(void*) {
     web.lastFrameTime = dt;
     web.previousStart = now;
     engine.frame(dt);
-    web.stats.record(static_cast<std::int64_t>((emscripten_get_now() - now) * 1000.0),
-                     engine.world().objectCount());
+    const double took = emscripten_get_now() - now;
+    web.stats.record(static_cast<std::int64_t>(took * 1000.0), engine.world().objectCount());
+    if (took > kLongFrameMs) reportLongFrame(engine, took);
     if (web.frames++ == 0) qm_page_first_frame();
   } catch (const SceneError& e) {
     stopWithMessage("data", e.what());

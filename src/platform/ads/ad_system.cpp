@@ -48,6 +48,9 @@ void AdSystem::beforeFrame(Engine& engine) {
   holding_ = true;
   covering_ = fullScreen;
   if (!fullScreen) return guard_.gameFrame(input);
+  // A real ad takes the screen and the focus: the game waits under it as it does in the
+  // background, so whatever was animating goes on from where it was once the ad closes.
+  engine.clock().holdGameTime();
   input = Input{};
   switch (guard_.adFrame(held_, now, closeButtonRect(engine.screenSize()))) {
     case AdInputGuard::Action::Close:

@@ -4,6 +4,7 @@
 #include "ads/testing.h"
 #include "front_end/mainu_menu_controller.h"
 #include "front_end/menu_best_distance.h"
+#include "front_end/menu_entrance.h"
 #include "front_end/purchase_items.h"
 #include "front_end/sound_controller.h"
 #include "front_end/sound_settings_panel.h"
@@ -74,6 +75,7 @@ void registerGameTypes() {
   registry.add<AutoPlayer>();
   registry.add<SoundSettingsPanel>();
   registry.add<MenuBestDistance>();
+  registry.add<MenuEntrance>();
   registry.add<FocusRing>();
 }
 

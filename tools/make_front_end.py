@@ -263,6 +263,19 @@ def add_settings_and_focus(main, menu_ctl):
 
 extras = add_settings_and_focus(main, menu_ctl)
 
+def quick_menu_entrance(panel):
+    """The menu comes in whole: its pieces lose their own slides (which crossed each other and
+    kept the buttons from taking taps for a second and more) and the panel rises into place in
+    0.4 s instead, all of its pieces together."""
+    def strip(o):
+        o["components"] = [c for c in o.get("components", []) if c["type"] != "tweens"]
+        if not o["components"]: del o["components"]
+        for child in o.get("children", []): strip(child)
+    strip(panel)
+    panel.setdefault("components", []).append({"type": "MenuEntrance", "rise": 2.5, "duration": 0.4})
+
+quick_menu_entrance(main)
+
 scene = {"objects": [rotate_hint(), camera, controller, main, credits, store, loading, wallet, sound]
          + extras}
 open(os.path.join(OUT, "Mainmenu.json"), "w").write(json.dumps(scene, indent=1) + "\n")

@@ -79,15 +79,18 @@ TEST_F(Focus, TheFirstKeyBringsTheRingUpAndTheNextOnesMoveItAcrossTheMenu) {
   EXPECT_EQ(inRing(), "MainMenu/StoreBtn") << "back where it was, not moved";
 }
 
-// Brought up while the menu's buttons are still rising into place, the ring takes whatever is
-// there first and moves on to the first button once that has arrived.
+// Brought up while the menu is still rising into place, the ring is on the first button at
+// once (the menu comes in whole, its buttons taking taps on the way) and rides in with it.
 TEST_F(Focus, ARingBroughtUpDuringTheMenusEntranceSettlesOnItsFirstButton) {
   open();
   key(Key::Down);
   EXPECT_TRUE(ringShown());
-  EXPECT_NE(inRing(), "MainMenu/PlayBtn") << "Play is still on its way";
+  EXPECT_EQ(inRing(), "MainMenu/PlayBtn");
   seconds(1.5);
   EXPECT_EQ(inRing(), "MainMenu/PlayBtn");
+  glm::vec3 ring = object("FocusRing/Ring").transform().position();
+  glm::vec3 play = object("MainMenu/PlayBtn").transform().position();
+  EXPECT_NEAR(ring.y, play.y, 1e-4f);
 }
 
 TEST_F(Focus, EnterPressesTheButtonInTheRingAsATapDoes) {

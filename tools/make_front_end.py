@@ -276,6 +276,17 @@ def quick_menu_entrance(panel):
 
 quick_menu_entrance(main)
 
+def rounded_focus_ring(objects):
+    """The ring's band gets its four rounded corners."""
+    for o in objects:
+        if o["name"] != "FocusRing": continue
+        ring = o["children"][0]
+        ring["children"] += [{"name": n, "components": [
+            {"type": "Renderer", "material": "focus_corner", "sortingOrder": 15}]}
+            for n in ("TopLeft", "TopRight", "BottomRight", "BottomLeft")]
+
+rounded_focus_ring(extras)
+
 scene = {"objects": [rotate_hint(), camera, controller, main, credits, store, loading, wallet, sound]
          + extras}
 open(os.path.join(OUT, "Mainmenu.json"), "w").write(json.dumps(scene, indent=1) + "\n")

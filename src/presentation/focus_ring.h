@@ -9,8 +9,9 @@
 // A button can take the ring while a tap at its centre would reach it: active, on screen and not
 // covered. When the one in the ring stops being so (its panel slid away, the pause menu closed),
 // the first of `buttons` that can takes it, and keeps it until the player moves the ring. One per
-// scene, reached through `Static`; the ring is a scene object with four bar children named "Top",
-// "Bottom", "Left" and "Right", sized to frame each button.
+// scene, reached through `Static`; the ring is a scene object with four side children named "Top",
+// "Bottom", "Left" and "Right", and may have four rounded corners "TopLeft", "TopRight",
+// "BottomRight" and "BottomLeft", all placed to frame each button.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -33,7 +34,7 @@ class FocusRing : public Behaviour {
   Ref<Camera> Cam;                       // shows the buttons and takes their presses
   std::vector<Ref<GameObject>> buttons;  // first reachable one is where the ring starts
   Ref<GameObject> ring;
-  float thickness = 0.07f;  // of the ring's bars, world units
+  float thickness = 0.12f;  // of the ring's band, world units
   float gap = 0.1f;         // between a button's edge and the ring
 
   void start() override;

@@ -65,8 +65,18 @@ TEST_F(Focus, TheFirstKeyBringsTheRingUpAndTheNextOnesMoveItAcrossTheMenu) {
   EXPECT_NEAR(ring.x, play.x, 1e-4f);
   EXPECT_NEAR(ring.y, play.y, 1e-4f);
   EXPECT_LT(ring.z, play.z) << "in front of it";
-  EXPECT_GT(object("FocusRing/Ring/Top").transform().lossyScale().x,
-            object("MainMenu/PlayBtn").transform().lossyScale().x);
+  // Its band runs round the button, rounded at the corners: the top side and its two corners
+  // span more than the button.
+  float across = object("FocusRing/Ring/Top").transform().lossyScale().x +
+                 object("FocusRing/Ring/TopLeft").transform().lossyScale().x +
+                 object("FocusRing/Ring/TopRight").transform().lossyScale().x;
+  EXPECT_GT(across, object("MainMenu/PlayBtn").transform().lossyScale().x);
+  EXPECT_NEAR(object("FocusRing/Ring/TopRight").transform().position().y,
+              object("FocusRing/Ring/Top").transform().position().y +
+                  object("FocusRing/Ring/Top").transform().lossyScale().y / 2 -
+                  object("FocusRing/Ring/TopRight").transform().lossyScale().y / 2,
+              1e-4f)
+      << "a corner's outer edge meets the side's";
 
   // The d-pad moves it the same way; a click puts it away until the next key.
   pad(PadButton::DpadDown);

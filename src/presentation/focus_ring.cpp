@@ -136,9 +136,13 @@ void FocusRing::update() {
   }
   glm::vec2 point;
   // Once the ring has lost its button it keeps to the first reachable one until the player moves
-  // it: while panels slide, whatever comes on screen first is not where it belongs.
-  if (!focused_ || !reachable(*focused_, point)) settling_ = true;
-  if (settling_) focused_ = firstReachable();
+  // it: while panels slide, whatever comes on screen first is not where it belongs. The button it
+  // lost is where it goes back to once that can be reached again (the panel it opened closed).
+  if (!focused_ || !reachable(*focused_, point)) {
+    if (focused_ && !returnTo_) returnTo_ = focused_;
+    settling_ = true;
+  }
+  if (settling_) settle();
   show(focused_ != nullptr);
   if (!shown_) return;
   // Brought up by this very key: it shows where the ring is before anything moves or presses.
@@ -174,6 +178,30 @@ bool FocusRing::reachable(GameObject& button, glm::vec2& screenPoint) const {
   RaycastHit hit;
   return Physics::pick(*Cam, screenPoint, hit) && hit.collider &&
          &hit.collider->gameObject() == &button;
+}
+
+void FocusRing::settle() {
+  glm::vec2 point;
+  for (Ref<GameObject>* preferred : {&wanted_, &returnTo_})
+    if (GameObject* button = preferred->get(); button && reachable(*button, point)) {
+      focused_ = button;
+      *preferred = nullptr;
+      settling_ = false;
+      return;
+    }
+  focused_ = firstReachable();
+}
+
+void FocusRing::panelOpened(GameObject& firstButton) {
+  panelOpener_ = focused_;
+  wanted_ = &firstButton;
+  settling_ = true;
+}
+
+void FocusRing::panelClosed() {
+  wanted_ = panelOpener_;
+  panelOpener_ = nullptr;
+  settling_ = true;
 }
 
 GameObject* FocusRing::firstReachable() const {

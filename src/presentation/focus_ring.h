@@ -41,6 +41,13 @@ class FocusRing : public Behaviour {
   void update() override;
   void onDisable() override;
 
+  // A panel opened over the others (a message with its own close button): the ring goes to
+  // `firstButton` as soon as that can be reached, and when the panel closes, back to the button
+  // that was in the ring when it opened. Closing a panel that slides the others away needs no
+  // call: the ring goes back by itself to the button it lost to the panel.
+  void panelOpened(GameObject& firstButton);
+  void panelClosed();
+
   // The button in the ring, or nullptr while the ring is hidden.
   GameObject* focused() const { return shown_ ? focused_.get() : nullptr; }
   // Whether the keys or a pad were used last (rather than a finger or the mouse); kept across
@@ -52,6 +59,9 @@ class FocusRing : public Behaviour {
  private:
   bool reachable(GameObject& button, glm::vec2& screenPoint) const;
   GameObject* firstReachable() const;
+  // Where a ring that lost its button goes: a button asked for, else the one it lost, else the
+  // first reachable.
+  void settle();
   void move(glm::vec2 direction);
   void noteWhatWasUsed(const Input& in);
   void show(bool on);
@@ -59,7 +69,10 @@ class FocusRing : public Behaviour {
 
   Ref<GameObject> focused_;
   bool shown_ = false;
-  bool settling_ = true;  // the ring follows the first reachable button until moved
+  bool settling_ = true;         // the ring follows the first reachable button until moved
+  Ref<GameObject> wanted_;       // asked for by a panel, taken once it can be reached
+  Ref<GameObject> returnTo_;     // the button the ring lost, taken again once reachable
+  Ref<GameObject> panelOpener_;  // in the ring when the open panel opened
 };
 
 }  // namespace qm

@@ -207,8 +207,12 @@ TEST_F(AdMobInTheGame, LeavingTheCardEarlyOpensTheAdAtOnceAndTheCardWaitsUnderIt
   EXPECT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
   // One ad for the run: the card's own timer, had it lived, would not show a second.
   seconds(3.0);
-  auto lines = log_.lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "HandleInterstitialOpened event received"), 1);
+  auto opened = [&] {
+    auto lines = log_.lines();
+    return std::count(lines.begin(), lines.end(), "HandleInterstitialOpened event received");
+  };
+  EXPECT_TRUE(eventually([&] { return opened() >= 1; }));
+  EXPECT_EQ(opened(), 1);
 }
 
 }  // namespace

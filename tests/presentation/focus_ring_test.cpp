@@ -121,16 +121,35 @@ TEST_F(Focus, EnterPressesTheButtonInTheRingAsATapDoes) {
   EXPECT_EQ(inRing(), "StoreMenu/BuyShieldt");
 
   // The pad's A does it too: a purchase without the coins brings up the insufficient-coins panel,
-  // which covers the rows but not the buy buttons; the ring reaches its close button.
+  // and the ring goes straight to its close button.
+  key(Key::Down);
+  ASSERT_EQ(inRing(), "StoreMenu/BuyMagnet");
   pad(PadButton::A);
   frame();
   EXPECT_TRUE(object("StoreMenu/insufficentCoins").activeSelf());
-  for (int i = 0; i < 6 && inRing() != "StoreMenu/insufficentCoins/CloseButton"; ++i)
-    key(Key::Left);
-  ASSERT_EQ(inRing(), "StoreMenu/insufficentCoins/CloseButton");
+  EXPECT_EQ(inRing(), "StoreMenu/insufficentCoins/CloseButton");
+  // Closed, the ring is back on the button that brought the panel up.
   key(Key::Enter);
   frame();
   EXPECT_FALSE(object("StoreMenu/insufficentCoins").activeSelf());
+  EXPECT_EQ(inRing(), "StoreMenu/BuyMagnet");
+
+  // Leaving the store, the ring goes back to the store button that opened it, not to Play.
+  key(Key::Escape);
+  seconds(0.6);
+  EXPECT_FALSE(menu().isOnstoreMenu);
+  EXPECT_EQ(inRing(), "MainMenu/StoreBtn");
+  // The same for the settings.
+  key(Key::Right);
+  key(Key::Up);
+  ASSERT_EQ(inRing(), "MainMenu/SettingsBtn");
+  key(Key::Enter);
+  seconds(0.6);
+  ASSERT_TRUE(menu().isOnSettingsMenu);
+  EXPECT_NE(inRing(), "MainMenu/SettingsBtn");
+  key(Key::Escape);
+  seconds(0.6);
+  EXPECT_EQ(inRing(), "MainMenu/SettingsBtn");
 }
 
 TEST_F(Focus, ThePausedRunAndItsScoreCardAreWorkedWithThePadAlone) {

@@ -287,6 +287,25 @@ def rounded_focus_ring(objects):
 
 rounded_focus_ring(extras)
 
+def centred_insufficient_panel(store):
+    """The insufficient-coins panel in the middle of the view (the store is in view at (0, 1, 0),
+    so the view's centre is its (0, -1)), over a dimmer that darkens the whole store behind it.
+    The dimmer takes no touches: the buy buttons beside the panel still work while it shows, so
+    the panel keeps clear of their centres and its close button sits inside its top right."""
+    for o in store["children"]:
+        if o["name"] != "insufficentCoins": continue
+        o["position"] = [0, -1, -1]
+        for child in o["children"]:
+            if child["name"] == "InsufficientPanelArt":
+                child["scale"] = [round(520 / PX * 0.9, 4), round(320 / PX * 0.9, 4), 1]
+            if child["name"] == "CloseButton":
+                child["position"] = [1.85, 1.0, child["position"][2]]
+        dimmer = art("InsufficientDimmer", "panel_dimmer", 16, 16, 40 * PX / 16, (0, 0, 0.5), 9)
+        dimmer["scale"] = [40, 24, 1]
+        o["children"].insert(0, dimmer)
+
+centred_insufficient_panel(store)
+
 scene = {"objects": [rotate_hint(), camera, controller, main, credits, store, loading, wallet, sound]
          + extras}
 open(os.path.join(OUT, "Mainmenu.json"), "w").write(json.dumps(scene, indent=1) + "\n")

@@ -71,6 +71,7 @@ def build():
             "The fill of a volume bar at 100, 320x40; it is cut short from the right for lower "
             "levels (square ends, so any length looks right).")
     focus_ring_art()
+    panel_dimmer_art()
 
 
 def focus_ring_art():
@@ -92,3 +93,10 @@ def focus_ring_art():
             "The focus ring's top-left corner, 64x64: a quarter of the gold band bending round "
             "a centre at the lower right, as wide as a side is thick at half the corner's size "
             "(the other corners are the same piece turned).")
+
+
+def panel_dimmer_art():
+    from art import add_material
+    add_material("panel_dimmer", "loading_overlay", blend="alpha", color=(1, 1, 1, 0.6),
+                 about="Ink at 60% opacity, stretched over a screen behind a message panel so the "
+                       "panel stands out and the screen under it reads as out of play.")

@@ -182,6 +182,7 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.field("attackText", &InGameUIController::attackText);
   c.field("hitObject", &InGameUIController::hitObject).setStateOnly(true);
   c.field("justOnce", &InGameUIController::justOnce).setStateOnly(true);
+  c.field("runEndedAt", &InGameUIController::runEndedAt_).setStateOnly(true);
   WorldThemes::describeThemes(c);
   c.field("powerShow", &InGameUIController::powerShow);
   c.field("powerIconMaterial", &InGameUIController::powerIconMaterial);
@@ -556,6 +557,7 @@ void InGameUIController::ongameEnded() {
   if (justOnce) return;
   if (auto* game = GameController::Static.get()) game->isGameEnded = true;
   justOnce = true;
+  runEndedAt_ = static_cast<float>(Time::time());
   stopTheWorld();
   if (auto* player = PlayerController::Static.get()) player->speed = 0.0f;
   stopCameraFollow();

@@ -221,6 +221,7 @@ class InGameUIController : public Behaviour, public WorldThemes {
   Ref<GameObject> hitObject;  // the object of the latest hit
   bool justOnce = false;      // the run's end has been carried out
   bool runEndAdAsked_ = false;
+  float runEndedAt_ = -1.0f;          // game time of the run's end; negative while it runs
   std::int64_t startedOnFrame_ = -1;  // the frame OnGameStart ran in
 };
 

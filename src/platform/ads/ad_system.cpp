@@ -47,7 +47,7 @@ void AdSystem::beforeFrame(Engine& engine) {
   held_ = input;
   holding_ = true;
   covering_ = fullScreen;
-  if (!fullScreen) return guard_.gameFrame(input);
+  if (!fullScreen) return guard_.gameFrame(input, now);
   // A real ad takes the screen and the focus: the game waits under it as it does in the
   // background, so whatever was animating goes on from where it was once the ad closes.
   engine.clock().holdGameTime();

@@ -105,10 +105,15 @@ TEST(AdSystem, AFullScreenAdTakesTheInputUntilItsCloseButtonIsReleased) {
   frameWith([&](Input& in) { in.keyDown(Key::Escape); });
   EXPECT_FALSE(ads.simulation().screen().fullScreen);
   ASSERT_TRUE(eventually([&] { return next.closed == 1; }));
-  // Its release is the ad's too; the next press is the game's.
+  // Its release is the ad's too, and so is a second press hard on its heels (the same press,
+  // bounced); a press well after is the game's.
   frameWith([&](Input&) {});
   frameWith([&](Input& in) { in.keyUp(Key::Escape); });
   EXPECT_EQ(probe.framesWithInput, 2);  // the release of the earlier press only
+  frameWith([&](Input& in) { in.keyDown(Key::Escape); });
+  frameWith([&](Input& in) { in.keyUp(Key::Escape); });
+  EXPECT_EQ(probe.framesWithInput, 2);
+  for (int i = 0; i < 30; ++i) frameWith([](Input&) {});
   frameWith([&](Input& in) { in.keyDown(Key::Escape); });
   EXPECT_EQ(probe.framesWithInput, 3);
 }

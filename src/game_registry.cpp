@@ -13,6 +13,7 @@
 #include "front_end/total_coins.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
+#include "presentation/centre_in_safe_area.h"
 #include "presentation/focus_ring.h"
 #include "presentation/loading_animation.h"
 #include "presentation/loading_rotation.h"
@@ -76,6 +77,7 @@ void registerGameTypes() {
   registry.add<SoundSettingsPanel>();
   registry.add<MenuBestDistance>();
   registry.add<MenuEntrance>();
+  registry.add<CentreInSafeArea>();
   registry.add<FocusRing>();
 }
 

@@ -288,13 +288,14 @@ def rounded_focus_ring(objects):
 rounded_focus_ring(extras)
 
 def centred_insufficient_panel(store):
-    """The insufficient-coins panel in the middle of the view (the store is in view at (0, 1, 0),
-    so the view's centre is its (0, -1)), over a dimmer that darkens the whole store behind it.
+    """The insufficient-coins panel in the middle of the view (CentreInSafeArea puts it there as
+    it opens, wherever the store's layout stands), over a dimmer that darkens the whole store behind it.
     The dimmer takes no touches: the buy buttons beside the panel still work while it shows, so
     the panel keeps clear of their centres and its close button sits inside its top right."""
     for o in store["children"]:
         if o["name"] != "insufficentCoins": continue
         o["position"] = [0, -1, -1]
+        o["components"] = o.get("components", []) + [{"type": "CentreInSafeArea", "Cam": "Main Camera"}]
         for child in o["children"]:
             if child["name"] == "InsufficientPanelArt":
                 child["scale"] = [round(520 / PX * 0.9, 4), round(320 / PX * 0.9, 4), 1]

@@ -215,5 +215,17 @@ TEST_F(AdMobInTheGame, LeavingTheCardEarlyOpensTheAdAtOnceAndTheCardWaitsUnderIt
   EXPECT_EQ(opened(), 1);
 }
 
+TEST_F(AdMobInTheGame, BackOnTheCardBeforeItRestsLeavesWithTheRunsAdOverTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(playARunToItsEnd());
+  seconds(1.0);
+  ASSERT_FALSE(network().screen().fullScreen);
+  frame([](Input& in) { in.keyDown(Key::Escape); });
+  frame([](Input& in) { in.keyUp(Key::Escape); });
+  EXPECT_TRUE(network().screen().fullScreen) << "leaving the card by Back brings the run's ad";
+  frame();
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
+  EXPECT_FALSE(quitAsked());
+}
+
 }  // namespace
 }  // namespace qm::test

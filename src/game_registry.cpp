@@ -4,6 +4,7 @@
 #include "ads/testing.h"
 #include "front_end/mainu_menu_controller.h"
 #include "front_end/menu_best_distance.h"
+#include "front_end/menu_entrance.h"
 #include "front_end/purchase_items.h"
 #include "front_end/sound_controller.h"
 #include "front_end/sound_settings_panel.h"
@@ -12,6 +13,7 @@
 #include "front_end/total_coins.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
+#include "presentation/centre_in_safe_area.h"
 #include "presentation/edge_anchor.h"
 #include "presentation/focus_ring.h"
 #include "presentation/loading_animation.h"
@@ -80,6 +82,8 @@ void registerGameTypes() {
   registry.add<AutoPlayer>();
   registry.add<SoundSettingsPanel>();
   registry.add<MenuBestDistance>();
+  registry.add<MenuEntrance>();
+  registry.add<CentreInSafeArea>();
   registry.add<FocusRing>();
 }
 

@@ -461,6 +461,13 @@ def add_sound_toggles_and_focus(ui_root, ui_cam):
                    + [card + "TryAgainBtn", card + "HomeBtn"]}], [
         ui("Ring", active=False, children=[ui(n, comps=[renderer("focus_bar", 90)])
                                            for n in ("Top", "Bottom", "Left", "Right")])])
+    return rounded_focus_ring(ring)
+
+def rounded_focus_ring(ring):
+    """The ring's band gets its four rounded corners, and a band wide enough to carry them."""
+    ring["components"][0]["thickness"] = 0.1
+    ring["children"][0]["children"] += [ui(n, comps=[renderer("focus_corner", 90)])
+                                        for n in ("TopLeft", "TopRight", "BottomRight", "BottomLeft")]
     return ring
 
 def music_under_the_music_setting(objects):

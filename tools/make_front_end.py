@@ -393,6 +393,50 @@ panels_grow_on_tall_views(main, store, credits, extras[0], wallet)
 thumb_sized_settings(extras[0])
 thumb_sized_store(store)
 
+def quick_menu_entrance(panel):
+    """The menu comes in whole: its pieces lose their own slides (which crossed each other and
+    kept the buttons from taking taps for a second and more) and the panel rises into place in
+    0.4 s instead, all of its pieces together."""
+    def strip(o):
+        o["components"] = [c for c in o.get("components", []) if c["type"] != "tweens"]
+        if not o["components"]: del o["components"]
+        for child in o.get("children", []): strip(child)
+    strip(panel)
+    panel.setdefault("components", []).append({"type": "MenuEntrance", "rise": 2.5, "duration": 0.4})
+
+quick_menu_entrance(main)
+
+def rounded_focus_ring(objects):
+    """The ring's band gets its four rounded corners."""
+    for o in objects:
+        if o["name"] != "FocusRing": continue
+        ring = o["children"][0]
+        ring["children"] += [{"name": n, "components": [
+            {"type": "Renderer", "material": "focus_corner", "sortingOrder": 15}]}
+            for n in ("TopLeft", "TopRight", "BottomRight", "BottomLeft")]
+
+rounded_focus_ring(extras)
+
+def centred_insufficient_panel(store):
+    """The insufficient-coins panel in the middle of the view (CentreInSafeArea puts it there as
+    it opens, wherever the store's layout stands), over a dimmer that darkens the whole store behind it.
+    The dimmer takes no touches: the buy buttons beside the panel still work while it shows, so
+    the panel keeps clear of their centres and its close button sits inside its top right."""
+    for o in store["children"]:
+        if o["name"] != "insufficentCoins": continue
+        o["position"] = [0, -1, -1]
+        o["components"] = o.get("components", []) + [{"type": "CentreInSafeArea", "Cam": "Main Camera"}]
+        for child in o["children"]:
+            if child["name"] == "InsufficientPanelArt":
+                child["scale"] = [round(520 / PX * 0.9, 4), round(320 / PX * 0.9, 4), 1]
+            if child["name"] == "CloseButton":
+                child["position"] = [1.85, 1.0, child["position"][2]]
+        dimmer = art("InsufficientDimmer", "panel_dimmer", 16, 16, 40 * PX / 16, (0, 0, 0.5), 9)
+        dimmer["scale"] = [40, 24, 1]
+        o["children"].insert(0, dimmer)
+
+centred_insufficient_panel(store)
+
 scene = {"objects": [rotate_hint(), camera, controller, main, credits, store, loading, wallet, sound]
          + extras}
 open(os.path.join(OUT, "Mainmenu.json"), "w").write(json.dumps(scene, indent=1) + "\n")

@@ -9,6 +9,7 @@
 #include "front_end/total_coins.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "presentation/focus_ring.h"
 #include "shared/number_text.h"
 
 namespace qm {
@@ -201,11 +202,20 @@ void PurchaseItems::buyAmmo(const Button& button, int price) {
 }
 
 void PurchaseItems::showInsufficientCoins() {
-  if (GameObject* panel = insufficentCoins.get()) panel->setActive(true);
+  GameObject* panel = insufficentCoins.get();
+  if (!panel || panel->activeSelf()) return;
+  panel->setActive(true);
+  // A player on keys or a pad reaches the panel's close button at once, and comes back to the
+  // buy button afterwards.
+  if (FocusRing* ring = FocusRing::Static.get(); ring && CloseBtnRender)
+    ring->panelOpened(CloseBtnRender->gameObject());
 }
 
 void PurchaseItems::closeInsufficientCoins(const Button& closeButton) {
-  if (GameObject* panel = insufficentCoins.get()) panel->setActive(false);
+  if (GameObject* panel = insufficentCoins.get(); panel && panel->activeSelf()) {
+    panel->setActive(false);
+    if (FocusRing* ring = FocusRing::Static.get()) ring->panelClosed();
+  }
   setFace(closeButton, kNormalFace);
 }
 

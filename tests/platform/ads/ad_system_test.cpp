@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ads/eventually.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/render/offscreen_render.h"
 
@@ -105,12 +106,54 @@ TEST(AdSystem, AFullScreenAdTakesTheInputUntilItsCloseButtonIsReleased) {
   frameWith([&](Input& in) { in.keyDown(Key::Escape); });
   EXPECT_FALSE(ads.simulation().screen().fullScreen);
   ASSERT_TRUE(eventually([&] { return next.closed == 1; }));
-  // Its release is the ad's too; the next press is the game's.
+  // Its release is the ad's too, and so is a second press hard on its heels (the same press,
+  // bounced); a press well after is the game's.
   frameWith([&](Input&) {});
   frameWith([&](Input& in) { in.keyUp(Key::Escape); });
   EXPECT_EQ(probe.framesWithInput, 2);  // the release of the earlier press only
   frameWith([&](Input& in) { in.keyDown(Key::Escape); });
+  frameWith([&](Input& in) { in.keyUp(Key::Escape); });
+  EXPECT_EQ(probe.framesWithInput, 2);
+  for (int i = 0; i < 30; ++i) frameWith([](Input&) {});
+  frameWith([&](Input& in) { in.keyDown(Key::Escape); });
   EXPECT_EQ(probe.framesWithInput, 3);
+}
+
+// A full-screen ad has the screen as the app in the background would: the game's clock stands and
+// its sound is held until the ad closes; a player away from the app keeps the sound held.
+TEST(AdSystem, AFullScreenAdHoldsTheGameClockAndTheSound) {
+  Engine engine(EngineConfig{});
+  AdSystem& ads = AdSystem::install(engine, quickSettings());
+  AudioBackend& sound = engine.subsystem<AudioSystem>()->backend();
+  auto frame = [&](auto feed) {
+    engine.input().beginFrame();
+    feed(engine.input());
+    engine.frame(1.0 / 60);
+  };
+  auto nothing = [](Input&) {};
+  frame(nothing);
+  Shown shown;
+  loadAndShow(ads.simulation(), shown);
+  const double shownAt = engine.clock().time;
+  for (int i = 0; i < 60; ++i) frame(nothing);
+  EXPECT_EQ(engine.clock().time, shownAt) << "the game's clock stood under the ad";
+  EXPECT_GT(engine.clock().unscaledTime, 0.9);
+  EXPECT_TRUE(sound.paused());
+
+  frame([](Input& in) { in.keyDown(Key::Escape); });
+  ASSERT_FALSE(ads.simulation().screen().fullScreen);
+  frame(nothing);
+  EXPECT_FALSE(sound.paused());
+  EXPECT_GT(engine.clock().time, shownAt);
+
+  // Shown again while the player is away: closed, the sound waits for the player.
+  Shown again;
+  loadAndShow(ads.simulation(), again);
+  frame(nothing);
+  engine.input().setAppAway(true);
+  ads.simulation().closeFullScreen();
+  frame(nothing);
+  EXPECT_TRUE(sound.paused());
 }
 
 TEST(AdSystem, OnTheGameClockAdsLoadInFramesAndReplayAlike) {

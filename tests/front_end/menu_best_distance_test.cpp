@@ -29,7 +29,9 @@ TEST_F(MenuBest, ShowsTheStoredBestOnceThereIsOne) {
     if (c.stored) engine_.setInt("bestDistance", *c.stored);
     open();
     EXPECT_EQ(object("MainMenu/BestDistance").activeSelf(), c.shown) << c.stored.value_or(-99);
-    if (c.text) EXPECT_EQ(text("MainMenu/BestDistance/BestDistanceText"), c.text);
+    if (c.text) {
+      EXPECT_EQ(text("MainMenu/BestDistance/BestDistanceText"), c.text);
+    }
   }
 }
 

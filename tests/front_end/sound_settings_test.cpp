@@ -53,8 +53,9 @@ TEST(SoundSettings, ToggleAndStepsFollowTheLastLevelAboveZero) {
     EXPECT_EQ(SoundSettings::volume(Channel::Music), c.volume) << c.what;
     EXPECT_EQ(SoundSettings::isOn(Channel::Music), c.on) << c.what;
     EXPECT_EQ(SoundSettings::volume(Channel::Sound), 100) << c.what << ": the other one stays";
-    if (!c.steps.empty())
+    if (!c.steps.empty()) {
       EXPECT_FLOAT_EQ(heard(engine, AudioGroup::Music), c.volume / 100.0f) << c.what;
+    }
   }
 }
 

@@ -57,8 +57,9 @@ TEST(RotateHint, EverySceneCoversAPortraitScreenWithTheWholeHintAndShowsNoneInLa
       ASSERT_TRUE(hintCamera);
       EXPECT_EQ(hintCamera->clearFlags(), CameraClearFlags::SolidColor);
       for (const auto& object : engine.world().objects())
-        if (const Camera* other = object->getComponent<Camera>(); other && other != hintCamera)
+        if (const Camera* other = object->getComponent<Camera>(); other && other != hintCamera) {
           EXPECT_LT(other->depth(), hintCamera->depth()) << object->name();
+        }
     }
   }
 }

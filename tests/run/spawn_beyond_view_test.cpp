@@ -48,8 +48,9 @@ TEST(SpawnBeyondView, NoEnemyOrGunPickupPopsIntoViewOnAnyShape) {
       for (const auto& object : engine.world().objects()) {
         if (!watched(object->name()) || !seen.insert(object.get()).second) continue;
         ++checked;
-        if (std::optional<Rect> rect = screenRectOf(engine, *object))
+        if (std::optional<Rect> rect = screenRectOf(engine, *object)) {
           EXPECT_GE(rect->min.x, float(screen.x)) << object->name() << " pops in at frame " << i;
+        }
       }
     }
     EXPECT_GE(checked, 3) << "a run that ends early still sees its first spawns";

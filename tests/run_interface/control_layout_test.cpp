@@ -273,8 +273,9 @@ TEST_P(ScreenShapes, TheHintsStandBesideTheirButtonsOffThePlayField) {
     EXPECT_TRUE(rightOfIt ? h.min.x >= b.max.x : h.max.x <= b.min.x) << hint;
     float apart = rightOfIt ? h.min.x - b.max.x : b.min.x - h.max.x;
     EXPECT_LT(apart, 0.08f * width_) << hint << " stands far from its button";
-    if (GetParam().insets.bottom < 100)  // a tall home bar lifts the buttons into the field
+    if (GetParam().insets.bottom < 100) {  // a tall home bar lifts the buttons into the field
       EXPECT_LE(h.max.y, ground + 0.01f * height_) << hint << " stands on the play field";
+    }
   }
 }
 

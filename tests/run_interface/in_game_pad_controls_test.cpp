@@ -142,8 +142,9 @@ TEST(PadRunScripted, APadUnpluggedMidPressLeavesNothingHeld) {
   for (const nlohmann::json& o : dump["objects"])
     if (o["path"] == "InGameUI")
       for (const nlohmann::json& c : o["components"])
-        if (c["type"] == "InGameUIController")
+        if (c["type"] == "InGameUIController") {
           EXPECT_FALSE(c["fields"]["isJumpButtonPressed"].get<bool>());
+        }
   std::filesystem::remove_all(dir);
 }
 

@@ -437,12 +437,17 @@ async function plainMessages(browser, server) {
       "getComputedStyle(document.getElementById('message')).display === 'block' && " +
       "document.getElementById('message').textContent");
 
-  const bare = await serve(site, { hide: ["data-splash.pack"] });
-  const noData = await openGame(browser, bare.url + "index.html", ignored);
-  assert.match(await waitFor("the missing-data message", () => messageShown(noData), 20),
-               /data did not load/);
-  noData.close();
-  await bare.close();
+  // A pack the server does not have, and one that fails its check (another file in its place):
+  // tried a few times, then one plain message.
+  for (const options of [{ hide: ["data-splash.pack"] },
+                         { extra: { "/data-splash.pack": resolve(site, "data-menu.pack") } }]) {
+    const bare = await serve(site, options);
+    const noData = await openGame(browser, bare.url + "index.html", ignored);
+    assert.match(await waitFor("the missing-data message", () => messageShown(noData), 30),
+                 /data did not load/);
+    noData.close();
+    await bare.close();
+  }
 
   const noWebgl = await browser.newPage();
   await noWebgl.send("Page.addScriptToEvaluateOnNewDocument", { source:

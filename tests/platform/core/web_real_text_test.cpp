@@ -58,13 +58,17 @@ TEST(WebRealText, ReadsWhatFromCharsReads) {
     auto b = parseReal(text, end, ours);
     EXPECT_EQ(a.ec, b.ec) << text;
     EXPECT_EQ(a.ptr, b.ptr) << text;
-    if (a.ec == std::errc() && standard == standard) EXPECT_EQ(standard, ours) << text;
+    if (a.ec == std::errc() && standard == standard) {
+      EXPECT_EQ(standard, ours) << text;
+    }
     float standardF = -7, oursF = -7;
     auto c = std::from_chars(text, end, standardF);
     auto d = parseReal(text, end, oursF);
     EXPECT_EQ(c.ec, d.ec) << text;
     EXPECT_EQ(c.ptr, d.ptr) << text;
-    if (c.ec == std::errc() && standardF == standardF) EXPECT_EQ(standardF, oursF) << text;
+    if (c.ec == std::errc() && standardF == standardF) {
+      EXPECT_EQ(standardF, oursF) << text;
+    }
   }
 }
 

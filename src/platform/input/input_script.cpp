@@ -12,7 +12,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/core/log.h"
 #include "platform/core/real_text.h"
 #include "platform/input/pad_button_names.h"
 
@@ -191,6 +190,7 @@ std::string parseLine(std::string_view line, const std::vector<Token>& tokens, S
 
 InputScriptResult parseInputScript(std::string_view text, std::string_view fileName) {
   InputScript script;
+  script.fileName = fileName;
   int lineNumber = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -226,12 +226,18 @@ InputScriptResult loadInputScript(const std::string& path) {
   std::string text;
   char buffer[4096];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  while (text.size() <= kMaxInputScriptBytes &&
+         (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    text.append(buffer, got);
   const bool failed = std::ferror(file) != 0;
   const int readError = errno;
   std::fclose(file);
   if (failed) {
     return {std::nullopt, path + ": cannot read the file (" + std::strerror(readError) + ")"};
+  }
+  if (text.size() > kMaxInputScriptBytes) {
+    return {std::nullopt, path + ": more than " + std::to_string(kMaxInputScriptBytes) +
+                              " bytes, the most an input script may hold"};
   }
   return parseInputScript(text, path);
 }
@@ -241,6 +247,7 @@ ScriptedInput::ScriptedInput(InputScript script) : script_(std::move(script)) {}
 void ScriptedInput::feed(long long frame, Input& input, const TapResolver& resolve,
                          bool& quitRequested) {
   assert(frame >= lastFrame_ && "ScriptedInput::feed: frames went backwards");
+  if (!failure_.empty()) return;
   if (pendingRelease_ && frame > lastFrame_) {
     input.mouseUp(releasePoint_);
     pendingRelease_ = false;
@@ -249,7 +256,7 @@ void ScriptedInput::feed(long long frame, Input& input, const TapResolver& resol
 
   const std::vector<ScriptEvent>& events = script_.events;
   while (next_ < events.size() && events[next_].frame < frame) ++next_;
-  while (next_ < events.size() && events[next_].frame == frame) {
+  while (failure_.empty() && next_ < events.size() && events[next_].frame == frame) {
     apply(events[next_], input, resolve, quitRequested);
     ++next_;
   }
@@ -315,7 +322,8 @@ void ScriptedInput::apply(const ScriptEvent& event, Input& input, const TapResol
     case ScriptEventKind::Tap: {
       std::optional<glm::vec2> point = resolve ? resolve(event.target) : std::nullopt;
       if (!point) {
-        logLine("tap: no object named " + event.target + " on screen");
+        failure_ = script_.fileName + ":" + std::to_string(event.line) + ": tap: no object named " +
+                   event.target + " on screen";
         break;
       }
       input.mouseDown(*point);

@@ -148,6 +148,33 @@ TEST(InputScript, LoadsFromAFileAndNamesItInErrors) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(InputScript, AFileLargerThanTheLimitOrEndlessIsRefusedUnread) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qm_input_limit";
+  std::filesystem::create_directories(dir);
+  const std::string atLimit = (dir / "at_limit.txt").string();
+  const std::string pastLimit = (dir / "past_limit.txt").string();
+  {
+    // Comment lines up to the limit exactly: a script of that size is still read.
+    std::string line(1023, '#');
+    line += '\n';
+    std::ofstream out(atLimit, std::ios::binary);
+    for (std::size_t written = 0; written < kMaxInputScriptBytes; written += line.size())
+      out << line;
+  }
+  ASSERT_EQ(std::filesystem::file_size(atLimit), kMaxInputScriptBytes);
+  EXPECT_TRUE(loadInputScript(atLimit).script);
+  std::filesystem::copy_file(atLimit, pastLimit);
+  std::ofstream(pastLimit, std::ios::app) << "\n";
+
+  const std::string tooLarge = ": more than 16777216 bytes, the most an input script may hold";
+  for (const std::string& path : {pastLimit, std::string("/dev/zero")}) {
+    InputScriptResult loaded = loadInputScript(path);
+    EXPECT_FALSE(loaded.script) << path;
+    EXPECT_EQ(loaded.error, path + tooLarge);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // Runs frames first..last, checking a condition after each frame's feed.
 struct Player {
   explicit Player(std::string_view text) : scripted(parseOk(text)) {}
@@ -292,18 +319,20 @@ TEST(ScriptedInput, FeedingAFrameAgainNeitherRepeatsNorReleasesEarly) {
   EXPECT_TRUE(player.input.getMouseButtonUp(0));
 }
 
-TEST(ScriptedInput, AnUnresolvedTapIsOneLogLineAndNothingElse) {
-  LogCapture log;
-  setLogToStderr(false);
-  Player player("1 tap Nowhere\n");
+TEST(ScriptedInput, AnUnresolvedTapFailsTheScriptAtItsLineAndFeedsNothingMore) {
+  Player player(
+      "# a tap on a name that nothing carries\n"
+      "1 tap Nowhere\n"
+      "1 key_down Space\n"
+      "2 tap PlayBtn\n");
   player.frame(0);
+  EXPECT_EQ(player.scripted.failure(), "");
   player.frame(1);
+  EXPECT_EQ(player.scripted.failure(), "in.txt:2: tap: no object named Nowhere on screen");
+  EXPECT_FALSE(player.input.getKeyDown(Key::Space));
   player.frame(2);
-  setLogToStderr(true);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"tap: no object named Nowhere on screen"}));
   EXPECT_FALSE(player.input.getMouseButton(0));
   EXPECT_FALSE(player.input.getMouseButtonUp(0));
-  EXPECT_TRUE(player.scripted.finished());
 }
 
 TEST(ScriptedInput, QuitIsRaisedInItsFrame) {

@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene_manager.h"
 #include "run/enemy_script.h"
 #include "run/spawned_fixture.h"
 
@@ -209,6 +212,37 @@ TEST_F(Bullets, TheBeamKindRemovesEnemiesWithoutCounting) {
   EXPECT_TRUE(gone(target));
   EXPECT_EQ(hud().killCount, 0);
   EXPECT_EQ(count("Explosion5"), 1);
+}
+
+// The longest game step a frame may take, with the game's own bullet templates: a shot sweeps
+// the whole step, so an enemy anywhere along it is met. Each placement is a lane of its own.
+TEST_F(Bullets, AtTheLongestStepEveryBulletMeetsAnEnemyAnywhereAlongItsWay) {
+  constexpr int kPlacements = 20;
+  auto shoot = [&](const char* templateName, bool sweeping) {
+    GameObject* shot = engine_.scenes().templates().find(templateName, "");
+    EXPECT_NE(shot, nullptr) << templateName;
+    if (!shot) return 0;
+    std::vector<Ref<GameObject>> targets;
+    for (int i = 0; i < kPlacements; ++i) {
+      float lane = 2.0f * static_cast<float>(i);
+      targets.push_back(&enemy({1.0f + 0.27f * static_cast<float>(i), lane, 0}));
+      GameObject& copy = world().instantiate(*shot, {0, lane, 0}, glm::quat(1, 0, 0, 0));
+      if (!sweeping) copy.getComponent<Rigidbody>()->setContinuous(false);
+    }
+    const int kills = hud().killCount;
+    for (int i = 0; i < 3; ++i) {  // 3 x 1/3 s: far past the last placement
+      engine_.input().beginFrame();
+      engine_.frame(Clock::kMaxFrameTime);
+    }
+    for (const auto& target : targets)
+      if (target) destroy(*target);
+    frames(1);
+    return hud().killCount - kills;
+  };
+  for (const char* name : {"Bullet1", "Bullet2", "Bullet3", "Bullet4"})
+    EXPECT_EQ(shoot(name, true), kPlacements) << name;
+  // Where each frame leaves it, a bullet overlaps only some of them.
+  EXPECT_LT(shoot("Bullet2", false), kPlacements / 2);
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ void writeQueued(std::FILE* const* nextFile = nullptr, bool lastRound = false) {
   s.writingErr.clear();
   s.writingFile.clear();
   if (nextFile && file && std::fclose(file) != 0) noteFileWrite(s, errno ? errno : EIO);
+  // A new file starts with a clean record; closing keeps the old file's for its caller.
+  if (nextFile && *nextFile) s.fileError = 0;
 }
 
 void runWriter() {
@@ -208,9 +210,6 @@ bool openLogFile(const std::string& path) {
     return false;
   }
   writeQueued(&file);
-  // What goes wrong from here on is this file's.
-  std::lock_guard io(sink().io);
-  sink().fileError = 0;
   return true;
 }
 

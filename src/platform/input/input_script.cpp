@@ -42,6 +42,7 @@ constexpr std::array kEvents = {
     EventInfo{"pad_up", ScriptEventKind::PadUp, Arguments::PadButton},
     EventInfo{"pad_removed", ScriptEventKind::PadRemoved, Arguments::None},
     EventInfo{"tap", ScriptEventKind::Tap, Arguments::Name},
+    EventInfo{"tap_if_shown", ScriptEventKind::TapIfShown, Arguments::Name},
     EventInfo{"quit", ScriptEventKind::Quit, Arguments::None},
     EventInfo{"focus_lost", ScriptEventKind::FocusLost, Arguments::None},
     EventInfo{"focus_gained", ScriptEventKind::FocusGained, Arguments::None},
@@ -125,7 +126,7 @@ std::string parseLine(std::string_view line, const std::vector<Token>& tokens, S
     case Arguments::None:
       break;
     case Arguments::Name: {
-      if (tokens.size() < 3) return "missing argument: tap needs an object name";
+      if (tokens.size() < 3) return "missing argument: " + eventName + " needs an object name";
       event.target = trimRight(line.substr(tokens[2].offset));
       return {};
     }
@@ -319,11 +320,13 @@ void ScriptedInput::apply(const ScriptEvent& event, Input& input, const TapResol
     case ScriptEventKind::Foreground:
       if (appEvents_) appEvents_(AppEvent::Foreground);
       break;
-    case ScriptEventKind::Tap: {
+    case ScriptEventKind::Tap:
+    case ScriptEventKind::TapIfShown: {
       std::optional<glm::vec2> point = resolve ? resolve(event.target) : std::nullopt;
       if (!point) {
-        failure_ = script_.fileName + ":" + std::to_string(event.line) + ": tap: no object named " +
-                   event.target + " on screen";
+        if (event.kind == ScriptEventKind::Tap)
+          failure_ = script_.fileName + ":" + std::to_string(event.line) +
+                     ": tap: no object named " + event.target + " on screen";
         break;
       }
       input.mouseDown(*point);

@@ -6,6 +6,8 @@
 //   mouse_down X Y / mouse_up X Y / mouse_move X Y    pixels, origin bottom-left
 //   touch_begin ID X Y / touch_move / touch_stationary / touch_end / touch_cancel (same args)
 //   tap NAME      press the primary button on the named object, release it the next frame
+//   tap_if_shown NAME   the same when the object is on screen, and nothing when it is not: for
+//                       a windowed run, whose frames take real time, tapping until it shows
 //   focus_lost / focus_gained    the window loses or gets the focus
 //   background / foreground      the app goes to the background or comes back
 //   pad_down BUTTON / pad_up BUTTON   a game-controller button by SDL's name (a, b, x, y, start,
@@ -41,6 +43,7 @@ enum class ScriptEventKind {
   PadUp,
   PadRemoved,
   Tap,
+  TapIfShown,
   Quit,
   FocusLost,
   FocusGained,
@@ -96,9 +99,9 @@ class ScriptedInput {
   // Feeds the events of `frame` into `input` (call after input.beginFrame()). Frames must not go
   // backwards; the events of frames skipped over are dropped. A tap's release from the previous
   // call comes first. Sets quitRequested on a quit event and never clears it. A tap whose name
-  // resolves to nothing fails the script (failure()): a run driven by it checks nothing more,
-  // so the rest of that frame's events and every later one are dropped. Costs O(this frame's
-  // events).
+  // resolves to nothing (tap_if_shown aside) fails the script (failure()): a run driven by it
+  // checks nothing more, so the rest of that frame's events and every later one are dropped. Costs
+  // O(this frame's events).
   void feed(long long frame, Input& input, const TapResolver& resolve, bool& quitRequested);
 
   // Where focus and background events go (the app's focus tracking); without a sink they are

@@ -36,13 +36,15 @@ TEST(InputScript, ParsesEveryEventWithCommentsAndBlankLines) {
       "143 touch_end 1 12 22\n"
       "144 touch_cancel 2 0 0\n"
       "150 tap Play Button  \n"
+      "160 tap_if_shown PlayBtn\n"
       "900 quit");
-  ASSERT_EQ(script.events.size(), 12u);
+  ASSERT_EQ(script.events.size(), 13u);
   const std::vector<Kind> kinds = {
       Kind::KeyDown,   Kind::KeyUp,       Kind::MouseDown, Kind::MouseUp,
       Kind::MouseMove, Kind::TouchBegin,  Kind::TouchMove, Kind::TouchStationary,
-      Kind::TouchEnd,  Kind::TouchCancel, Kind::Tap,       Kind::Quit};
-  const std::vector<int> lines = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+      Kind::TouchEnd,  Kind::TouchCancel, Kind::Tap,       Kind::TapIfShown,
+      Kind::Quit};
+  const std::vector<int> lines = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     EXPECT_EQ(script.events[i].kind, kinds[i]) << i;
     EXPECT_EQ(script.events[i].line, lines[i]) << i;
@@ -57,7 +59,8 @@ TEST(InputScript, ParsesEveryEventWithCommentsAndBlankLines) {
   EXPECT_EQ(script.events[8].position, glm::vec2(12, 22));
   EXPECT_EQ(script.events[9].finger, 2);
   EXPECT_EQ(script.events[10].target, "Play Button");  // names may hold spaces
-  EXPECT_EQ(script.events[11].frame, 900);
+  EXPECT_EQ(script.events[11].target, "PlayBtn");
+  EXPECT_EQ(script.events[12].frame, 900);
 }
 
 TEST(InputScript, SortsByFrameKeepingFileOrderWithinAFrame) {
@@ -112,6 +115,7 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"10 touch_cancel 1 2 3 4", "in.txt:1: extra argument '4' after touch_cancel"},
       {"10 tap", "in.txt:1: missing argument: tap needs an object name"},
       {"10 tap   # no name", "in.txt:1: missing argument: tap needs an object name"},
+      {"10 tap_if_shown", "in.txt:1: missing argument: tap_if_shown needs an object name"},
       {"10 quit now", "in.txt:1: extra argument 'now' after quit"},
       {"10 focus_lost 1", "in.txt:1: extra argument '1' after focus_lost"},
       {"10 Background", "in.txt:1: unknown event 'Background'"},
@@ -333,6 +337,21 @@ TEST(ScriptedInput, AnUnresolvedTapFailsTheScriptAtItsLineAndFeedsNothingMore) {
   player.frame(2);
   EXPECT_FALSE(player.input.getMouseButton(0));
   EXPECT_FALSE(player.input.getMouseButtonUp(0));
+}
+
+TEST(ScriptedInput, ATapIfShownOnNothingDoesNothingAndTheScriptGoesOn) {
+  Player player(
+      "1 tap_if_shown Nowhere\n"
+      "2 tap_if_shown PlayBtn\n");
+  player.frame(1);
+  EXPECT_EQ(player.scripted.failure(), "");
+  EXPECT_FALSE(player.input.getMouseButton(0));
+  player.frame(2);
+  EXPECT_TRUE(player.input.getMouseButtonDown(0));
+  EXPECT_EQ(player.input.mousePosition(), glm::vec2(960, 300));
+  player.frame(3);
+  EXPECT_TRUE(player.input.getMouseButtonUp(0));
+  EXPECT_TRUE(player.scripted.finished());
 }
 
 TEST(ScriptedInput, QuitIsRaisedInItsFrame) {

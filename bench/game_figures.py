@@ -102,10 +102,10 @@ def window_session(build, quick):
 def window_memory(binary, scratch, quick):
     with tempfile.NamedTemporaryFile("w", dir=scratch, suffix=".txt", delete=False) as script:
         # Window frames take real time, so when the menu is up is not known in advance: Play is
-        # tapped every 100 frames (a tap on a button that is not there is only a log line). A
+        # tapped every 100 frames while it shows (tap_if_shown does nothing while it does not). A
         # splash frame takes about a millisecond, so even the quick run needs enough frames to
         # outlast the splash's two seconds and the menu's entrance.
-        script.writelines(f"{frame} tap PlayBtn\n" for frame in range(100, 3000, 100))
+        script.writelines(f"{frame} tap_if_shown PlayBtn\n" for frame in range(100, 3000, 100))
     frames = 3000 if quick else 3600
     stats, _, _ = run_game(binary, ["--autoplay", "--screen", "1920x1080", "--seed", "1",
                                     "--frames", str(frames), "--input", script.name], scratch)

@@ -1,6 +1,7 @@
 // Fuzzes input scripts: each input is the text of a script file. The parser must give either a
 // script or one error naming the file and line; a script must hold its events in frame order, and
-// playing it into an Input must keep to Input's own rules (bounded touches, sane positions).
+// playing it into an Input must keep to Input's own rules (bounded touches, sane positions). A tap
+// on a name that resolves to nothing fails the script at its line, and nothing is fed after it.
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -36,6 +37,11 @@ void play(const qm::InputScript& script) {
       previous = frame;
       check(input.touchCount() >= 0 && input.touchCount() <= qm::Input::kMaxTouches);
       for (const qm::Touch& touch : input.touches()) (void)touch.position;
+      if (!player.failure().empty()) {
+        check(player.failure().rfind("fuzz.txt:", 0) == 0);
+        check(player.failure().find(": tap: no object named gone") != std::string::npos);
+        return;
+      }
     }
   }
   if (previous == kLast) return;  // a tap in the very last frame can never be released

@@ -61,10 +61,10 @@ void BulletController::update() {
 }
 
 void BulletController::onCollisionEnter(Collision& collision) {
-  // A bullet already spent this frame, or an enemy already on its way out, stays so: without
-  // this a bullet touching three enemies in one frame would kill them all and count each.
+  // Removals take effect at the frame's end, so every contact of this frame counts in full: a
+  // bullet spent on one enemy still meets the others it touches now, and an enemy already
+  // removed by another shot or the beam still takes this one.
   GameObject& other = collision.gameObject;
-  if (gameObject().destroyRequested() || other.destroyRequested()) return;
   const std::string& name = other.name();
   logLine("collided with " + name);
   // Removals wait for the end of the frame, so the position is still the bullet's own here.

@@ -43,8 +43,8 @@ void EnemyScript::EnemyAnimation() {
 }
 
 void EnemyScript::onTriggerEnter(Collider& other) {
-  // An enemy already on its way out (a bullet, a stomp, the beam twice) counts no second kill.
-  if (gameObject().destroyRequested()) return;
+  // Removal waits for the frame's end: an enemy a bullet removed in this frame still counts the
+  // beam's kill when the beam meets it too.
   const std::string& name = other.gameObject().name();
   if (names::nameHas(name, names::kLimits) && isLimitsApplicable) {
     turnAtLimit();

@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene_manager.h"
 #include "run/enemy_script.h"
 #include "run/spawned_fixture.h"
 
@@ -117,33 +120,68 @@ TEST_F(Bullets, AGun3BulletPiercesARowOfEnemiesUntilItMeetsAPlatform) {
   EXPECT_EQ(count("Explosion6"), 1);
 }
 
-TEST_F(Bullets, AGun4BulletKillsTwoEnemiesAtMostEvenInOneFrame) {
-  // A row met one after the other, and a heap met all at once.
-  for (float y : {0.0f, 3.0f}) {
+TEST_F(Bullets, AGun4BulletKillsTwoEnemiesInARowAndAHeapMetInOneFrameWhole) {
+  // A row is met one enemy after the other; a heap all in one frame, where every contact
+  // counts, since the bullet is removed only at the frame's end.
+  struct Case {
+    const char* label;
+    float y;
+    int dead;
+  };
+  for (const Case& c : {Case{"row", 0.0f, 2}, Case{"heap", 3.0f, 3}}) {
+    SCOPED_TRACE(c.label);
     std::vector<Ref<GameObject>> enemies;
     for (int i = 0; i < 3; ++i)
-      enemies.push_back(&enemy(y == 0 ? glm::vec3(2.0f + 2.0f * i, y, 0) : glm::vec3(2, y, 0)));
+      enemies.push_back(
+          &enemy(c.y == 0 ? glm::vec3(2.0f + 2.0f * i, c.y, 0) : glm::vec3(2, c.y, 0)));
     const int kills = hud().killCount;
-    Ref<GameObject> shot = &bullet(bulletTypes::gun4, {0, y, 0}, 12).gameObject();
+    const int blasts = count("Explosion4");
+    Ref<GameObject> shot = &bullet(bulletTypes::gun4, {0, c.y, 0}, 12).gameObject();
     frames(45);
-    EXPECT_TRUE(gone(shot)) << "y " << y;
+    EXPECT_TRUE(gone(shot));
     int dead = 0;
     for (const auto& e : enemies) dead += gone(e) ? 1 : 0;
-    EXPECT_EQ(dead, 2) << "y " << y;
-    EXPECT_EQ(hud().killCount, kills + 2) << "y " << y;
+    EXPECT_EQ(dead, c.dead);
+    EXPECT_EQ(hud().killCount, kills + c.dead);
+    EXPECT_EQ(count("Explosion4"), blasts + c.dead);
   }
 }
 
-TEST_F(Bullets, AGun2BulletIsSpentOnTheFirstEnemy) {
+TEST_F(Bullets, AGun2BulletIsSpentOnTheEnemiesItMeetsInItsFirstContactFrame) {
   Ref<GameObject> a = &enemy({2, 0, 0});
   Ref<GameObject> b = &enemy({2.1f, 0, 0});  // overlapping: met in the same frame
   Ref<GameObject> behind = &enemy({5, 0, 0});
   Ref<GameObject> shot = &bullet(bulletTypes::gun2, {0, 0, 0}, 12).gameObject();
   frames(40);
   EXPECT_TRUE(gone(shot));
-  EXPECT_EQ(gone(a) + gone(b), 1);
+  EXPECT_TRUE(gone(a));
+  EXPECT_TRUE(gone(b));
   EXPECT_FALSE(gone(behind));
-  EXPECT_EQ(hud().killCount, 1);
+  EXPECT_EQ(hud().killCount, 2);
+  EXPECT_EQ(count("Explosion2"), 2);
+}
+
+TEST_F(Bullets, AGun1BulletTouchingTwoEnemiesInOneFrameHurtsBoth) {
+  Ref<GameObject> a = &enemy({2, 0, 0}, 2);
+  Ref<GameObject> b = &enemy({2.1f, 0, 0}, 1);
+  Ref<GameObject> shot = &bullet(bulletTypes::gun1, {0, 0, 0}, 12).gameObject();
+  frames(40);
+  EXPECT_TRUE(gone(shot));
+  ASSERT_FALSE(gone(a));
+  EXPECT_EQ(a->getComponent<EnemyScript>()->health, 1);
+  EXPECT_TRUE(gone(b));  // its last hit point
+  EXPECT_EQ(hud().killCount, 2);
+  EXPECT_EQ(count("Explosion1"), 2);
+}
+
+TEST_F(Bullets, TheBeamAndAGun2BulletMeetingOneEnemyInOneFrameEachCountTheirKill) {
+  Ref<GameObject> target = &enemy({2, 0, 0}, 2);
+  // Both touch it from the first frame on, so both contacts begin in the same frame.
+  thing("laser_gun5", {2.5f, 0, 0}, false, true, {2, 0.5f, 1});
+  bullet(bulletTypes::gun2, {1.5f, 0, 0});
+  frames(1);
+  EXPECT_TRUE(gone(target));
+  EXPECT_EQ(hud().killCount, 2);
   EXPECT_EQ(count("Explosion2"), 1);
 }
 
@@ -174,6 +212,40 @@ TEST_F(Bullets, TheBeamKindRemovesEnemiesWithoutCounting) {
   EXPECT_TRUE(gone(target));
   EXPECT_EQ(hud().killCount, 0);
   EXPECT_EQ(count("Explosion5"), 1);
+}
+
+// The longest game step a frame may take, with the game's own bullet templates: a shot sweeps
+// the whole step, so an enemy anywhere along it is met. Each placement is a lane of its own.
+TEST_F(Bullets, AtTheLongestStepEveryBulletMeetsAnEnemyAnywhereAlongItsWay) {
+  constexpr int kPlacements = 20;
+  auto shoot = [&](const char* templateName, bool sweeping) {
+    GameObject* shot = engine_.scenes().templates().find(templateName, "");
+    EXPECT_NE(shot, nullptr) << templateName;
+    if (!shot) return 0;
+    std::vector<Ref<GameObject>> targets;
+    for (int i = 0; i < kPlacements; ++i) {
+      float lane = 2.0f * static_cast<float>(i);
+      // Thin, as a bat's body is: the gap a step leaves behind is then wide.
+      GameObject& target = thing("EnemyBat(Clone)", {1.0f + 0.27f * static_cast<float>(i), lane, 0},
+                                 true, false, {0.3f, 1, 1});
+      targets.push_back(&target);
+      GameObject& copy = world().instantiate(*shot, {0, lane, 0}, glm::quat(1, 0, 0, 0));
+      if (!sweeping) copy.getComponent<Rigidbody>()->setContinuous(false);
+    }
+    const int kills = hud().killCount;
+    for (int i = 0; i < 6; ++i) {  // at 18 units a second, well past the last placement
+      engine_.input().beginFrame();
+      engine_.frame(Clock::kMaxFrameTime);
+    }
+    for (const auto& target : targets)
+      if (target) destroy(*target);
+    frames(1);
+    return hud().killCount - kills;
+  };
+  for (const char* name : {"Bullet1", "Bullet2", "Bullet3", "Bullet4"})
+    EXPECT_EQ(shoot(name, true), kPlacements) << name;
+  // Where each frame leaves it, a bullet overlaps only some of them.
+  EXPECT_LT(shoot("Bullet2", false), kPlacements);
 }
 
 }  // namespace

@@ -84,9 +84,9 @@ void takeScreenshots(Engine& engine, const CommandLine& options, long long frame
   }
 }
 
-// Runs frames until the game quits, the script quits, the window closes or --frames is reached;
-// returns how many frames ran. With a window the frame time is the real time between frames,
-// headless it is --dt.
+// Runs frames until the game quits, the script quits or fails, the window closes or --frames is
+// reached; returns how many frames ran. With a window the frame time is the real time between
+// frames, headless it is --dt.
 long long runFrames(Engine& engine, const CommandLine& options, ScriptedInput* script,
                     FrameStats* stats, WindowSession* window,
                     std::vector<std::string>& unsavedScreenshots) {
@@ -103,7 +103,7 @@ long long runFrames(Engine& engine, const CommandLine& options, ScriptedInput* s
     if (windowed && !window->pumpEvents(engine)) break;
     bool scriptQuit = false;
     if (script) script->feed(frame, engine.input(), resolveTap, scriptQuit);
-    if (scriptQuit) break;
+    if (scriptQuit || (script && !script->failure().empty())) break;
     // A headless run draws only the frames it saves.
     if (render && !windowed) render->setDrawing(screenshotDue(options, frame));
     auto began = std::chrono::steady_clock::now();
@@ -239,6 +239,7 @@ int appMain(int argc, char** argv) {
     std::vector<std::string> unsavedScreenshots;
     long long ran = runFrames(engine, options, script ? &*script : nullptr,
                               stats ? &*stats : nullptr, window.get(), unsavedScreenshots);
+    if (script && !script->failure().empty()) return fail(script->failure());
     for (const ScreenshotRequest& request : options.screenshots)
       if (request.frame >= ran)
         logLine("No screenshot " + request.path + ": the run ended before frame " +
@@ -251,7 +252,9 @@ int appMain(int argc, char** argv) {
   } catch (const SceneError& e) {
     return fail(e.what());
   }
-  closeLogFile();
+  // Lines that never reached the file fail the run, as a screenshot that was not saved does.
+  if (std::string unwritten = closeLogFile(); !unwritten.empty())
+    return fail("cannot write the log file " + options.logFile + " (" + unwritten + ")");
   return 0;
 }
 

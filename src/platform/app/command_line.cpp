@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/real_text.h"
+#include "platform/core/time.h"
 
 namespace qm {
 
@@ -184,8 +185,11 @@ std::string apply(Option option, std::string_view value, CommandLine& line) {
     case Option::Dt: {
       std::optional<double> dt = parseReal(value);
       if (!dt) return "--dt: " + quoted(value) + " is not a number of seconds";
-      if (!std::isfinite(*dt) || *dt <= 0 || *dt > 1) {
-        return "--dt: " + quoted(value) + " is out of range (more than 0, at most 1)";
+      // A longer frame would be cut to the game's longest step: the run would not be the one
+      // asked for.
+      if (!std::isfinite(*dt) || *dt <= 0 || *dt > Clock::kMaxFrameTime) {
+        return "--dt: " + quoted(value) +
+               " is out of range (more than 0, at most 0.1, the longest game step of a frame)";
       }
       line.dt = *dt;
       return {};
@@ -306,7 +310,7 @@ std::string commandLineUsage() {
          "  --headless                no window, no sound device, fixed frame time\n"
          "  --frames N                run N frames (0 .. N-1), then quit\n"
          "  --scene NAME              start in this scene instead of the splash\n"
-         "  --dt SECONDS              frame time for headless runs (default 1/60)\n"
+         "  --dt SECONDS              frame time for headless runs (default 1/60, at most 0.1)\n"
          "  --screen WxH              screen size in pixels (headless default 1920x1080)\n"
          "  --safe-area L,T,R,B       hidden screen edges in pixels (a cut-out, a home bar)\n"
          "  --seed N                  seed the random generator\n"

@@ -3,10 +3,12 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -47,6 +49,10 @@ struct Sink {
   bool stopping = false;
   std::thread writer;
 
+  // The first write to the file that failed since it was opened: its errno, or 0. Written and
+  // read with `io` held.
+  int fileError = 0;
+
   Sink() {
     for (std::string* queue : {&queuedErr, &queuedFile, &writingErr, &writingFile})
       queue->reserve(kQueueBytes);
@@ -59,10 +65,18 @@ Sink& sink() {
   return *instance;
 }
 
-void writeAll(std::FILE* to, const std::string& bytes) {
-  if (!to || bytes.empty()) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), to);
-  std::fflush(to);
+// Returns the errno of a failed write, or 0.
+int writeAll(std::FILE* to, const std::string& bytes) {
+  if (!to || bytes.empty()) return 0;
+  errno = 0;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), to) == bytes.size();
+  written = std::fflush(to) == 0 && written;
+  return written ? 0 : (errno ? errno : EIO);
+}
+
+// Called with `io` held, after a write to the log file.
+void noteFileWrite(Sink& s, int error) {
+  if (error && !s.fileError) s.fileError = error;
 }
 
 // Writes everything queued so far, in order; with `nextFile`, the file is switched to it in the
@@ -81,10 +95,12 @@ void writeQueued(std::FILE* const* nextFile = nullptr, bool lastRound = false) {
     if (lastRound) s.queueing = false;
   }
   writeAll(stderr, s.writingErr);
-  writeAll(file, s.writingFile);
+  noteFileWrite(s, writeAll(file, s.writingFile));
   s.writingErr.clear();
   s.writingFile.clear();
-  if (nextFile && file) std::fclose(file);
+  if (nextFile && file && std::fclose(file) != 0) noteFileWrite(s, errno ? errno : EIO);
+  // A new file starts with a clean record; closing keeps the old file's for its caller.
+  if (nextFile && *nextFile) s.fileError = 0;
 }
 
 void runWriter() {
@@ -151,10 +167,13 @@ bool roomFor(const Sink& s, std::size_t bytes) {
   return (!s.toStderr || fits(s.queuedErr)) && (!s.file || fits(s.queuedFile));
 }
 
-void writeLine(std::FILE* to, std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), to);
-  std::fputc('\n', to);
-  std::fflush(to);
+// Returns the errno of a failed write, or 0.
+int writeLine(std::FILE* to, std::string_view line) {
+  errno = 0;
+  bool written = std::fwrite(line.data(), 1, line.size(), to) == line.size();
+  written = std::fputc('\n', to) != EOF && written;
+  written = std::fflush(to) == 0 && written;
+  return written ? 0 : (errno ? errno : EIO);
 }
 
 }  // namespace
@@ -181,7 +200,7 @@ void logLine(std::string_view line) {
   std::lock_guard io(s.io);
   lock.lock();
   if (s.toStderr) writeLine(stderr, line);
-  if (s.file) writeLine(s.file, line);
+  if (s.file) noteFileWrite(s, writeLine(s.file, line));
 }
 
 bool openLogFile(const std::string& path) {
@@ -194,9 +213,14 @@ bool openLogFile(const std::string& path) {
   return true;
 }
 
-void closeLogFile() {
+std::string closeLogFile() {
   std::FILE* none = nullptr;
   writeQueued(&none);
+  Sink& s = sink();
+  std::lock_guard io(s.io);
+  std::string why = s.fileError ? std::strerror(s.fileError) : "";
+  s.fileError = 0;
+  return why;
 }
 
 void setLogToStderr(bool on) {

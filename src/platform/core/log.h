@@ -13,7 +13,9 @@ void logLine(std::string_view line);
 
 // Also append every later line to `path`. Returns false (and logs why) when it cannot be opened.
 bool openLogFile(const std::string& path);
-void closeLogFile();
+// Writes what is queued and closes the file. Returns why some line logged since the file was
+// opened did not reach it (a full disk, a file that takes no writes), or "" when all did.
+std::string closeLogFile();
 
 // Whether lines also go to stderr (on by default; tests turn it off while they capture).
 void setLogToStderr(bool on);

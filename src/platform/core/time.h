@@ -1,13 +1,17 @@
 #pragma once
-// The clocks the game runs on. `deltaTime` is the real frame time (clamped to at most 1/3 s) times
-// the time scale; the game clock advances by it, so a time scale of 0 stops schedules and tweens
-// but not the frame. The static functions read the running engine's clock.
+// The clocks the game runs on. `deltaTime` is the real frame time (clamped to at most
+// kMaxFrameTime) times the time scale; the game clock advances by it, so a time scale of 0 stops
+// schedules and tweens but not the frame. The static functions read the running engine's clock.
 #include <cstdint>
 
 namespace qm {
 
 struct Clock {
-  static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+  // The longest game step of one frame, as engines cap a stalled frame's step: a frame that took
+  // longer (a slow machine, the app held by the system) moves the game this far and no more, so
+  // the game slows down rather than leaping. Short enough that the runner's jumps and the
+  // course's steps still play as designed.
+  static constexpr float kMaxFrameTime = 0.1f;
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
   float timeScale = 1.0f;

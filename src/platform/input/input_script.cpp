@@ -12,7 +12,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/core/log.h"
 #include "platform/core/real_text.h"
 #include "platform/input/pad_button_names.h"
 
@@ -43,6 +42,7 @@ constexpr std::array kEvents = {
     EventInfo{"pad_up", ScriptEventKind::PadUp, Arguments::PadButton},
     EventInfo{"pad_removed", ScriptEventKind::PadRemoved, Arguments::None},
     EventInfo{"tap", ScriptEventKind::Tap, Arguments::Name},
+    EventInfo{"tap_if_shown", ScriptEventKind::TapIfShown, Arguments::Name},
     EventInfo{"quit", ScriptEventKind::Quit, Arguments::None},
     EventInfo{"focus_lost", ScriptEventKind::FocusLost, Arguments::None},
     EventInfo{"focus_gained", ScriptEventKind::FocusGained, Arguments::None},
@@ -126,7 +126,7 @@ std::string parseLine(std::string_view line, const std::vector<Token>& tokens, S
     case Arguments::None:
       break;
     case Arguments::Name: {
-      if (tokens.size() < 3) return "missing argument: tap needs an object name";
+      if (tokens.size() < 3) return "missing argument: " + eventName + " needs an object name";
       event.target = trimRight(line.substr(tokens[2].offset));
       return {};
     }
@@ -191,6 +191,7 @@ std::string parseLine(std::string_view line, const std::vector<Token>& tokens, S
 
 InputScriptResult parseInputScript(std::string_view text, std::string_view fileName) {
   InputScript script;
+  script.fileName = fileName;
   int lineNumber = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -226,12 +227,18 @@ InputScriptResult loadInputScript(const std::string& path) {
   std::string text;
   char buffer[4096];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  while (text.size() <= kMaxInputScriptBytes &&
+         (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    text.append(buffer, got);
   const bool failed = std::ferror(file) != 0;
   const int readError = errno;
   std::fclose(file);
   if (failed) {
     return {std::nullopt, path + ": cannot read the file (" + std::strerror(readError) + ")"};
+  }
+  if (text.size() > kMaxInputScriptBytes) {
+    return {std::nullopt, path + ": more than " + std::to_string(kMaxInputScriptBytes) +
+                              " bytes, the most an input script may hold"};
   }
   return parseInputScript(text, path);
 }
@@ -241,6 +248,7 @@ ScriptedInput::ScriptedInput(InputScript script) : script_(std::move(script)) {}
 void ScriptedInput::feed(long long frame, Input& input, const TapResolver& resolve,
                          bool& quitRequested) {
   assert(frame >= lastFrame_ && "ScriptedInput::feed: frames went backwards");
+  if (!failure_.empty()) return;
   if (pendingRelease_ && frame > lastFrame_) {
     input.mouseUp(releasePoint_);
     pendingRelease_ = false;
@@ -249,7 +257,7 @@ void ScriptedInput::feed(long long frame, Input& input, const TapResolver& resol
 
   const std::vector<ScriptEvent>& events = script_.events;
   while (next_ < events.size() && events[next_].frame < frame) ++next_;
-  while (next_ < events.size() && events[next_].frame == frame) {
+  while (failure_.empty() && next_ < events.size() && events[next_].frame == frame) {
     apply(events[next_], input, resolve, quitRequested);
     ++next_;
   }
@@ -312,10 +320,13 @@ void ScriptedInput::apply(const ScriptEvent& event, Input& input, const TapResol
     case ScriptEventKind::Foreground:
       if (appEvents_) appEvents_(AppEvent::Foreground);
       break;
-    case ScriptEventKind::Tap: {
+    case ScriptEventKind::Tap:
+    case ScriptEventKind::TapIfShown: {
       std::optional<glm::vec2> point = resolve ? resolve(event.target) : std::nullopt;
       if (!point) {
-        logLine("tap: no object named " + event.target + " on screen");
+        if (event.kind == ScriptEventKind::Tap)
+          failure_ = script_.fileName + ":" + std::to_string(event.line) +
+                     ": tap: no object named " + event.target + " on screen";
         break;
       }
       input.mouseDown(*point);

@@ -6,13 +6,16 @@
 //   mouse_down X Y / mouse_up X Y / mouse_move X Y    pixels, origin bottom-left
 //   touch_begin ID X Y / touch_move / touch_stationary / touch_end / touch_cancel (same args)
 //   tap NAME      press the primary button on the named object, release it the next frame
+//   tap_if_shown NAME   the same when the object is on screen, and nothing when it is not: for
+//                       a windowed run, whose frames take real time, tapping until it shows
 //   focus_lost / focus_gained    the window loses or gets the focus
 //   background / foreground      the app goes to the background or comes back
 //   pad_down BUTTON / pad_up BUTTON   a game-controller button by SDL's name (a, b, x, y, start,
 //                                     back, dpup or dpad_up, ...; see pad_button_names.h)
 //   pad_removed   the pad is unplugged: every pad button still held comes up
 //   quit
-// The NAME of a tap is the rest of the line, trimmed, so names with spaces work.
+// The NAME of a tap is the rest of the line, trimmed, so names with spaces work. A script may
+// hold at most kMaxInputScriptBytes.
 #include <cstddef>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -40,6 +43,7 @@ enum class ScriptEventKind {
   PadUp,
   PadRemoved,
   Tap,
+  TapIfShown,
   Quit,
   FocusLost,
   FocusGained,
@@ -66,7 +70,12 @@ struct ScriptEvent {
 // Events sorted by frame; events of one frame keep the order of the file.
 struct InputScript {
   std::vector<ScriptEvent> events;
+  std::string fileName;  // names the script in messages
 };
+
+// Far more than the longest session a script drives (some 30 bytes an event); a file larger than
+// this, or one that never ends (a device), is refused rather than read into memory.
+inline constexpr std::size_t kMaxInputScriptBytes = 16 * 1024 * 1024;
 
 // Exactly one is meaningful: `script`, or `error` reading "FILE:LINE: message" (for a file that
 // cannot be read, "FILE: message").
@@ -89,8 +98,10 @@ class ScriptedInput {
 
   // Feeds the events of `frame` into `input` (call after input.beginFrame()). Frames must not go
   // backwards; the events of frames skipped over are dropped. A tap's release from the previous
-  // call comes first. Sets quitRequested on a quit event and never clears it. An unresolved tap
-  // name is one log line and nothing else. Costs O(this frame's events).
+  // call comes first. Sets quitRequested on a quit event and never clears it. A tap whose name
+  // resolves to nothing (tap_if_shown aside) fails the script (failure()): a run driven by it
+  // checks nothing more, so the rest of that frame's events and every later one are dropped. Costs
+  // O(this frame's events).
   void feed(long long frame, Input& input, const TapResolver& resolve, bool& quitRequested);
 
   // Where focus and background events go (the app's focus tracking); without a sink they are
@@ -99,6 +110,9 @@ class ScriptedInput {
 
   // True once every event was fed and no tap is waiting for its release.
   bool finished() const { return next_ == script_.events.size() && !pendingRelease_; }
+
+  // Empty while the script runs as written; else "FILE:LINE: message" of the event that failed.
+  const std::string& failure() const { return failure_; }
 
  private:
   void apply(const ScriptEvent& event, Input& input, const TapResolver& resolve,
@@ -110,6 +124,7 @@ class ScriptedInput {
   long long lastFrame_ = -1;
   bool pendingRelease_ = false;
   glm::vec2 releasePoint_{0.0f};
+  std::string failure_;
 };
 
 }  // namespace qm

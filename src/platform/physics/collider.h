@@ -70,6 +70,10 @@ class Collider : public Component {
   glm::vec3 pathFrom_{0.0f};
   glm::vec3 pathTo_{0.0f};
   bool hasPath_ = false;
+  // On a continuous body: where the object stood at the last contact pass, or where it went
+  // live since.
+  bool sweeps_ = false;
+  glm::vec3 sweepFrom_{0.0f};
 };
 
 }  // namespace qm

@@ -51,11 +51,10 @@ bool boundsTouch(const Footprint& a, const Footprint& b) {
          b.boundsMin.y <= a.boundsMax.y + kTouchMargin;
 }
 
-// The outline moved by `by` in the x-y plane.
+// The outline moved by `by` in the x-y plane (its points are relative to its origin).
 Footprint shifted(const Footprint& f, glm::vec2 by) {
   Footprint out = f;
   out.origin += by;
-  for (int i = 0; i < f.count; ++i) out.points[i] += by;
   out.boundsMin += by;
   out.boundsMax += by;
   return out;
@@ -162,6 +161,7 @@ void PhysicsWorld::add(Collider& collider) {
       state_->tree.CreateProxy(toAabb(collider.fatMin_, collider.fatMax_), &collider);
   collider.slot_ = static_cast<int>(state_->colliders.size());
   collider.hasPath_ = false;
+  collider.sweeps_ = false;
   state_->colliders.push_back(&collider);
   refreshBodyFlags(collider.gameObject());
 }
@@ -185,16 +185,23 @@ void PhysicsWorld::forget(Collider& collider) {
 }
 
 void PhysicsWorld::refreshBodyFlags(GameObject& object) {
-  bool rigidbody = false, controller = false;
+  bool rigidbody = false, controller = false, continuous = false;
   for (const auto& component : object.components()) {
     if (!component->isActiveAndEnabled()) continue;
-    if (dynamic_cast<const Rigidbody*>(component.get())) rigidbody = true;
+    if (auto* body = dynamic_cast<const Rigidbody*>(component.get())) {
+      rigidbody = true;
+      continuous = continuous || body->continuous();
+    }
     if (dynamic_cast<const CharacterController*>(component.get())) controller = true;
   }
   for (const auto& component : object.components())
     if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->world_) {
       collider->hasRigidbody_ = rigidbody;
       collider->hasController_ = controller;
+      // A sweep starts where the body stands when it begins to sweep (it goes live, or its
+      // body turns continuous), never at an old place.
+      if (continuous && !collider->sweeps_) collider->sweepFrom_ = object.transform().position();
+      collider->sweeps_ = continuous;
     }
 }
 
@@ -363,6 +370,7 @@ void PhysicsWorld::findOverlaps() {
     }
   }
   for (Collider* mover : s.colliders) {
+    if (mover->sweeps_) addSweptContacts(*mover);
     if (!mover->hasPath_) continue;
     addCrossedTriggers(*mover);
     mover->hasPath_ = false;
@@ -390,11 +398,20 @@ void PhysicsWorld::findOverlaps() {
 }
 
 void PhysicsWorld::addCrossedTriggers(Collider& mover) {
-  State& s = *state_;
   // Moved by other code since its last move: where it is now was not reached along the path.
   if (mover.transform().position() != mover.pathTo_) return;
+  addCrossed(mover, glm::vec2(mover.pathTo_ - mover.pathFrom_), false);
+}
+
+void PhysicsWorld::addSweptContacts(Collider& mover) {
+  glm::vec3 now = mover.transform().position();
+  if (now != mover.sweepFrom_) addCrossed(mover, glm::vec2(now - mover.sweepFrom_), true);
+  mover.sweepFrom_ = now;
+}
+
+void PhysicsWorld::addCrossed(Collider& mover, glm::vec2 travel, bool solidsToo) {
+  State& s = *state_;
   const Footprint& end = mover.footprint_;
-  glm::vec2 travel(mover.pathTo_ - mover.pathFrom_);
   // Outlines half the mover's narrower side apart leave no gap along the path that a collider,
   // however thin, could lie in unseen. A step that short was never a gap at all: an ordinary
   // frame's move ends here.
@@ -412,7 +429,8 @@ void PhysicsWorld::addCrossedTriggers(Collider& mover) {
   s.tree.Query(&collector, toAabb(low, high));
   for (Collider* other : s.found) {
     if (&other->gameObject() == &mover.gameObject()) continue;
-    if (!mover.trigger_ && !other->trigger_) continue;
+    const bool trigger = mover.trigger_ || other->trigger_;
+    if (!trigger && !solidsToo) continue;
     PairKey key = keyOf(mover, *other);
     bool known = std::any_of(s.current.begin(), s.current.end(),
                              [&](const Contact& c) { return c.key == key; });
@@ -420,7 +438,8 @@ void PhysicsWorld::addCrossedTriggers(Collider& mover) {
     for (int k = 1; k <= samples; ++k) {
       Footprint at = shifted(end, -travel * (static_cast<float>(k) / samples));
       if (!boundsTouch(at, other->footprint_) || !shapes::overlap(at, other->footprint_)) continue;
-      s.current.push_back(Contact{key, &mover, other, ContactKind::Trigger});
+      s.current.push_back(
+          Contact{key, &mover, other, trigger ? ContactKind::Trigger : ContactKind::Solid});
       break;
     }
   }

@@ -5,6 +5,8 @@
 //   trigger contact: two live colliders, at least one a trigger, at least one on an object with
 //                    a live CharacterController or Rigidbody, overlapping now and not last frame;
 //   solid contact:   two live solid colliders, at least one on an object with a live Rigidbody.
+// A continuous Rigidbody's colliders meet, in both kinds, whatever they passed on their way
+// since the last pass; a character controller's meet the triggers its moves crossed.
 // An object whose behaviours have not run start yet takes part from its next frame on.
 // Main thread only; queries allocate nothing once the buffers have grown to the scene's size.
 #include <memory>
@@ -64,6 +66,12 @@ class PhysicsWorld final : public Subsystem {
   // Triggers that a long step of a character controller passed through, though the outlines
   // at its start and end miss them, join this pass's contacts.
   void addCrossedTriggers(Collider& mover);
+  // Likewise for a continuous body, with solid contacts too: the way from where it stood at the
+  // last pass to where it stands now.
+  void addSweptContacts(Collider& mover);
+  // What the outline met on its way back along `travel` from where it is now, into this pass's
+  // contacts: triggers, and with `solidsToo` solid colliders as well.
+  void addCrossed(Collider& mover, glm::vec2 travel, bool solidsToo);
   void deliverContacts();
   std::unique_ptr<State> state_;
 };

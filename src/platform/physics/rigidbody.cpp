@@ -18,4 +18,9 @@ void refreshBodies(GameObject& object) {
 void Rigidbody::onEnable() { refreshBodies(gameObject()); }
 void Rigidbody::onDisable() { refreshBodies(gameObject()); }
 
+void Rigidbody::setContinuous(bool on) {
+  continuous_ = on;
+  if (isActiveAndEnabled()) refreshBodies(gameObject());
+}
+
 }  // namespace qm

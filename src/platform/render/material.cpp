@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field.h"
+#include "platform/scene/asset_name.h"
 #include "platform/scene/asset_store.h"
 
 namespace qm {
@@ -104,6 +105,9 @@ Texture* readTexture(const Json& j, const std::string& pointer, AssetStore& stor
   if (j.is_null()) return nullptr;
   if (!j.is_string()) throw MaterialFault{pointer, "expected the name of a texture"};
   auto name = j.get<std::string>();
+  // Said here, so that the message names the material file and the place in it.
+  if (std::string problem = assetNameProblem(name); !problem.empty())
+    throw MaterialFault{pointer, problem};
   Texture* texture = store.find<Texture>(name);
   if (!texture) throw MaterialFault{pointer, "no texture named \"" + name + "\""};
   return texture;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/scene/asset_name.h"
+
 namespace qm {
 
 namespace {
@@ -21,6 +23,7 @@ void AssetStore::registerKind(std::string kind, Loader loader) {
 }
 
 Asset* AssetStore::find(std::string_view kind, std::string_view name) {
+  requireNameInAssetFolders(name);
   std::string key = keyOf(kind, name);
   if (auto found = assets_.find(key); found != assets_.end()) return found->second.get();
   auto loader = loaders_.find(kind);

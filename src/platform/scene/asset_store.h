@@ -23,7 +23,8 @@ class AssetStore {
   ~AssetStore();
 
   void registerKind(std::string kind, Loader loader);
-  // The asset, loading it on first use; nullptr when there is none.
+  // The asset, loading it on first use; nullptr when there is none. A name that leaves the asset
+  // folders (asset_name.h) throws FieldError.
   Asset* find(std::string_view kind, std::string_view name);
   template <class A>
   A* find(std::string_view name) {

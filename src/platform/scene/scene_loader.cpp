@@ -7,6 +7,7 @@
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 #include "platform/scene/asset_store.h"
+#include "platform/scene/nesting_limit.h"
 #include "platform/scene/scene_error.h"
 
 namespace qm {
@@ -213,8 +214,9 @@ Json readJsonFile(const std::string& path) {
   if (!in) throw SceneError(path, "", "cannot open the file");
   std::stringstream text;
   text << in.rdbuf();
+  Json document;
   try {
-    return Json::parse(text.str());
+    document = Json::parse(text.str());
   } catch (const Json::exception& e) {
     // nlohmann's text already says where: "parse error at line 3, column 7: ...". A number too
     // big for a double is not a parse_error but an out_of_range: "number overflow parsing '1e999'".
@@ -227,6 +229,8 @@ Json readJsonFile(const std::string& path) {
     throw SceneError(path, "",
                      "malformed JSON: " + (at == std::string::npos ? what : what.substr(at)));
   }
+  checkNesting(document, path);
+  return document;
 }
 
 struct TemplateStore::Template {

@@ -9,7 +9,8 @@
 // declared fields. A reference to an object is the '/'-separated path of names from a top-level
 // object of the same file ("Player/Gun"); a template is {"template": "Coin"} and is looked up as
 // templates/Coin.json beside the file, then under scenes/templates/ in the data roots.
-// Any fault throws SceneError naming the file and the JSON pointer.
+// A file that nests its arrays and objects deeper than kMaxNesting (nesting_limit.h) is refused
+// as soon as it is parsed. Any fault throws SceneError naming the file and the JSON pointer.
 #include <map>
 #include <memory>
 #include <optional>

@@ -170,6 +170,16 @@ TEST_F(GameBinary, BadInputGivesOneMessageAndStatusTwo) {
   std::ofstream(path("bad_input.txt")) << "5 key_down Space\n7 jump\n";
   std::ofstream(path("bad_scene.json"))
       << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(path("tap_nothing.txt")) << "# the button is spelt wrong\n2 tap PlayButon\n";
+  {
+    std::ofstream deep(path("deep.json"));
+    deep << R"({"objects": [)";
+    for (int i = 0; i < 12000; ++i) deep << R"({"name": "N", "children": [)";
+    for (int i = 0; i < 12000; ++i) deep << "]}";
+    deep << "]}";
+  }
+  std::ofstream(path("outside.json"))
+      << R"({"objects": [{"name": "A", "components": [{"type": "Renderer", "material": "../../../../../../etc/passwd"}]}]})";
   const BadRun cases[] = {
       {"unknown flag", "--headless --frobnicate", "unknown option '--frobnicate' (see --help)"},
       {"bad frames", "--headless --frames zero", "--frames"},
@@ -181,6 +191,21 @@ TEST_F(GameBinary, BadInputGivesOneMessageAndStatusTwo) {
        "bad_scene.json: /objects/0/components/0/type: unknown component type \"Nope\""},
       {"unknown scene", common() + "--scene no_such_scene --frames 1",
        "no scene named \"no_such_scene\""},
+      {"tap on nothing",
+       common() + "--scene " + fixture("probe.json") + " --frames 10 --input " +
+           path("tap_nothing.txt"),
+       "tap_nothing.txt:2: tap: no object named PlayButon on screen"},
+      {"endless script", common() + "--scene " + fixture("probe.json") + " --input /dev/zero",
+       "/dev/zero: more than 16777216 bytes, the most an input script may hold"},
+      {"unwritable log",
+       common() + "--scene " + fixture("probe.json") + " --frames 3 --log /dev/full",
+       "cannot write the log file /dev/full (No space left on device)"},
+      {"deep scene", common() + "--scene " + path("deep.json") + " --frames 1",
+       "nested deeper than 200 arrays and objects"},
+      {"asset outside", common() + "--scene " + path("outside.json") + " --frames 1",
+       "leaves the asset folders"},
+      {"longer step than the cap", common() + "--scene " + fixture("probe.json") + " --dt 0.34",
+       "--dt: '0.34' is out of range"},
   };
   for (const BadRun& c : cases) {
     GameRun run = runGame(c.arguments);

@@ -94,7 +94,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
 TEST(CommandLine, AcceptsTheEdgesOfEachRange) {
   const std::vector<std::vector<std::string>> good = {
       {"--frames", "1"},            // frames without --headless is allowed
-      {"--dt", "1"},                // the longest frame
+      {"--dt", "0.1"},              // the longest frame
       {"--dt", "1e-4"},             // exponent form
       {"--screen", "1x1"},          // smallest screen
       {"--screen", "16384x16384"},  // largest screen
@@ -138,10 +138,17 @@ TEST(CommandLine, BadLinesGiveOneMessageNamingOptionAndValue) {
       {{"--frames", "99999999999999999999"},
        "--frames: '99999999999999999999' is out of range (at least 1)"},
       {{"--dt", "fast"}, "--dt: 'fast' is not a number of seconds"},
-      {{"--dt", "0"}, "--dt: '0' is out of range (more than 0, at most 1)"},
-      {{"--dt", "-0.01"}, "--dt: '-0.01' is out of range (more than 0, at most 1)"},
-      {{"--dt", "1.5"}, "--dt: '1.5' is out of range (more than 0, at most 1)"},
-      {{"--dt", "nan"}, "--dt: 'nan' is out of range (more than 0, at most 1)"},
+      {{"--dt", "0"},
+       "--dt: '0' is out of range (more than 0, at most 0.1, the longest game step of a frame)"},
+      {{"--dt", "-0.01"},
+       "--dt: '-0.01' is out of range (more than 0, at most 0.1, the longest game step of a "
+       "frame)"},
+      {{"--dt", "0.11"},
+       "--dt: '0.11' is out of range (more than 0, at most 0.1, the longest game step of a frame)"},
+      {{"--dt", "1.5"},
+       "--dt: '1.5' is out of range (more than 0, at most 0.1, the longest game step of a frame)"},
+      {{"--dt", "nan"},
+       "--dt: 'nan' is out of range (more than 0, at most 0.1, the longest game step of a frame)"},
       {{"--screen", "1920"}, "--screen: '1920' is not WxH (such as 1920x1080)"},
       {{"--screen", "1920x"}, "--screen: '1920x' is not WxH (such as 1920x1080)"},
       {{"--screen", "ax1080"}, "--screen: 'ax1080' is not WxH (such as 1920x1080)"},

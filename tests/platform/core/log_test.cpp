@@ -50,6 +50,22 @@ TEST_F(LogFile, EveryLineArrivesInOrderThroughFullQueuesAndOverlongLines) {
   EXPECT_EQ(readFile(dir_ / "a.log"), expected);
 }
 
+TEST_F(LogFile, ClosingTellsWhetherEveryLineReachedTheFile) {
+  ASSERT_TRUE(openLogFile((dir_ / "fine.log").string()));
+  logLine("kept");
+  EXPECT_EQ(closeLogFile(), "");
+  EXPECT_EQ(readFile(dir_ / "fine.log"), "kept\n");
+
+  // A device that takes no bytes opens like any file; its writes fail.
+  ASSERT_TRUE(openLogFile("/dev/full"));
+  logLine("lost");
+  EXPECT_EQ(closeLogFile(), "No space left on device");
+  // The next file starts with a clean record.
+  ASSERT_TRUE(openLogFile((dir_ / "after.log").string()));
+  logLine("kept again");
+  EXPECT_EQ(closeLogFile(), "");
+}
+
 TEST_F(LogFile, LinesGoToTheFileOpenWhenTheyWereLogged) {
   ASSERT_TRUE(openLogFile((dir_ / "first.log").string()));
   logLine("one");

@@ -90,9 +90,9 @@ TEST_F(Schedules, DelayedDestroyWaitsOnTheGameClock) {
 
 TEST_F(Schedules, LongFrameCatchesUpEveryMissedPeriodInOrder) {
   auto& r = world().createObject("A").addComponent<Recorder>();
-  r.invokeRepeating("Hit", 0.1f, 0.1f);
-  engine().frame(0.3);  // one clamped long frame
-  EXPECT_EQ(r.hits, 3);
+  r.invokeRepeating("Hit", 0.02f, 0.02f);
+  engine().frame(0.5);  // one long frame, cut to the longest step (0.1 s)
+  EXPECT_EQ(r.hits, 5);
 }
 
 TEST_F(Schedules, PeriodFarShorterThanAFrameLagsInsteadOfStallingIt) {

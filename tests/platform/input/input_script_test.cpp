@@ -36,13 +36,15 @@ TEST(InputScript, ParsesEveryEventWithCommentsAndBlankLines) {
       "143 touch_end 1 12 22\n"
       "144 touch_cancel 2 0 0\n"
       "150 tap Play Button  \n"
+      "160 tap_if_shown PlayBtn\n"
       "900 quit");
-  ASSERT_EQ(script.events.size(), 12u);
+  ASSERT_EQ(script.events.size(), 13u);
   const std::vector<Kind> kinds = {
       Kind::KeyDown,   Kind::KeyUp,       Kind::MouseDown, Kind::MouseUp,
       Kind::MouseMove, Kind::TouchBegin,  Kind::TouchMove, Kind::TouchStationary,
-      Kind::TouchEnd,  Kind::TouchCancel, Kind::Tap,       Kind::Quit};
-  const std::vector<int> lines = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+      Kind::TouchEnd,  Kind::TouchCancel, Kind::Tap,       Kind::TapIfShown,
+      Kind::Quit};
+  const std::vector<int> lines = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     EXPECT_EQ(script.events[i].kind, kinds[i]) << i;
     EXPECT_EQ(script.events[i].line, lines[i]) << i;
@@ -57,7 +59,8 @@ TEST(InputScript, ParsesEveryEventWithCommentsAndBlankLines) {
   EXPECT_EQ(script.events[8].position, glm::vec2(12, 22));
   EXPECT_EQ(script.events[9].finger, 2);
   EXPECT_EQ(script.events[10].target, "Play Button");  // names may hold spaces
-  EXPECT_EQ(script.events[11].frame, 900);
+  EXPECT_EQ(script.events[11].target, "PlayBtn");
+  EXPECT_EQ(script.events[12].frame, 900);
 }
 
 TEST(InputScript, SortsByFrameKeepingFileOrderWithinAFrame) {
@@ -112,6 +115,7 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
       {"10 touch_cancel 1 2 3 4", "in.txt:1: extra argument '4' after touch_cancel"},
       {"10 tap", "in.txt:1: missing argument: tap needs an object name"},
       {"10 tap   # no name", "in.txt:1: missing argument: tap needs an object name"},
+      {"10 tap_if_shown", "in.txt:1: missing argument: tap_if_shown needs an object name"},
       {"10 quit now", "in.txt:1: extra argument 'now' after quit"},
       {"10 focus_lost 1", "in.txt:1: extra argument '1' after focus_lost"},
       {"10 Background", "in.txt:1: unknown event 'Background'"},
@@ -145,6 +149,33 @@ TEST(InputScript, LoadsFromAFileAndNamesItInErrors) {
   EXPECT_FALSE(loadInputScript(missing).script);
   EXPECT_EQ(loadInputScript(dir.string()).error,
             dir.string() + ": cannot read the file (Is a directory)");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(InputScript, AFileLargerThanTheLimitOrEndlessIsRefusedUnread) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qm_input_limit";
+  std::filesystem::create_directories(dir);
+  const std::string atLimit = (dir / "at_limit.txt").string();
+  const std::string pastLimit = (dir / "past_limit.txt").string();
+  {
+    // Comment lines up to the limit exactly: a script of that size is still read.
+    std::string line(1023, '#');
+    line += '\n';
+    std::ofstream out(atLimit, std::ios::binary);
+    for (std::size_t written = 0; written < kMaxInputScriptBytes; written += line.size())
+      out << line;
+  }
+  ASSERT_EQ(std::filesystem::file_size(atLimit), kMaxInputScriptBytes);
+  EXPECT_TRUE(loadInputScript(atLimit).script);
+  std::filesystem::copy_file(atLimit, pastLimit);
+  std::ofstream(pastLimit, std::ios::app) << "\n";
+
+  const std::string tooLarge = ": more than 16777216 bytes, the most an input script may hold";
+  for (const std::string& path : {pastLimit, std::string("/dev/zero")}) {
+    InputScriptResult loaded = loadInputScript(path);
+    EXPECT_FALSE(loaded.script) << path;
+    EXPECT_EQ(loaded.error, path + tooLarge);
+  }
   std::filesystem::remove_all(dir);
 }
 
@@ -292,17 +323,34 @@ TEST(ScriptedInput, FeedingAFrameAgainNeitherRepeatsNorReleasesEarly) {
   EXPECT_TRUE(player.input.getMouseButtonUp(0));
 }
 
-TEST(ScriptedInput, AnUnresolvedTapIsOneLogLineAndNothingElse) {
-  LogCapture log;
-  setLogToStderr(false);
-  Player player("1 tap Nowhere\n");
+TEST(ScriptedInput, AnUnresolvedTapFailsTheScriptAtItsLineAndFeedsNothingMore) {
+  Player player(
+      "# a tap on a name that nothing carries\n"
+      "1 tap Nowhere\n"
+      "1 key_down Space\n"
+      "2 tap PlayBtn\n");
   player.frame(0);
+  EXPECT_EQ(player.scripted.failure(), "");
   player.frame(1);
+  EXPECT_EQ(player.scripted.failure(), "in.txt:2: tap: no object named Nowhere on screen");
+  EXPECT_FALSE(player.input.getKeyDown(Key::Space));
   player.frame(2);
-  setLogToStderr(true);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"tap: no object named Nowhere on screen"}));
   EXPECT_FALSE(player.input.getMouseButton(0));
   EXPECT_FALSE(player.input.getMouseButtonUp(0));
+}
+
+TEST(ScriptedInput, ATapIfShownOnNothingDoesNothingAndTheScriptGoesOn) {
+  Player player(
+      "1 tap_if_shown Nowhere\n"
+      "2 tap_if_shown PlayBtn\n");
+  player.frame(1);
+  EXPECT_EQ(player.scripted.failure(), "");
+  EXPECT_FALSE(player.input.getMouseButton(0));
+  player.frame(2);
+  EXPECT_TRUE(player.input.getMouseButtonDown(0));
+  EXPECT_EQ(player.input.mousePosition(), glm::vec2(960, 300));
+  player.frame(3);
+  EXPECT_TRUE(player.input.getMouseButtonUp(0));
   EXPECT_TRUE(player.scripted.finished());
 }
 

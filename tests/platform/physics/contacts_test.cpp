@@ -1,6 +1,8 @@
 // Trigger and solid contacts: who gets them, how often, and what shape a collider has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_fixture.h"
 #include "platform/physics/physics_world.h"
 
@@ -301,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StepCase{"one step across", {3.0f}, false, "trigger:Runner"},
                       StepCase{
                           "two steps across in one frame", {1.5f, 1.5f}, false, "trigger:Runner"},
+                      StepCase{"one long step far across", {6.0f}, false, "trigger:Runner"},
                       StepCase{"a long step short of the gate", {0.8f}, false, ""},
                       StepCase{"across, then put back by other code", {3.0f}, true, ""}));
 
@@ -314,6 +317,39 @@ TEST_F(ContactsTest, AJumpOfTheObjectIsNoPathThroughWhatLiesBetween) {
   runner.move({0.1f, 0, 0});
   frames();
   EXPECT_EQ(gateEvents.take(), Events{});
+}
+
+// A shot is swept over the whole way it went since the last pass, in both kinds of contact; a
+// body that is not continuous meets only what it overlaps where the frame left it.
+TEST_F(ContactsTest, AContinuousBodyMeetsWhatItsStepPassedThrough) {
+  struct Case {
+    const char* what;
+    bool continuous;
+    bool turnedOnAfterTheStep;
+    Events expected;
+  };
+  const Case cases[] = {
+      {"continuous", true, false, Events{"collision:Wall", "trigger:Zone"}},
+      {"not continuous", false, false, Events{}},
+      {"made continuous after the step", false, true, Events{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxCollider& wall = box("Wall", {0, 0, 0}, {0.1f, 4});
+    BoxCollider& zone = box("Zone", {1, 0, 0}, {0.1f, 4}, true);
+    BoxCollider& shot = box("Shot", {-3, 0, 0}, {0.2f, 0.2f});
+    shot.gameObject().addComponent<Rigidbody>().setContinuous(c.continuous);
+    EventProbe& events = probe(shot);
+    frames();
+    shot.transform().setPosition({3, 0, 0});  // past both in one step
+    if (c.turnedOnAfterTheStep) shot.gameObject().getComponent<Rigidbody>()->setContinuous(true);
+    frames(2);
+    Events got = events.take();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.expected);
+    for (Collider* gone : {&wall, &zone, &shot}) world().destroy(gone->gameObject());
+    frames();
+  }
 }
 
 }  // namespace

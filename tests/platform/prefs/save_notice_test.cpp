@@ -37,7 +37,7 @@ class RecordingPainter : public NoticePainter {
 
 class SaveNoticeTest : public ::testing::Test {
  protected:
-  static constexpr double kFrame = 0.25;
+  static constexpr double kFrame = 0.0625;
 
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "qm-notice-XXXXXX").string();

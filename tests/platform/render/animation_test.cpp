@@ -49,6 +49,7 @@ class AnimationTest : public ::testing::Test {
       EngineConfig config;
       config.dataRoots = {root_.string()};
       engine_ = std::make_unique<Engine>(std::move(config));
+      engine_->clock().timeScale = kQuarterSecondFrames;
     }
     return *engine_;
   }
@@ -65,8 +66,11 @@ class AnimationTest : public ::testing::Test {
     object.setActive(true);
     return animation;
   }
-  void frames(int count, double dt = 0.25) {
-    for (int i = 0; i < count; ++i) engine().frame(dt);
+  // Frames of a quarter second of game time each: the longest real step a frame may take,
+  // played at this time scale.
+  static constexpr float kQuarterSecondFrames = 0.25f / Clock::kMaxFrameTime;
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) engine().frame(Clock::kMaxFrameTime);
   }
 
   fs::path root_;
@@ -95,7 +99,7 @@ TEST_F(AnimationTest, OnceClipRunsOnTheGameClockAndEndsOnItsLastPose) {
   Time::setTimeScale(0);
   frames(4);
   EXPECT_NEAR(t.localPosition().x, 5, kTolerance) << "a time scale of 0 holds it";
-  Time::setTimeScale(1);
+  Time::setTimeScale(kQuarterSecondFrames);
 
   frames(3);  // 1.25 s into a 1 s clip
   EXPECT_EQ(t.localPosition(), glm::vec3(10, 2, 3));

@@ -214,5 +214,57 @@ TEST_F(SceneLoading, BadTemplateNamesItsOwnFile) {
   }
 }
 
+
+// A chain of `depth` objects, each the only child of the one before; the innermost carries
+// `leaf` as its last keys.
+std::string nestedScene(int depth, const std::string& leaf) {
+  std::string text = R"({"objects": [)";
+  for (int i = 1; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  text += R"({"name": "Deepest")" + leaf + "}";
+  for (int i = 1; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_F(SceneLoading, DeepTreesLoadUpToTheNestingLimitAndAreRefusedPastIt) {
+  std::string file = ::testing::TempDir() + "nested.json";
+  // The deepest tree a file may hold, with a component whose field nests one level more.
+  std::ofstream(file) << nestedScene(95, R"(, "components": [{"type": "Recorder", "numbers": [1]}])");
+  engine().scenes().loadNow(file);
+  GameObject* deepest = world().find("Deepest");
+  ASSERT_NE(deepest, nullptr);
+  int levels = 1;
+  for (Transform* up = deepest->transform().parent(); up; up = up->parent()) ++levels;
+  EXPECT_EQ(levels, 95);
+  frames(1);
+
+  struct TooDeep {
+    const char* label;
+    std::string json;
+    const char* pointerStart;
+  };
+  std::string arrays = std::string(5000, '[') + std::string(5000, ']');
+  const TooDeep cases[] = {
+      {"children", nestedScene(12000, ""), "/objects/0/children/0/children/0/"},
+      {"field value", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "numbers": )" +
+                          arrays + "}]}]}",
+       "/objects/0/components/0/numbers/0/0/"},
+  };
+  for (const TooDeep& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::ofstream(file, std::ios::trunc) << c.json;
+    try {
+      engine().scenes().loadNow(file);
+      FAIL() << "loaded a file nested past the limit";
+    } catch (const SceneError& e) {
+      std::string message = e.what();
+      EXPECT_THAT(message, HasSubstr(file + ": " + c.pointerStart));
+      EXPECT_THAT(message, HasSubstr("nested deeper than 200 arrays and objects"));
+      // One line of bounded length, however deep the file.
+      EXPECT_EQ(message.find('\n'), std::string::npos);
+      EXPECT_LT(message.size(), 2000u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -547,8 +547,8 @@ async function loadingAndStages(browser, server, errors) {
   page.close();
 }
 
-// A download that never gets going is noticed within seconds, said in the player's words and
-// tried again; the game then loads as usual.
+// A download that never gets going, and one that stops half-way, are noticed within seconds,
+// said in the player's words and tried again; the game then loads as usual.
 async function stalledDownload(browser, server, errors) {
   const page = await browser.newPage();
   lastPage = page;
@@ -563,6 +563,17 @@ async function stalledDownload(browser, server, errors) {
   await waitFor("the splash after the retry", () => sceneIs(page, "splash"), 30);
   assert.equal(await page.evaluate("document.querySelector('#loading .stall').textContent"), "");
   page.close();
+
+  // And one that stops half-way (a phone changing cells): the server sends part of the wasm and
+  // then nothing more on that connection.
+  const halting = await serve(site, { stall: { "quillmarsh.wasm": 300000 } });
+  const cut = await openGame(browser, halting.url + "index.html", errors);
+  const saidAgain = await waitFor("the half-way stall said", () => cut.evaluate(
+      "document.querySelector('#loading .stall').textContent"), 20);
+  assert.match(saidAgain, /connection stopped/i);
+  await waitFor("the splash after the half-way stall", () => sceneIs(cut, "splash"), 40);
+  cut.close();
+  await halting.close();
 }
 
 // The browser's Back is the game's: in the store it closes the store and the page stays; on

@@ -1,5 +1,6 @@
 // The browser build's figures, as "name value unit" lines:
-//   download sizes of the script, the wasm and the packed data, raw and gzipped;
+//   download sizes of the page, the script, the wasm and each data pack, raw, gzipped and
+//   brotli'd, and the brotli totals for the menu and the whole game;
 //   navigation to the first drawn frame in headless chromium, the game's page and an empty
 //   WebGL 2 page (bench/web/empty_webgl2.html) in the same browser, the median of several loads;
 //   the run's frames (autoplayed) against the empty page's frames: the time between animation
@@ -7,12 +8,11 @@
 // On the phone-sized screen of the browser test (844 x 390 CSS pixels at 3 device pixels each),
 // with chromium's software WebGL (SwiftShader), so the figures are this machine's, not a phone's.
 //   node --experimental-websocket bench/web_figures.mjs BUILD_WEB [--quick]
-import { readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { gzipSync } from "node:zlib";
 import { Browser } from "../tests/web/chromium.mjs";
 import { serve } from "../tests/web/static_server.mjs";
+import { siteSizes, totals } from "../tools/web/wire_sizes.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] || "build-web");
@@ -31,12 +31,21 @@ function percentile(values, p) {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))] : 0;
 }
 
-for (const [name, file] of [["script", "quillmarsh.js"], ["wasm", "quillmarsh.wasm"],
-                            ["data", "quillmarsh.data"], ["page", "index.html"]]) {
-  const bytes = readFileSync(join(site, file));
-  line(`web_download_${name}_bytes`, bytes.length, "bytes");
-  line(`web_download_${name}_gzip_bytes`, gzipSync(bytes, { level: 9 }).length, "bytes");
+const downloadNames = {
+  "index.html": "page", "quillmarsh.js": "script", "quillmarsh.wasm": "wasm",
+  "data-core.pack": "data_core", "data-run.pack": "data_run", "data-music.pack": "data_music",
+};
+const downloads = siteSizes(site);
+for (const [file, size] of downloads) {
+  const name = downloadNames[file];
+  line(`web_download_${name}_bytes`, size.raw, "bytes");
+  line(`web_download_${name}_gzip_bytes`, size.gzip, "bytes");
+  line(`web_download_${name}_brotli_bytes`, size.brotli, "bytes");
 }
+// What a phone receives (brotli on the wire) before the menu can show, and for the whole game.
+const downloadTotals = totals(downloads);
+line("web_download_menu_brotli_bytes", downloadTotals.menu.brotli, "bytes");
+line("web_download_total_brotli_bytes", downloadTotals.all.brotli, "bytes");
 
 // Every animation frame's start, whoever asks for it, so both pages are timed the same way.
 const frameClock = `

@@ -32,10 +32,10 @@ target_link_libraries(web_libraries INTERFACE
 # The game throws and catches its scene errors; emscripten's exceptions are off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# Built for size: the wasm is downloaded before the menu shows. -Oz here comes after the build
-# type's -O3, so it wins; at link time it also has emcc run wasm-opt for size and minify the
-# script.
-add_compile_options(-Oz)
+# The wasm is downloaded before the menu shows, so it is linked for size: -Oz at link time has
+# emcc run wasm-opt for size and minify the script. The game's own code is compiled -O2 (after
+# the build type's -O3, so it wins): -Oz there made the run's frames slower for 5% of the bytes.
+add_compile_options(-O2)
 add_link_options(-Oz)
 
 # Desktop-only back ends are left out; web_*.cpp files take their place.

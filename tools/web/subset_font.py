@@ -65,8 +65,10 @@ def main():
     font, cache_dir, folders = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3:]
     cache = StageCache(cache_dir)
     text = characters(folders)
-    options = ["--layout-features=*", "--hinting", "--notdef-outline", "--name-IDs=*",
-               "--name-languages=*", "--no-recalc-bounds", "--drop-tables="]
+    # The browser build's SDL_ttf kerns with FreeType's kern table (it has no HarfBuzz to read
+    # GPOS), so that table is kept too.
+    options = ["--layout-features=*", "--legacy-kern", "--hinting", "--notdef-outline",
+               "--name-IDs=*", "--name-languages=*", "--no-recalc-bounds", "--drop-tables="]
     key = cache.key(font, " ".join(options) + "\0" + text)
     made = cache.get(key, ".ttf")
     if made is None:

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Prints every speed and memory goal next to its figure: met, MISSED, or not measured.
 
-    goals.py BENCH_JSON FIGURES_TXT
+    goals.py BENCH_JSON FIGURES_TXT [MORE_FIGURES_TXT...]
 
 BENCH_JSON is Google Benchmark's output, FIGURES_TXT the "name value unit" lines of
-game_figures.py. A missed goal is reported, never hidden, and does not fail the run: the figures
+game_figures.py (and of bench/web_figures.mjs). A missed goal is reported, never hidden, and does not fail the run: the figures
 are what the run is for.
 """
 import json
@@ -24,6 +24,17 @@ GOALS = [
     ("headless_peak_rss", "<=", 30, "MB", "peak memory headless"),
     ("headless_rss_growth", "<=", 1024, "KB", "memory growth over the long headless run"),
     ("write_p99_us", "<=", 1000, "us", "one committed settings write, p99"),
+    # A phone on a mobile network (bench/web/phone_figures.mjs): first visit, cache empty, 4x
+    # slower CPU, 915 x 412 at 2.625.
+    ("web_phone_bytes_all", "<=", 3e6, "bytes", "bytes sent for the whole game"),
+    ("web_phone_bytes_before_menu", "<=", 1.2e6, "bytes", "bytes sent before the menu can be tapped"),
+    ("web_phone_slow4g_drawn_ms", "<=", 1000, "ms", "Slow 4G: the loading screen drawn"),
+    ("web_phone_slow4g_menu_ms", "<=", 8000, "ms", "Slow 4G: the menu can be tapped"),
+    ("web_phone_slow4g_run_ms", "<=", 12000, "ms", "Slow 4G: a run ready after a tap on Play"),
+    ("web_phone_9mbit_menu_ms", "<=", 3500, "ms", "9 Mbit/s: the menu can be tapped"),
+    ("web_phone_offline_menu_ms", "<=", 3000, "ms",
+     "second visit offline: the menu can be tapped (-1: it failed)"),
+    ("web_phone_run_frames_over_33ms", "<=", 0, "frames", "frames over 33 ms in 20 s of a run"),
 ]
 
 # Figures printed beside the goals, without a verdict, for what a missed goal is measured against.
@@ -35,32 +46,35 @@ CONTEXT = [
 ]
 
 
-def figures_from(json_path, text_path):
+def figures_from(json_path, text_paths):
     found = {}
     with open(json_path) as f:
         for bench in json.load(f).get("benchmarks", []):
             for key, value in bench.items():
                 if key.startswith("write_p") and isinstance(value, (int, float)):
                     found[key] = value
-    with open(text_path) as f:
-        for text in f:
-            parts = text.split()
-            if len(parts) == 3:
-                try:
-                    found[parts[0]] = float(parts[1])
-                except ValueError:
-                    pass
+    for text_path in text_paths:
+        with open(text_path) as f:
+            for text in f:
+                parts = text.split()
+                if len(parts) == 3:
+                    try:
+                        found[parts[0]] = float(parts[1])
+                    except ValueError:
+                        pass
     return found
 
 
 def main():
-    found = figures_from(sys.argv[1], sys.argv[2])
+    found = figures_from(sys.argv[1], sys.argv[2:])
     for name, comparison, goal, unit, what in GOALS:
         if name not in found:
             print(f"goal {name} {comparison} {goal} {unit}: not measured ({what})")
             continue
         value = found[name]
         met = value <= goal if comparison == "<=" else value >= goal
+        if value < 0:  # a figure that could not be taken
+            met = False
         verdict = "met" if met else "MISSED"
         print(f"goal {name} {comparison} {goal} {unit}: {value:.4g} {verdict} ({what})")
     for name, unit, what in CONTEXT:

@@ -1,6 +1,9 @@
 // The browser build's figures, as "name value unit" lines:
 //   download sizes of the page, the script, the wasm and each data pack, raw, gzipped and
-//   brotli'd, and the brotli totals for the menu and the whole game;
+//   brotli-compressed, and the brotli totals before the menu shows and for the whole game;
+//   a phone on a mobile network (bench/web/phone_figures.mjs): when the loading screen, the menu
+//   and a run come on Slow 4G and at 9 Mbit/s with a 4x slower CPU, the bytes sent, a second
+//   visit offline, and the run's long frames;
 //   navigation to the first drawn frame in headless chromium, the game's page and an empty
 //   WebGL 2 page (bench/web/empty_webgl2.html) in the same browser, the median of several loads;
 //   the run's frames (autoplayed) against the empty page's frames: the time between animation
@@ -8,11 +11,14 @@
 // On the phone-sized screen of the browser test (844 x 390 CSS pixels at 3 device pixels each),
 // with chromium's software WebGL (SwiftShader), so the figures are this machine's, not a phone's.
 //   node --experimental-websocket bench/web_figures.mjs BUILD_WEB [--quick]
+import { readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { Browser } from "../tests/web/chromium.mjs";
 import { serve } from "../tests/web/static_server.mjs";
 import { siteSizes, totals } from "../tools/web/wire_sizes.mjs";
+import { phoneFigures } from "./web/phone_figures.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] || "build-web");
@@ -31,20 +37,19 @@ function percentile(values, p) {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))] : 0;
 }
 
-const downloadNames = {
-  "index.html": "page", "quillmarsh.js": "script", "quillmarsh.wasm": "wasm",
-  "data-core.pack": "data_core", "data-run.pack": "data_run", "data-music.pack": "data_music",
-};
-const downloads = siteSizes(site);
-for (const [file, size] of downloads) {
-  const name = downloadNames[file];
-  line(`web_download_${name}_bytes`, size.raw, "bytes");
-  line(`web_download_${name}_gzip_bytes`, size.gzip, "bytes");
-  line(`web_download_${name}_brotli_bytes`, size.brotli, "bytes");
+for (const [name, file] of [["page", "index.html"], ["script", "quillmarsh.js"],
+                            ["wasm", "quillmarsh.wasm"], ["splash", "data-splash.pack"], ["menu", "data-menu.pack"],
+                            ["run", "data-run.pack"], ["music", "data-music.pack"]]) {
+  const bytes = readFileSync(join(site, file));
+  line(`web_download_${name}_bytes`, bytes.length, "bytes");
+  line(`web_download_${name}_gzip_bytes`, gzipSync(bytes, { level: 9 }).length, "bytes");
+  line(`web_download_${name}_brotli_bytes`, brotliCompressSync(bytes, {
+    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  }).length, "bytes");
 }
 // What a phone receives (brotli on the wire) before the menu can show, and for the whole game.
-const downloadTotals = totals(downloads);
-line("web_download_menu_brotli_bytes", downloadTotals.menu.brotli, "bytes");
+const downloadTotals = totals(siteSizes(site));
+line("web_download_before_menu_brotli_bytes", downloadTotals.menu.brotli, "bytes");
 line("web_download_total_brotli_bytes", downloadTotals.all.brotli, "bytes");
 
 // Every animation frame's start, whoever asks for it, so both pages are timed the same way.
@@ -146,3 +151,4 @@ try {
   await browser.close();
   await server.close();
 }
+await phoneFigures(site, { runs: quick ? 1 : 3, line });

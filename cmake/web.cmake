@@ -41,7 +41,7 @@ add_link_options(-Oz)
 # Desktop-only back ends are left out; web_*.cpp files take their place.
 file(GLOB_RECURSE QM_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER QM_PLATFORM_SOURCES EXCLUDE REGEX
-  "/src/platform/(app/app_main|app/sdl_app_host|app/process_memory|prefs/settings_store|render/system_font|core/background_threads|core/real_text)\\.cpp$")
+  "/src/platform/(app/app_main|app/sdl_app_host|app/process_memory|prefs/(settings_store|store_file|store_swap|store_salvage)|render/system_font|core/background_threads|core/real_text)\\.cpp$")
 add_library(platform STATIC ${QM_PLATFORM_SOURCES})
 target_include_directories(platform PUBLIC src)
 target_compile_definitions(platform PRIVATE QM_SOURCE_DATA_DIR="/data" QM_BUILD_DATA_DIR="/data")

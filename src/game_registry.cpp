@@ -4,6 +4,7 @@
 #include "ads/testing.h"
 #include "front_end/mainu_menu_controller.h"
 #include "front_end/menu_best_distance.h"
+#include "front_end/menu_entrance.h"
 #include "front_end/purchase_items.h"
 #include "front_end/sound_controller.h"
 #include "front_end/sound_settings_panel.h"
@@ -12,12 +13,15 @@
 #include "front_end/total_coins.h"
 #include "platform/core/class_info.h"
 #include "presentation/camerafollow.h"
+#include "presentation/centre_in_safe_area.h"
+#include "presentation/edge_anchor.h"
 #include "presentation/focus_ring.h"
 #include "presentation/loading_animation.h"
 #include "presentation/loading_rotation.h"
 #include "presentation/rotate_hint.h"
 #include "presentation/safe_area_fit.h"
 #include "presentation/texture_change.h"
+#include "presentation/thumb_scale.h"
 #include "presentation/uv_scrolling.h"
 #include "run/auto_player.h"
 #include "run/blockparent.h"
@@ -33,6 +37,7 @@
 #include "run/playerdead.h"
 #include "run/zapperscript.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/lives_row.h"
 #include "run_interface/power_up_timer.h"
 #include "run_interface/tweens.h"
 
@@ -56,6 +61,8 @@ void registerGameTypes() {
   registry.add<DestroyExplosive>();
   registry.add<InGameUIController>();
   registry.add<Camerafollow>();
+  registry.add<EdgeAnchor>();
+  registry.add<ThumbScale>();
   registry.add<UVScrolling>();
   registry.add<RotateHint>();
   registry.add<SafeAreaFit>();
@@ -66,6 +73,7 @@ void registerGameTypes() {
   registry.add<PurchaseItems>();
   registry.add<StoreItemStatus>();
   registry.add<PowerUpTimer>();
+  registry.add<LivesRow>();
   registry.add<tweens>();
   registry.add<TweenTest>();
   registry.add<TextureChange>();
@@ -74,6 +82,8 @@ void registerGameTypes() {
   registry.add<AutoPlayer>();
   registry.add<SoundSettingsPanel>();
   registry.add<MenuBestDistance>();
+  registry.add<MenuEntrance>();
+  registry.add<CentreInSafeArea>();
   registry.add<FocusRing>();
 }
 

@@ -230,9 +230,13 @@ def button(name, material, size, pos=(0, 0, 0), order=30, **kw):
               scale=[r(size), r(size), 1], **kw)
 
 def text(name, pos, value="", height=0.3, anchor=3, order=40, color=(1, 1, 1, 1), children=None, **kw):
-    return ui(name, pos, [{"type": "TextMesh", "text": value, "characterSize": 0.01,
-                           "fontSize": int(round(height * 1000)), "anchor": anchor,
-                           "color": list(color), "sortingOrder": order}], children, **kw)
+    mesh = {"type": "TextMesh", "text": value, "characterSize": 0.01,
+            "fontSize": int(round(height * 1000)), "anchor": anchor,
+            "color": list(color), "sortingOrder": order}
+    if tuple(color) == (1, 1, 1, 1):
+        # White HUD text stands on an ink drop shadow, as the art's labels stand on ink.
+        mesh["shadowColor"] = [INK[0], INK[1], INK[2], 0.85]
+    return ui(name, pos, [mesh], children, **kw)
 
 def readout(name, pos, icon, value):
     """A HUD read-out: the text object (hidden and shown as one) with its pill and icon under it."""
@@ -248,6 +252,50 @@ def with_components(o, *comps):
 
 def px(p):
     return p / 96.0   # pixels at 1280x720 to interface units
+
+def lives_row():
+    """The lives: hearts and the count on one pill. LivesRow closes the row up as hearts go, so
+    the count stays beside the last heart and the pill ends after it."""
+    hearts = [quad("Helth%d" % (i + 1), "life_heart", (0.5, 0.5), (r(-0.4 + 0.5 * i), 0, 0), order=22)
+              for i in range(3)]
+    row = "InGameUI/Hud/Lives/"
+    # On a pill like the other read-outs, so the count stays legible over a cloud.
+    return ui("Lives", (0, 3.2, 0), [{"type": "LivesRow", "hearts": [row + h["name"] for h in hearts],
+                                      "count": row + "LifeCount", "pill": row + "LivesPill"}],
+              hearts + [quad("LivesPill", "hud_pill", (2.1, 0.62), (0.35, 0, 0.05), order=21),
+                        text("LifeCount", (0.95, 0, 0), "3", height=0.3, anchor=3)])
+
+# The pause card's toggles: thumb-sized like its other buttons, side by side inside its edges.
+PAUSE_TOGGLE, PAUSE_TOGGLE_X, PAUSE_TOGGLE_Y = px(96), 0.7, 0.05
+
+def pause_card():
+    """The pause menu: the run dimmed behind a card with a hint, the two sound toggles and the
+    home, resume and try-again buttons."""
+    return ui("ResumeMenu", (0, 0, -1), None, [
+        quad("Dim", "pause_dim", (40, 20), (0, 0, 0.2), order=69),
+        quad("Panel", "panel_pause", (px(600), px(460)), (0, 0, 0.1), order=70),
+        text("Hint", (0, 0.95, -0.01), "Take a breather", height=0.42, anchor=4, order=72,
+             color=INK),
+        button("HomeBtn", "btn_home", px(120), (-1.65, -1.25, 0), order=71),
+        button("resumeBtn", "btn_resume", px(140), (0, -1.25, 0), order=71),
+        button("TryAgainBtn", "btn_tryagain", px(120), (1.65, -1.25, 0), order=71),
+    ])
+
+def loading_screen():
+    """The same loading screen as the menu's: the ink overlay, the green LOADING card, its
+    turning spinner and hopping dots, sized to the run's view as the menu's is to its own."""
+    k = 2 * UI_HALF_HEIGHT / 9.0  # the menu lays its loading card out in a view 9 units high
+    return ui("Loadingmenu", (0, 0, -3), None, [
+        quad("Overlay", "loading_overlay", (40, 24), order=100),
+        quad("Card", "panel_loading", (r(px(560) * 0.95 * k), r(px(360) * 0.95 * k)), (0, 0, -0.01), order=101),
+        ui("Spinner", (0, r(0.05 * k), -0.02), [renderer("loading_spinner", 102), {"type": "LoadingRotation"}],
+           scale=[r(px(128) * 0.9 * k), r(px(128) * 0.9 * k), 1]),
+        ui("Dots", (0, r(-1.05 * k), -0.02), [renderer("loading_dots", 102),
+            {"type": "LoadingAnimation", "LoadingAnimationSpeed": 0.15,
+             "LoadingAnimationTexture": ["loading_dots_%d" % i for i in range(8)],
+             "LoadingMaterial": "loading_dots"}],
+           scale=[r(px(192) * k), r(px(64) * k), 1]),
+    ])
 
 def hud():
     B = "InGameUI"
@@ -270,25 +318,26 @@ def hud():
     ])
     right = ui("RightAnchor", (4.6, -2.3, 0), children=[
         button("AttackButton", "btn_attack", px(150), (0, BUTTON_DROP, 0)),
-        quad("AttackHint", "label_attack", (px(240) * 0.8, px(72) * 0.8), (0, BUTTON_DROP + 1.25, 0), order=25),
+        # Beside the button, on the ground, as the jump hint is beside its own (mirrored): above
+        # the button it would stand on the play field.
+        quad("AttackHint", "label_attack", (px(240) * 0.8, px(72) * 0.8), (r(-(px(150) / 2 + 0.08 + px(240) * 0.4)), BUTTON_DROP, 0), order=25),
         button("pauseBtn", "btn_pause", px(96), (0.6, 5.5, 0)),
         ui("BulletIndicator", (0, 2.2, 0), [entrance(SLIDE_FROM_RIGHT)], active=False, children=[
             quad("Icon", "ammo_icon", (0.8, 0.8), order=31),
+            # On a pill like the other read-outs: bare white it vanished on a pale sky.
+            quad("Pill", "hud_pill", (1.3, 0.56), (0.45, -0.03, 0.05), order=30),
             text("Count", (0.45, -0.05, -0.01), "x0", height=0.32, anchor=3, order=41),
         ]),
     ])
-    hearts = [quad("Helth%d" % (i + 1), "life_heart", (0.5, 0.5), (r(-0.4 + 0.5 * i), 3.2, 0), order=22)
-              for i in range(3)]
-    # The lives sit on a pill like the other read-outs, so the count stays legible over a cloud.
-    hud_root = ui("Hud", (0, 0, 0), None, [left, right] + hearts + [
-        quad("LivesPill", "hud_pill", (2.1, 0.62), (0.35, 3.2, 0.05), order=21),
-        text("LifeCount", (0.95, 3.2, 0), "3", height=0.3, anchor=3),
+    hud_root = ui("Hud", (0, 0, 0), None, [left, right, lives_row()] + [
         readout("KillText", (2.6, 2.4), "icon_kills", "Kills : 0"),
         ui("PowerupTimer", (0, 2.05, 0), [{"type": "PowerUpTimer",
             "countDown": B + "/Hud/PowerupTimer/CountDown",
             "scaler": B + "/Hud/PowerupTimer/Ring"}], [
             quad("Dial", "countdown_dial", (1.1, 1.1), order=22),
             quad("Ring", "countdown_ring", (1.1, 1.1), (0, 0, -0.01), order=23),
+            # On a pill like the other read-outs: bare white it vanished on a pale sky.
+            quad("Pill", "hud_pill", (1.0, 0.56), (0.88, 0, 0.05), order=21),
             text("CountDown", (0.65, 0, -0.02), "20", height=0.34, anchor=3),
         ]),
     ], active=False)
@@ -300,14 +349,7 @@ def hud():
         quad("Burst", "power_burst", (3.6, 3.6), order=60),
         quad("Icon", "power_icon", (px(256) * 0.85, px(160) * 0.85), (0, 0, -0.01), order=61),
     ], active=False)
-    pause = ui("ResumeMenu", (0, 0, -1), None, [
-        quad("Panel", "panel_pause", (px(600) * 0.9, px(460) * 0.9), (0, 0, 0.1), order=70),
-        text("Hint", (0, 0.75, -0.01), "Take a breather", height=0.42, anchor=4, order=72,
-             color=INK),
-        button("HomeBtn", "btn_home", px(120), (-1.65, -0.75, 0), order=71),
-        button("resumeBtn", "btn_resume", px(140), (0, -0.75, 0), order=71),
-        button("TryAgainBtn", "btn_tryagain", px(120), (1.65, -0.75, 0), order=71),
-    ])
+    pause = pause_card()
     def row(name, material, y, label, value):
         return ui(name, (0, y, 0), None, [
             quad("Row", material, (px(480) * 0.8, px(100) * 0.8), order=82),
@@ -347,10 +389,7 @@ def hud():
                             entrance(RISE_FROM_BELOW, 1.5)),
         ]),
     ], active=False)
-    loading = ui("Loadingmenu", (0, 0, -3), None, [
-        quad("Overlay", "loading_overlay", (40, 20), order=100),
-        quad("Label", "label_loading", (px(520) * 0.8, px(110) * 0.8), (0, 0, -0.01), order=101),
-    ])
+    loading = loading_screen()
     H = B + "/Hud"
     L, R = H + "/LeftAnchor", H + "/RightAnchor"
     C = B + "/ScoreBoard/FinalScoreCard"
@@ -375,10 +414,10 @@ def hud():
         "JumpButton": L + "/JumpButton", "AttackButton": R + "/AttackButton",
         "finalCoinsText": CS("CoinsObj") + "/FinalCoins", "finalDistanceText": CS("DistanceObj") + "/FinalDistance",
         "BestDistanceText": CS("BestdistanceObj") + "/BestDistance",
-        "ShieldCountText": L + "/ShieldPower/ShieldCount", "lifeCountText": H + "/LifeCount",
+        "ShieldCountText": L + "/ShieldPower/ShieldCount", "lifeCountText": H + "/Lives/LifeCount",
         "finalKillstext": CS("KillsObj") + "/FinalKills",
         "trailRender": "coin_trail",
-        "Helth1": H + "/Helth1", "Helth2": H + "/Helth2", "Helth3": H + "/Helth3",
+        "Helth1": H + "/Lives/Helth1", "Helth2": H + "/Lives/Helth2", "Helth3": H + "/Lives/Helth3",
         "TapToStart": B + "/TapToStartFrame/TapToStart", "Hud": H,
         "GameOverBg": CS("GameOverBg"), "GameOver": CS("GameOver"), "CoinsObj": CS("CoinsObj"),
         "KillsObj": CS("KillsObj"), "DistanceObj": CS("DistanceObj"),
@@ -401,15 +440,15 @@ def hud():
     return root, cam
 
 def add_sound_toggles_and_focus(ui_root, ui_cam):
-    """The pause menu's music and sound toggles, at its upper corners beside the title, and the
+    """The pause menu's music and sound toggles, side by side under its hint, and the
     focus ring that the arrow keys and a pad's d-pad move over the pause menu and the score
     card."""
     B = ui_root["name"]
     pause = next(c for c in ui_root["children"] if c["name"] == "ResumeMenu")
     toggles = {"type": "SoundSettingsPanel", "Cam": ui_cam["name"]}
-    for key, x in (("Music", -2.3), ("Sound", 2.3)):
+    for key, x in (("Music", -PAUSE_TOGGLE_X), ("Sound", PAUSE_TOGGLE_X)):
         low = key.lower()
-        pause["children"].append(button(key + "Toggle", "btn_%s_on" % low, px(80), (x, 1.15, 0), order=71))
+        pause["children"].append(button(key + "Toggle", "btn_%s_on" % low, PAUSE_TOGGLE, (x, PAUSE_TOGGLE_Y, 0), order=71))
         toggles[key + "ToggleRender"] = B + "/ResumeMenu/" + key + "Toggle"
         toggles[key + "ToggleTexture"] = ["btn_%s_on" % low, "btn_%s_on_pressed" % low,
                                           "btn_%s_off" % low, "btn_%s_off_pressed" % low]
@@ -422,6 +461,13 @@ def add_sound_toggles_and_focus(ui_root, ui_cam):
                    + [card + "TryAgainBtn", card + "HomeBtn"]}], [
         ui("Ring", active=False, children=[ui(n, comps=[renderer("focus_bar", 90)])
                                            for n in ("Top", "Bottom", "Left", "Right")])])
+    return rounded_focus_ring(ring)
+
+def rounded_focus_ring(ring):
+    """The ring's band gets its four rounded corners, and a band wide enough to carry them."""
+    ring["components"][0]["thickness"] = 0.1
+    ring["children"][0]["children"] += [ui(n, comps=[renderer("focus_corner", 90)])
+                                        for n in ("TopLeft", "TopRight", "BottomRight", "BottomLeft")]
     return ring
 
 def music_under_the_music_setting(objects):

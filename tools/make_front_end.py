@@ -263,6 +263,180 @@ def add_settings_and_focus(main, menu_ctl):
 
 extras = add_settings_and_focus(main, menu_ctl)
 
+# ---- sizes a thumb can hit and text an eye can read, in the 9-unit-high view of a 16:9 screen:
+# every button at least 1.15 units (13% of the height) each way, every text at least 0.27 units
+# (3%; the store's descriptions 0.29, so that the view a home bar makes taller keeps them so)
+# tall. Applied to the finished pieces by name, after they are laid out above.
+THUMB = 1.15
+
+def resize(o, k_old, k_new):
+    o["scale"] = [round(v * k_new / k_old, 4) if i < 2 else v for i, v in enumerate(o["scale"])]
+
+def thumb_sized_menu(main, credits):
+    """The menu's buttons grow in place to a thumb's size; Store and Credits take the room
+    between Play and the panel's foot."""
+    for o in main["children"]:
+        if o["name"] in ("StoreBtn", "CreditsBtn", "MoreBtn", "ReviewBtn"):
+            resize(o, 0.85 if o["name"] in ("StoreBtn", "CreditsBtn") else 0.8, 0.96)
+        elif o["name"] in ("ExitBtn", "SettingsBtn"):
+            resize(o, 0.8, 0.9)
+    for o in credits["children"]:
+        if o["name"] == "CreditsBtnBack":
+            resize(o, 0.8, 0.9)
+
+def thumb_sized_settings(settings):
+    """The settings' toggles and volume steps at a thumb's size: the volume track gives up the
+    room they need, the value moves out to the panel's right."""
+    places = {"Toggle": -2.85, "Label": -2.05, "VolumeDown": -1.45, "VolumeTrack": 0.25,
+              "VolumeBar": 0.25, "VolumeUp": 1.95, "VolumeText": 3.05}
+    for o in settings["children"]:
+        name = o["name"]
+        if name == "SettingsBtnBack":
+            resize(o, 0.8, 0.9)
+            continue
+        for key in ("Music", "Sound"):
+            part = name[len(key):] if name.startswith(key) else None
+            if part not in places:
+                continue
+            o["position"][0] = places[part]
+            if part == "Toggle":
+                resize(o, 0.85, 0.9)
+            elif part in ("VolumeDown", "VolumeUp"):
+                resize(o, 0.75, 1.2)
+            elif part in ("VolumeTrack", "VolumeBar"):
+                o["scale"][0] = 1.8
+
+def thumb_sized_store(store):
+    """The store's rows, buy buttons and descriptions grow by a common factor (the rows a tenth
+    wider still, so that the longest description clears the count box), keeping their order and
+    their pieces' places on them; the panel around them grows to hold them, and the Back and
+    panel close buttons take a thumb's size."""
+    old_first, old_pitch = 0.62, 0.98
+    k = THUMB * PX / 112 / ROW_K  # a row (and its buy button) becomes THUMB high
+    wider = 1.1
+    first, pitch, gap = 1.05, 1.15, 0.25
+    new_row_w, new_buy_w = row_w * k * wider, buy_w * k
+    new_row_x = -(new_row_w + gap + new_buy_w) / 2 + new_row_w / 2
+    new_buy_x = new_row_x + new_row_w / 2 + gap + new_buy_w / 2
+    for o in store["children"]:
+        name = o["name"]
+        if name == "StorePanelArt":
+            o["position"][1] = -1.5
+            o["scale"] = [round(1000 / PX * 1.02, 4), round(820 / PX * 0.92, 4), 1]
+            continue
+        if name == "StoreBtnBack":
+            resize(o, 0.8, 0.9)
+            continue
+        if name == "insufficentCoins":
+            for c in o["children"]:
+                if c["name"] == "CloseButton":
+                    resize(c, 0.8, 1.0)
+            continue
+        x, y = o["position"][0], o["position"][1]
+        row = round((old_first - y) / old_pitch)
+        offset = y - (old_first - row * old_pitch)
+        on_buy_button = abs(x - buy_x) < 1e-3
+        o["position"][0] = round(new_buy_x if on_buy_button else new_row_x + (x - row_x) * k * wider, 3)
+        o["position"][1] = round(first - row * pitch + offset * k, 3)
+        if "scale" in o:
+            resize(o, 1.0, k)
+            if name.endswith("Row"):
+                o["scale"][0] = round(o["scale"][0] * wider, 4)
+        for c in o.get("components", []):
+            if c["type"] == "TextMesh":
+                about = name.endswith("About")
+                c["characterSize"] = round(0.029 if about else c["characterSize"] * k, 4)
+
+def backs_keep_to_the_edge(store, credits):
+    """The store's and the credits' Back buttons stay as far from the safe area's top left
+    corner as they are on a 16:9 screen, so on wider shapes they stand by the edge instead of
+    floating in towards the middle, and on taller ones by the top. The store comes to rest at
+    (0, 1), the credits at (0, 0)."""
+    for panel, name, rest_y in ((store, "StoreBtnBack", 1), (credits, "CreditsBtnBack", 0)):
+        for o in panel["children"]:
+            if o["name"] == name:
+                o["components"].append({
+                    "type": "EdgeAnchor", "Cam": "Main Camera",
+                    "distance": round(16 / 9 * 4.5 + o["position"][0], 4), "topEdge": True,
+                    "topDistance": round(4.5 - rest_y - o["position"][1], 4),
+                    "restingParent": [0, rest_y]})
+
+def panels_grow_on_tall_views(main, store, credits, settings, wallet):
+    """On screens whose menu view is taller than 9 units (4:3, 5:4, 3:2, 16:10) the menu, the
+    store, the credits and the settings grow so that their buttons stay a thumb's size (ThumbScale, held
+    inside the safe area by what each panel draws), and the wallet keeps to the top right corner
+    so that the grown store stays clear of it. Extents are in each panel's own units, around
+    the origin it rests at."""
+    for panel, resting, low, high in (
+            (store, [0, 1, 0], [-5.1, -5.43], [5.1, 2.43]),
+            (credits, [0, 0, 0], [-3.76, -3.62], [3.76, 2.72]),
+            (settings, [0, 0, 0], [-3.9, -2.97], [3.76, 2.95])):
+        panel.setdefault("components", []).append({
+            "type": "ThumbScale", "Cam": "Main Camera", "designButton": THUMB,
+            "extentMin": low, "extentMax": high, "restingPosition": resting})
+    # The menu: its side buttons, the settings gear and the best distance are pulled in as
+    # far as the safe area needs; the title keeps its size so the corners stay clear of it.
+    main.setdefault("components", []).append({
+        "type": "ThumbScale", "Cam": "Main Camera", "designButton": THUMB,
+        "extentMin": [-2.6, -4.6], "extentMax": [2.6, 3.6], "restingPosition": [0, 0.5, 0],
+        "keepInside": ["MainMenu/" + n for n in ("MoreBtn", "ReviewBtn", "SettingsBtn",
+                                                 "BestDistance")],
+        "keepSize": ["MainMenu/Tittle/TitleArt"]})
+    x, y = wallet["position"][0], wallet["position"][1]
+    wallet["components"].append({"type": "EdgeAnchor", "Cam": "Main Camera", "rightEdge": True,
+                                 "distance": round(16 / 9 * 4.5 - x, 4), "topEdge": True,
+                                 "topDistance": round(4.5 - y, 4)})
+
+thumb_sized_menu(main, credits)
+backs_keep_to_the_edge(store, credits)
+panels_grow_on_tall_views(main, store, credits, extras[0], wallet)
+thumb_sized_settings(extras[0])
+thumb_sized_store(store)
+
+def quick_menu_entrance(panel):
+    """The menu comes in whole: its pieces lose their own slides (which crossed each other and
+    kept the buttons from taking taps for a second and more) and the panel rises into place in
+    0.4 s instead, all of its pieces together."""
+    def strip(o):
+        o["components"] = [c for c in o.get("components", []) if c["type"] != "tweens"]
+        if not o["components"]: del o["components"]
+        for child in o.get("children", []): strip(child)
+    strip(panel)
+    panel.setdefault("components", []).append({"type": "MenuEntrance", "rise": 2.5, "duration": 0.4})
+
+quick_menu_entrance(main)
+
+def rounded_focus_ring(objects):
+    """The ring's band gets its four rounded corners."""
+    for o in objects:
+        if o["name"] != "FocusRing": continue
+        ring = o["children"][0]
+        ring["children"] += [{"name": n, "components": [
+            {"type": "Renderer", "material": "focus_corner", "sortingOrder": 15}]}
+            for n in ("TopLeft", "TopRight", "BottomRight", "BottomLeft")]
+
+rounded_focus_ring(extras)
+
+def centred_insufficient_panel(store):
+    """The insufficient-coins panel in the middle of the view (CentreInSafeArea puts it there as
+    it opens, wherever the store's layout stands), over a dimmer that darkens the whole store behind it.
+    The dimmer takes no touches: the buy buttons beside the panel still work while it shows, so
+    the panel keeps clear of their centres and its close button sits inside its top right."""
+    for o in store["children"]:
+        if o["name"] != "insufficentCoins": continue
+        o["position"] = [0, -1, -1]
+        o["components"] = o.get("components", []) + [{"type": "CentreInSafeArea", "Cam": "Main Camera"}]
+        for child in o["children"]:
+            if child["name"] == "InsufficientPanelArt":
+                child["scale"] = [round(520 / PX * 0.9, 4), round(320 / PX * 0.9, 4), 1]
+            if child["name"] == "CloseButton":
+                child["position"] = [1.85, 1.0, child["position"][2]]
+        dimmer = art("InsufficientDimmer", "panel_dimmer", 16, 16, 40 * PX / 16, (0, 0, 0.5), 9)
+        dimmer["scale"] = [40, 24, 1]
+        o["children"].insert(0, dimmer)
+
+centred_insufficient_panel(store)
+
 scene = {"objects": [rotate_hint(), camera, controller, main, credits, store, loading, wallet, sound]
          + extras}
 open(os.path.join(OUT, "Mainmenu.json"), "w").write(json.dumps(scene, indent=1) + "\n")

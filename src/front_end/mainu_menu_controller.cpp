@@ -11,6 +11,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "presentation/aspect_ratio.h"
+#include "shared/back_bounce.h"
 
 namespace qm {
 
@@ -123,14 +124,7 @@ void MainuMenuController::start() {
 
 void MainuMenuController::update() {
   const Input& in = input();
-  if (in.getKeyUp(Key::Escape) || in.getPadButtonUp(PadButton::Back)) {
-    if (isOnstoreMenu)
-      leaveStore();
-    else if (isOnSettingsMenu)
-      leaveSettings();
-    else
-      quit();
-  }
+  if (in.getKeyUp(Key::Escape) || in.getPadButtonUp(PadButton::Back)) onBack();
   // The finger that skipped the splash is still down when the menu appears; its release must
   // not act on whatever button happens to lie under it. Releases count once a press was seen.
   if (in.getMouseButtonDown(0)) pressSeen_ = true;
@@ -154,6 +148,21 @@ void MainuMenuController::update() {
       }
     }
   }
+}
+
+void MainuMenuController::onBack() {
+  // The second half of a double press that just left a run, the store or the settings must not
+  // quit the game.
+  if (BackBounce::bounced()) return;
+  if (isOnstoreMenu) {
+    leaveStore();
+  } else if (isOnSettingsMenu) {
+    leaveSettings();
+  } else {
+    quit();
+    return;
+  }
+  BackBounce::screenChanged();
 }
 
 void MainuMenuController::OriginalTextures() {

@@ -68,6 +68,8 @@ class MainuMenuController : public Behaviour {
   const Button* buttonNamed(std::string_view name) const;
   void setFace(const Button& button, int face);
 
+  // Back leaves the store or the settings and quits everywhere else, unless it bounced.
+  void onBack();
   void fitCameraToScreen();
   void moveTo(GameObject* panel, glm::vec3 place);
 

@@ -1,6 +1,7 @@
 #include "front_end/purchase_items.h"
 
 #include <functional>
+#include <memory>
 
 #include "front_end/menu_button.h"
 #include "front_end/progress_keys.h"
@@ -8,6 +9,7 @@
 #include "front_end/total_coins.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "presentation/focus_ring.h"
 #include "shared/number_text.h"
 
 namespace qm {
@@ -89,17 +91,19 @@ enum class Refusal { None, TooFewCoins, TopLevel };
 
 // One purchase as one transaction: the wallet is checked, `writeItem` raises the item (or
 // refuses), and the price is taken, so that another running copy of the game can neither spend
-// the same coins nor have its coins overwritten. Nothing is written on a refusal.
-Refusal purchase(int price, const std::function<Refusal(PrefsEdit&)>& writeItem) {
-  Refusal refusal = Refusal::None;
-  PlayerPrefs::Update([&](PrefsEdit& prefs) {
+// the same coins nor have its coins overwritten. Nothing is written on a refusal. The store may
+// run the change again later (when it could not be written now), so it holds only copies; the
+// refusal it reports is the one of its first run.
+Refusal purchase(int price, std::function<Refusal(PrefsEdit&)> writeItem) {
+  auto refusal = std::make_shared<Refusal>(Refusal::None);
+  PlayerPrefs::Update([price, writeItem = std::move(writeItem), refusal](PrefsEdit& prefs) {
     if (prefs.getInt(progress::kTotalCoins, progress::kAbsent) < price)
-      refusal = Refusal::TooFewCoins;
+      *refusal = Refusal::TooFewCoins;
     else
-      refusal = writeItem(prefs);
-    return refusal == Refusal::None && TotalCoins::takeCoins(prefs, price);
+      *refusal = writeItem(prefs);
+    return *refusal == Refusal::None && TotalCoins::takeCoins(prefs, price);
   });
-  return refusal;
+  return *refusal;
 }
 
 }  // namespace
@@ -157,53 +161,61 @@ void PurchaseItems::act(const Button& button) {
 }
 
 void PurchaseItems::buyShield(int price) {
-  int count = 0;
-  Refusal refusal = purchase(price, [&](PrefsEdit& prefs) {
-    count = progress::wrappingAdd(prefs.getInt(progress::kShieldCount, progress::kAbsent), 1);
-    prefs.setInt(progress::kShieldCount, count);
+  Refusal refusal = purchase(price, [](PrefsEdit& prefs) {
+    prefs.setInt(progress::kShieldCount,
+                 progress::wrappingAdd(prefs.getInt(progress::kShieldCount, progress::kAbsent), 1));
     return Refusal::None;
   });
   if (refusal != Refusal::None) return showInsufficientCoins();
-  showNumber(ShieldCountTxt, count);
+  showNumber(ShieldCountTxt, PlayerPrefs::GetInt(progress::kShieldCount, progress::kAbsent));
   TotalCoins::Static->UpdateCoins();
 }
 
 void PurchaseItems::buyMagnet(int price) {
-  int level = 0;
-  Refusal refusal = purchase(price, [&](PrefsEdit& prefs) {
+  auto firstRun = std::make_shared<bool>(true);
+  Refusal refusal = purchase(price, [firstRun](PrefsEdit& prefs) {
     if (prefs.getInt(progress::kMagnetCount, progress::kAbsent) >= progress::kMagnetTopLevel)
       return Refusal::TopLevel;
-    logLine("Magnet activated");
-    level = prefs.getInt(progress::kMagnetCount) + 1;  // below the top: no overflow
-    prefs.setInt(progress::kMagnetCount, level);
+    if (*firstRun) logLine("Magnet activated");  // once, when the player buys it
+    *firstRun = false;
+    prefs.setInt(progress::kMagnetCount,
+                 prefs.getInt(progress::kMagnetCount) + 1);  // below the top: no overflow
     return Refusal::None;
   });
   if (refusal != Refusal::None) return showInsufficientCoins();
   TotalCoins::Static->UpdateCoins();
-  showMagnetLevel(level);
+  showMagnetLevel(PlayerPrefs::GetInt(progress::kMagnetCount, progress::kAbsent));
 }
 
 void PurchaseItems::buyAmmo(const Button& button, int price) {
-  int level = 0;
-  Refusal refusal = purchase(price, [&](PrefsEdit& prefs) {
-    if (prefs.getInt(button.key, progress::kAbsent) == progress::kAmmoTopLevel)
-      return Refusal::TopLevel;
-    level = progress::wrappingAdd(prefs.getInt(button.key, progress::kAmmoPurchaseBase), 1);
-    prefs.setInt(button.key, level);
+  const std::string_view key = button.key;  // the table's keys live for the whole program
+  Refusal refusal = purchase(price, [key](PrefsEdit& prefs) {
+    if (prefs.getInt(key, progress::kAbsent) == progress::kAmmoTopLevel) return Refusal::TopLevel;
+    prefs.setInt(key, progress::wrappingAdd(prefs.getInt(key, progress::kAmmoPurchaseBase), 1));
     return Refusal::None;
   });
   if (refusal == Refusal::TooFewCoins) return showInsufficientCoins();
   if (refusal == Refusal::TopLevel) return;  // the top level refuses silently
-  showNumber(this->*button.text, static_cast<long long>(level) * 10);
+  showNumber(this->*button.text,
+             static_cast<long long>(PlayerPrefs::GetInt(key, progress::kAbsent)) * 10);
   TotalCoins::Static->UpdateCoins();
 }
 
 void PurchaseItems::showInsufficientCoins() {
-  if (GameObject* panel = insufficentCoins.get()) panel->setActive(true);
+  GameObject* panel = insufficentCoins.get();
+  if (!panel || panel->activeSelf()) return;
+  panel->setActive(true);
+  // A player on keys or a pad reaches the panel's close button at once, and comes back to the
+  // buy button afterwards.
+  if (FocusRing* ring = FocusRing::Static.get(); ring && CloseBtnRender)
+    ring->panelOpened(CloseBtnRender->gameObject());
 }
 
 void PurchaseItems::closeInsufficientCoins(const Button& closeButton) {
-  if (GameObject* panel = insufficentCoins.get()) panel->setActive(false);
+  if (GameObject* panel = insufficentCoins.get(); panel && panel->activeSelf()) {
+    panel->setActive(false);
+    if (FocusRing* ring = FocusRing::Static.get()) ring->panelClosed();
+  }
   setFace(closeButton, kNormalFace);
 }
 

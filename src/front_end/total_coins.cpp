@@ -40,7 +40,7 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int AddingCoins) {
-  PlayerPrefs::Update([&](PrefsEdit& prefs) {
+  PlayerPrefs::Update([AddingCoins](PrefsEdit& prefs) {
     addCoins(prefs, AddingCoins);
     return true;
   });
@@ -48,7 +48,7 @@ void TotalCoins::AddCoins(int AddingCoins) {
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-  PlayerPrefs::Update([&](PrefsEdit& prefs) {
+  PlayerPrefs::Update([SubtractingCoins](PrefsEdit& prefs) {
     prefs.setInt(progress::kTotalCoins,
                  minus(prefs.getInt(progress::kTotalCoins, progress::kAbsent), SubtractingCoins));
     return true;

@@ -136,9 +136,13 @@ void FocusRing::update() {
   }
   glm::vec2 point;
   // Once the ring has lost its button it keeps to the first reachable one until the player moves
-  // it: while panels slide, whatever comes on screen first is not where it belongs.
-  if (!focused_ || !reachable(*focused_, point)) settling_ = true;
-  if (settling_) focused_ = firstReachable();
+  // it: while panels slide, whatever comes on screen first is not where it belongs. The button it
+  // lost is where it goes back to once that can be reached again (the panel it opened closed).
+  if (!focused_ || !reachable(*focused_, point)) {
+    if (focused_ && !returnTo_) returnTo_ = focused_;
+    settling_ = true;
+  }
+  if (settling_) settle();
   show(focused_ != nullptr);
   if (!shown_) return;
   // Brought up by this very key: it shows where the ring is before anything moves or presses.
@@ -174,6 +178,30 @@ bool FocusRing::reachable(GameObject& button, glm::vec2& screenPoint) const {
   RaycastHit hit;
   return Physics::pick(*Cam, screenPoint, hit) && hit.collider &&
          &hit.collider->gameObject() == &button;
+}
+
+void FocusRing::settle() {
+  glm::vec2 point;
+  for (Ref<GameObject>* preferred : {&wanted_, &returnTo_})
+    if (GameObject* button = preferred->get(); button && reachable(*button, point)) {
+      focused_ = button;
+      *preferred = nullptr;
+      settling_ = false;
+      return;
+    }
+  focused_ = firstReachable();
+}
+
+void FocusRing::panelOpened(GameObject& firstButton) {
+  panelOpener_ = focused_;
+  wanted_ = &firstButton;
+  settling_ = true;
+}
+
+void FocusRing::panelClosed() {
+  wanted_ = panelOpener_;
+  panelOpener_ = nullptr;
+  settling_ = true;
 }
 
 GameObject* FocusRing::firstReachable() const {
@@ -213,23 +241,36 @@ void FocusRing::frame(GameObject& button) {
   const glm::vec3 size = glm::abs(button.transform().lossyScale());
   // In front of the button, towards the camera.
   ring->transform().setPosition({centre.x, centre.y, centre.z - 0.05f});
+  // The band runs round the button `gap` off its edges. Each side's picture has the band's outer
+  // edge at its top, so the sides are turned to face outwards; with corner pieces the sides stop
+  // where the corners begin, each corner twice the band's width across.
+  const float t = thickness;
   const float w = size.x + 2.0f * gap;
   const float h = size.y + 2.0f * gap;
-  const float t = thickness;
-  struct Bar {
+  const float outerW = w + 2.0f * t;
+  const float outerH = h + 2.0f * t;
+  const bool rounded = ring->transform().find("TopLeft") != nullptr;
+  const float c = rounded ? 2.0f * t : 0.0f;
+  struct Piece {
     const char* name;
     glm::vec3 position, scale;
+    float turn;  // degrees about z
   };
-  const std::array<Bar, 4> bars{{
-      {"Top", {0, (h + t) / 2, 0}, {w + 2 * t, t, 1}},
-      {"Bottom", {0, -(h + t) / 2, 0}, {w + 2 * t, t, 1}},
-      {"Left", {-(w + t) / 2, 0, 0}, {t, h, 1}},
-      {"Right", {(w + t) / 2, 0, 0}, {t, h, 1}},
+  const std::array<Piece, 8> pieces{{
+      {"Top", {0, (h + t) / 2, 0}, {outerW - 2 * c, t, 1}, 0},
+      {"Bottom", {0, -(h + t) / 2, 0}, {outerW - 2 * c, t, 1}, 180},
+      {"Left", {-(w + t) / 2, 0, 0}, {outerH - 2 * c, t, 1}, 90},
+      {"Right", {(w + t) / 2, 0, 0}, {outerH - 2 * c, t, 1}, -90},
+      {"TopLeft", {(c - outerW) / 2, (outerH - c) / 2, 0}, {c, c, 1}, 0},
+      {"TopRight", {(outerW - c) / 2, (outerH - c) / 2, 0}, {c, c, 1}, -90},
+      {"BottomRight", {(outerW - c) / 2, (c - outerH) / 2, 0}, {c, c, 1}, 180},
+      {"BottomLeft", {(c - outerW) / 2, (c - outerH) / 2, 0}, {c, c, 1}, 90},
   }};
-  for (const Bar& bar : bars)
-    if (Transform* piece = ring->transform().find(bar.name)) {
-      piece->setLocalPosition(bar.position);
-      piece->setLocalScale(bar.scale);
+  for (const Piece& piece : pieces)
+    if (Transform* part = ring->transform().find(piece.name)) {
+      part->setLocalPosition(piece.position);
+      part->setLocalScale(piece.scale);
+      part->setLocalEulerAngles({0.0f, 0.0f, piece.turn});
     }
 }
 

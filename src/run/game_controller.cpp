@@ -87,8 +87,9 @@ bool GameController::primaryPressWentDown() const {
   // starts the same way on a phone and on a desktop.
   const Input& in = input();
   if (in.getMouseButtonDown(0)) return true;
-  // With a game controller, A or Start.
+  // With a game controller, A or Start; on a keyboard, Space or Enter.
   if (in.getPadButtonDown(PadButton::A) || in.getPadButtonDown(PadButton::Start)) return true;
+  if (in.getKeyDown(Key::Space) || in.getKeyDown(Key::Enter)) return true;
   for (const Touch& touch : in.touches())
     if (touch.phase == TouchPhase::Began) return true;
   return false;

@@ -1,5 +1,7 @@
 #include "run_interface/control_hint.h"
 
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
@@ -14,9 +16,13 @@ void ControlHint::atRunStart(const Ref<GameObject>& hint) const {
 void ControlHint::used() {
   if (countedThisRun_) return;
   countedThisRun_ = true;
-  int runs = PlayerPrefs::GetInt(key_, 0);
   // Counting stops once the hint is learned, so the number never runs away.
-  if (runs < kRunsToLearn) PlayerPrefs::SetInt(key_, runs + 1);
+  PlayerPrefs::Update([key = std::string(key_)](PrefsEdit& prefs) {
+    int runs = prefs.getInt(key, 0);
+    if (runs >= kRunsToLearn) return false;
+    prefs.setInt(key, runs + 1);
+    return true;
+  });
 }
 
 }  // namespace qm

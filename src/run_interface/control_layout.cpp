@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "presentation/camerafollow.h"
+#include "run/player_controller.h"
 #include "shared/object_names.h"
 
 namespace qm::control_layout {
@@ -99,6 +100,20 @@ void keepOffRunner(GameObject* group, const std::array<GameObject*, N>& lane, co
   moveBy(*group, {step, 0.0f});
 }
 
+// Moves a control sideways, the shorter way that keeps it inside the frame, until it clears the
+// jump path.
+void keepOffJumpPath(GameObject* control, const Rect& path, const Rect& frame) {
+  if (!control) return;
+  std::optional<Rect> box = extentOf(*control);
+  if (!box || !overlaps(*box, path)) return;
+  float toLeft = path.min.x - kRunnerClearance - box->max.x;
+  float toRight = path.max.x + kRunnerClearance - box->min.x;
+  bool leftFits = box->min.x + toLeft >= frame.min.x - 1e-4f;
+  bool rightFits = box->max.x + toRight <= frame.max.x + 1e-4f;
+  float step = leftFits && (!rightFits || -toLeft < toRight) ? toLeft : toRight;
+  moveBy(*control, {step, 0.0f});
+}
+
 // A panel is centred on its root. It shrinks only where the safe area is too small for it, and
 // moves only as far as the hidden edges make it.
 void fitPanel(const HudPieces::Panel& panel, const Rect& frame) {
@@ -134,7 +149,24 @@ std::optional<Rect> extentOf(const GameObject& object) {
   return box;
 }
 
-std::optional<Rect> runnerPlace(const Camera& interfaceCamera) {
+std::optional<Rect> cardExtentOf(const GameObject& card, const Rect& view) {
+  std::optional<Rect> box;
+  if (const Renderer* renderer = card.getComponent<Renderer>())
+    unite(box, flat(renderer->bounds()));
+  for (const Transform* child : card.transform().children()) {
+    std::optional<Rect> inner = extentOf(child->gameObject());
+    if (!inner) continue;
+    bool backdrop = inner->min.x <= view.min.x && inner->min.y <= view.min.y &&
+                    inner->max.x >= view.max.x && inner->max.y >= view.max.y;
+    if (!backdrop) unite(box, *inner);
+  }
+  return box;
+}
+
+namespace {
+
+// The runner's box on screen while it runs, raised by `rise` world units at its top.
+std::optional<Rect> runnerColumn(const Camera& interfaceCamera, float rise) {
   World& world = Engine::current().world();
   GameObject* player = world.findWithTag(names::kPlayerTag);
   GameObject* cameraObject = world.find(names::kMainCamera);
@@ -148,10 +180,25 @@ std::optional<Rect> runnerPlace(const Camera& interfaceCamera) {
   glm::vec3 step(runningX - player->transform().position().x, 0.0f, 0.0f);
   Bounds b = look->bounds();
   glm::vec3 low = camera->worldToScreenPoint(b.min() + step);
-  glm::vec3 high = camera->worldToScreenPoint(b.max() + step);
+  glm::vec3 high = camera->worldToScreenPoint(b.max() + step + glm::vec3(0.0f, rise, 0.0f));
   glm::vec3 a = interfaceCamera.screenToWorldPoint({glm::vec2(low), 0.0f});
   glm::vec3 c = interfaceCamera.screenToWorldPoint({glm::vec2(high), 0.0f});
   return Rect{glm::min(glm::vec2(a), glm::vec2(c)), glm::max(glm::vec2(a), glm::vec2(c))};
+}
+
+}  // namespace
+
+std::optional<Rect> runnerPlace(const Camera& interfaceCamera) {
+  return runnerColumn(interfaceCamera, 0.0f);
+}
+
+std::optional<Rect> jumpPath(const Camera& interfaceCamera) {
+  GameObject* runner = Engine::current().world().findWithTag(names::kPlayerTag);
+  const PlayerController* player = runner ? runner->getComponent<PlayerController>() : nullptr;
+  if (!player || player->gravity <= 0.0f) return runnerPlace(interfaceCamera);
+  // Each jump rises v²/2g; the second, started at the first one's top, doubles that.
+  float rise = player->jumpSpeed * player->jumpSpeed / player->gravity;
+  return runnerColumn(interfaceCamera, rise);
 }
 
 void layOut(const HudPieces& pieces, int width, int height, SafeAreaInsets insets,
@@ -193,9 +240,10 @@ void layOut(const HudPieces& pieces, int width, int height, SafeAreaInsets inset
 
   for (const HudPieces::Panel& panel : pieces.panels) fitPanel(panel, frame);
 
-  if (std::optional<Rect> runner = runnerPlace(camera)) {
-    keepOffRunner(pieces.left, pieces.leftLane, *runner, frame);
-    keepOffRunner(pieces.right, pieces.rightLane, *runner, frame);
+  if (std::optional<Rect> path = jumpPath(camera)) {
+    keepOffRunner(pieces.left, pieces.leftLane, *path, frame);
+    keepOffRunner(pieces.right, pieces.rightLane, *path, frame);
+    for (GameObject* control : pieces.offJumpPath) keepOffJumpPath(control, *path, frame);
   }
 }
 

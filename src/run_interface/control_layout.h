@@ -6,7 +6,7 @@
 // - every piece of the HUD is moved inside the screen's safe area (the side groups as a whole,
 //   the pieces along the top and bottom edges by one common step each);
 // - the jump and attack controls are moved aside where they would cover the runner's place on
-//   screen while it runs;
+//   screen while it runs, and every other control where it would stand in its jump path;
 // - the pause menu and the score card shrink into the safe area where it cuts into them.
 // Works in the interface camera's world units; runs once, when the interface is laid out.
 #include <array>
@@ -41,6 +41,9 @@ struct HudPieces {
   // A HUD piece that places itself (the countdown display slides in and out from where it is
   // when shown): never moved here.
   GameObject* selfPlaced = nullptr;
+  // Other controls that must stay out of the runner's jump path (the stored-shield button, the
+  // pause button); each is moved aside on its own.
+  std::array<GameObject*, 2> offJumpPath{};
 };
 
 // The places the layout pass changes, as the scene had them, so that a screen that changes
@@ -71,10 +74,18 @@ Rect safeFrame(const Camera& camera, int width, int height, SafeAreaInsets inset
 // nothing when none of them has a renderer.
 std::optional<Rect> extentOf(const GameObject& object);
 
+// The same for a card shown over the run, leaving out a backdrop under it: a direct child that
+// covers the whole of `view` (the dimming behind the pause card) is not part of the card.
+std::optional<Rect> cardExtentOf(const GameObject& card, const Rect& view);
+
 // Where the runner is seen while it runs, in the interface camera's world units: the world
 // camera follows it at a fixed offset, so its place on screen is fixed. Nothing when the run
 // scene has no runner or no following camera.
 std::optional<Rect> runnerPlace(const Camera& interfaceCamera);
+
+// The column the runner sweeps while it runs: its box from where it stands to the top of a
+// double jump (a second jump at the height of the first one's top), in the same units.
+std::optional<Rect> jumpPath(const Camera& interfaceCamera);
 
 // The whole pass. `sideShiftAt169` is the pair of moves the 16:9 shape gives the left and right
 // groups; the groups must stand where the per-shape moves put them.

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/scene/scene_manager.h"
 #include "platform/tween/tween.h"
 #include "run_interface/in_game_ui_controller.h"
 
@@ -55,7 +54,7 @@ void InGameUIController::readGamepad(const Input& in) {
     padStartTarget_ = nullptr;
   }
 
-  if (in.getPadButtonUp(PadButton::Back)) loadScene("Mainmenu");
+  if (in.getPadButtonUp(PadButton::Back)) leaveByBack();
 }
 
 }  // namespace qm

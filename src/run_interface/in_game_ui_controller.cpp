@@ -1,5 +1,6 @@
 #include "run_interface/in_game_ui_controller.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "ads/ad_mob.h"
@@ -19,6 +20,7 @@
 #include "run/player_controller.h"
 #include "run_interface/control_layout.h"
 #include "run_interface/power_up_timer.h"
+#include "shared/back_bounce.h"
 #include "shared/number_text.h"
 #include "shared/object_names.h"
 #include "shared/rounding.h"
@@ -49,6 +51,17 @@ constexpr float kAttackTurnDegrees = -30.0f;
 constexpr float kBestDistanceParking = 40.0f;
 constexpr glm::vec3 kHudEntryScale{5.0f, 5.0f, 5.0f};
 constexpr glm::vec3 kCardAway{0.0f, 20.0f, 0.0f};
+// The score card's timing after the run's end, seconds of game time: the card arrives, its
+// counters roll up, its pieces slide in and the best distance comes back into place.
+constexpr float kCardArrivalDelay = 0.2f;
+constexpr float kCardArrival = 0.5f;
+constexpr float kCounterDelay = 0.9f;
+constexpr float kCounterSeconds = 0.5f;
+constexpr float kCardSlideSeconds = 1.0f;
+constexpr float kBestTextDelay = 1.95f;
+constexpr float kBestTextSeconds = 0.5f;
+// The card rests this long, whole and still, before the run's ad may cover it.
+constexpr float kResultAtRestSeconds = 0.1f;
 
 void setActive(const Ref<GameObject>& object, bool on) {
   if (object) object->setActive(on);
@@ -169,6 +182,7 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.field("attackText", &InGameUIController::attackText);
   c.field("hitObject", &InGameUIController::hitObject).setStateOnly(true);
   c.field("justOnce", &InGameUIController::justOnce).setStateOnly(true);
+  c.field("runEndedAt", &InGameUIController::runEndedAt_).setStateOnly(true);
   WorldThemes::describeThemes(c);
   c.field("powerShow", &InGameUIController::powerShow);
   c.field("powerIconMaterial", &InGameUIController::powerIconMaterial);
@@ -189,6 +203,7 @@ void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
   c.op("showFinalDistance", &InGameUIController::showFinalDistance);
   c.op("lateLoadLevel", &InGameUIController::lateLoadLevel);
   c.op("LoadLevel", &InGameUIController::LoadLevel);
+  c.op("showRunEndAd", &InGameUIController::showRunEndAd);
 }
 
 void InGameUIController::onEnable() {
@@ -220,13 +235,15 @@ HudPieces InGameUIController::hudPieces() {
                    {AttackButton.get(), attackText.get()}};
   // The card's title and buttons reach a little past its background.
   constexpr float kCardReach = 1.1f;
-  if (resumeMenu)
-    if (std::optional<Rect> box = control_layout::extentOf(*resumeMenu))
+  if (resumeMenu && InGameUICam)
+    if (std::optional<Rect> box =
+            control_layout::cardExtentOf(*resumeMenu, InGameUICam->viewRect()))
       pieces.panels[0] = {resumeMenu.get(), box->size()};
   if (finalScoreBoard && GameOverBg)
     pieces.panels[1] = {finalScoreBoard.get(),
                         glm::vec2(GameOverBg->transform().lossyScale()) * kCardReach};
   pieces.selfPlaced = PowerupTimer.get();
+  pieces.offJumpPath = {ShieldPower.get(), pauseButton.get()};
   return pieces;
 }
 
@@ -281,7 +298,15 @@ void InGameUIController::showPromptOnceTheRunnerStands() {
   if (auto* look = TapToStart->getComponent<Renderer>()) look->setEnabled(true);
 }
 
+bool InGameUIController::pressStartsTheRun() const {
+  // The HUD comes with the first press while the runner stands; this frame's press started it if
+  // the HUD came in this very frame, or will if the runner is still standing without it.
+  if (startedOnFrame_ == Time::frameCount()) return true;
+  return !(Hud && Hud->activeSelf()) && PlayerController::currentState == PlayerStates::idle;
+}
+
 void InGameUIController::OnGameStart() {
+  startedOnFrame_ = Time::frameCount();
   if (TapToStart) {
     Tween::scaleTo(*TapToStart, {3.0f, 3.001f, 2.001f},
                    {.duration = 0.5f, .easing = Ease::easeInOutBack});
@@ -305,7 +330,7 @@ void InGameUIController::update() {
   }
   showPromptOnceTheRunnerStands();
   const Input& in = input();
-  if (in.getKeyUp(Key::Escape)) loadScene(std::string(kMenuScene));
+  if (in.getKeyUp(Key::Escape)) leaveByBack();
   pauseWhenAwayOrAsked(in);
   if (!isGamedEnded) {
     finalDistance = roundHalfEven(PlayerController::PlayerCurrentPosition.x);
@@ -321,7 +346,8 @@ void InGameUIController::update() {
     KeyUpState(in.mousePosition());
   }
   if (noTouches && in.getMouseButtonDown(0)) KeyDownState(in.mousePosition());
-  if (in.getKeyDown(Key::Space)) {
+  // The Space that starts the run (GameController) is not a jump as well.
+  if (in.getKeyDown(Key::Space) && !pressStartsTheRun()) {
     isJumpButtonPressed = true;
     punch(JumpButton);
   }
@@ -428,6 +454,7 @@ void InGameUIController::resume() {
 }
 
 void InGameUIController::tryAgain() {
+  showRunEndAd();
   Time::setTimeScale(1.0f);
   setActive(Loadingmenu, true);
   if (FinalScoreCard)
@@ -438,6 +465,7 @@ void InGameUIController::tryAgain() {
 }
 
 void InGameUIController::goHome() {
+  showRunEndAd();
   Time::setTimeScale(1.0f);
   invoke("LoadLevel", kLeaveDelaySeconds);
   setActive(Loadingmenu, true);
@@ -473,8 +501,11 @@ void InGameUIController::spendStoredShield() {
   --ShieldPowerCount;
   // Written at once, so leaving the run afterwards does not give the shield back. An absent key
   // is taken from 1 here, so the store never goes below 0 for a shield that was counted.
-  PlayerPrefs::SetInt(progress::kShieldCount,
-                      PlayerPrefs::GetInt(progress::kShieldCount, progress::kShieldSpendBase) - 1);
+  PlayerPrefs::Update([](PrefsEdit& prefs) {
+    prefs.setInt(progress::kShieldCount,
+                 prefs.getInt(progress::kShieldCount, progress::kShieldSpendBase) - 1);
+    return true;
+  });
   setText(ShieldCountText, " " + intText(ShieldPowerCount));
 }
 
@@ -531,6 +562,7 @@ void InGameUIController::ongameEnded() {
   if (justOnce) return;
   if (auto* game = GameController::Static.get()) game->isGameEnded = true;
   justOnce = true;
+  runEndedAt_ = static_cast<float>(Time::time());
   stopTheWorld();
   if (auto* player = PlayerController::Static.get()) player->speed = 0.0f;
   stopCameraFollow();
@@ -540,10 +572,29 @@ void InGameUIController::ongameEnded() {
   setActive(Hud, false);
   EnableFinalScoreUI();
   if (FinalScoreCard)
-    Tween::moveTo(
-        *FinalScoreCard, glm::vec3(0.0f),
-        {.duration = 0.5f, .delay = 0.2f, .easing = Ease::easeOutExpo, .space = Space::Self});
+    Tween::moveTo(*FinalScoreCard, glm::vec3(0.0f),
+                  {.duration = kCardArrival,
+                   .delay = kCardArrivalDelay,
+                   .easing = Ease::easeOutExpo,
+                   .space = Space::Self});
   PlayerController::currentState = PlayerStates::dead;
+  // The player sees the fall and the card's count first: the ad waits until the card is at rest,
+  // or until the player leaves it.
+  invoke("showRunEndAd", cardSettlesAfter() + kResultAtRestSeconds);
+}
+
+float InGameUIController::cardSettlesAfter() {
+  float settled = kCardArrival + kCardArrivalDelay;
+  settled = std::max(settled, kCounterDelay + kCounterSeconds);
+  settled = std::max(settled, kBestTextDelay + kBestTextSeconds);
+  for (const CardSlide& slide : cardSlides())
+    settled = std::max(settled, slide.delay + kCardSlideSeconds);
+  return settled;
+}
+
+void InGameUIController::showRunEndAd() {
+  if (!justOnce || runEndAdAsked_) return;
+  runEndAdAsked_ = true;
   if (auto* ads = AdMob::o.get()) ads->show_Interstitial();
 }
 
@@ -582,32 +633,37 @@ void InGameUIController::fianlCoinsCaliculations() {
 
   // Compared as reals; what is stored is the distance rounded to whole units.
   int best = PlayerPrefs::GetInt(progress::kBestDistance, progress::kAbsent);
-  if (finalDistance > static_cast<float>(best)) {
-    setActive(NewBestDistance, true);
-    PlayerPrefs::SetInt(progress::kBestDistance, roundToInt(finalDistance));
-  }
+  if (finalDistance > static_cast<float>(best)) setActive(NewBestDistance, true);
+  bankRun(CollectedCoins, finalDistance);
   setText(BestDistanceText,
           "   " + intText(PlayerPrefs::GetInt(progress::kBestDistance, progress::kAbsent)));
   if (BestDistanceText)
-    Tween::moveTo(
-        BestDistanceText->gameObject(), originalBestDistancePosition,
-        {.duration = 0.5f, .delay = 1.95f, .easing = Ease::easeInOutExpo, .space = Space::Self});
+    Tween::moveTo(BestDistanceText->gameObject(), originalBestDistancePosition,
+                  {.duration = kBestTextSeconds,
+                   .delay = kBestTextDelay,
+                   .easing = Ease::easeInOutExpo,
+                   .space = Space::Self});
 
   for (const CardSlide& slide : cardSlides())
     if (*slide.piece)
       Tween::moveTo(**slide.piece, slide.to,
-                    {.duration = 1.0f,
+                    {.duration = kCardSlideSeconds,
                      .delay = slide.delay,
                      .easing = Ease::easeOutExpo,
                      .space = Space::Self});
+}
 
+void InGameUIController::bankRun(int coins, float distance) {
   // The wallet takes the run's coins now, not when the counter finishes rolling: leaving the card
-  // early loses nothing.
-  // One transaction, so coins another running copy banked meanwhile stay; a huge wallet stops at
-  // the largest value instead of wrapping.
-  PlayerPrefs::Update([&](PrefsEdit& prefs) {
+  // early loses nothing. The best and the coins go in as one transaction, so a kill never keeps
+  // one without the other and coins another running copy banked meanwhile stay; a huge wallet
+  // stops at the largest value instead of wrapping. The change holds copies only: the store runs
+  // it again, against what the file holds, when it cannot be written now.
+  PlayerPrefs::Update([coins, distance](PrefsEdit& prefs) {
+    if (distance > static_cast<float>(prefs.getInt(progress::kBestDistance, progress::kAbsent)))
+      prefs.setInt(progress::kBestDistance, roundToInt(distance));
     int wallet = prefs.getInt(progress::kTotalCoins, progress::kAbsent);
-    prefs.setInt(progress::kTotalCoins, progress::saturatingAdd(wallet, CollectedCoins));
+    prefs.setInt(progress::kTotalCoins, progress::saturatingAdd(wallet, coins));
     return true;
   });
 }
@@ -624,9 +680,11 @@ std::array<InGameUIController::CardSlide, 6> InGameUIController::cardSlides() {
 }
 
 void InGameUIController::rollUpCounter(float to, std::string_view operation) {
-  Tween::valueTo(
-      gameObject(), 0.0f, to,
-      {.duration = 0.5f, .delay = 0.9f, .easing = Ease::easeOutExpo, .onUpdate = operation});
+  Tween::valueTo(gameObject(), 0.0f, to,
+                 {.duration = kCounterSeconds,
+                  .delay = kCounterDelay,
+                  .easing = Ease::easeOutExpo,
+                  .onUpdate = operation});
 }
 
 void InGameUIController::showCoinScore(float value) {
@@ -639,6 +697,14 @@ void InGameUIController::showKillsScore(float value) {
 
 void InGameUIController::showFinalDistance(float value) {
   setText(finalDistanceText, intText(roundToInt(value)));
+}
+
+void InGameUIController::leaveByBack() {
+  if (BackBounce::bounced()) return;
+  BackBounce::screenChanged();
+  // Leaving the score card this way is leaving it too: the finished run's ad comes now.
+  showRunEndAd();
+  loadScene(std::string(kMenuScene));
 }
 
 void InGameUIController::lateLoadLevel() { reloadScene(); }

@@ -10,6 +10,7 @@
 // One per run scene, reached through `Static`; every reference is scene data owned by the world
 // (objects, components) or the AssetStore (textures, materials).
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -143,6 +144,11 @@ class InGameUIController : public Behaviour, public WorldThemes {
   void ongameEnded();
   void DisableIngameUI();
   void EnableFinalScoreUI();
+  // The interstitial of a finished run, asked for once: when the score card is at rest, or as
+  // soon as the player leaves the card. Nothing before the run's end.
+  void showRunEndAd();
+  // Seconds of game time from the run's end until every piece of the card is at rest.
+  float cardSettlesAfter();
 
   // The local position BestDistanceText had in the scene, taken at the start step.
   glm::vec3 bestDistanceHome() const { return originalBestDistancePosition; }
@@ -172,6 +178,8 @@ class InGameUIController : public Behaviour, public WorldThemes {
   void requestJump();
   void requestAttack();
   void leaveTheRun();
+  // Back: the menu at once, from every phase, unless it is a bounce of a Back just handled.
+  void leaveByBack();
 
   void lateLoadLevel();
   void LoadLevel();
@@ -184,6 +192,8 @@ class InGameUIController : public Behaviour, public WorldThemes {
 
   // The score card's tally: counters rolling up, best distance, the pieces' slides, the wallet.
   void fianlCoinsCaliculations();
+  // Stores the run's coins and, when it is better, its distance, as one transaction.
+  static void bankRun(int coins, float distance);
   struct CardSlide {
     Ref<GameObject>* piece;
     glm::vec3 to;  // local position
@@ -200,6 +210,8 @@ class InGameUIController : public Behaviour, public WorldThemes {
 
   // The prompt shows once a tap starts the run: when the runner stands at the start.
   void showPromptOnceTheRunnerStands();
+  // Whether this frame's press is the one that starts the run.
+  bool pressStartsTheRun() const;
 
   glm::vec3 originalBestDistancePosition{0.0f};
   ControlHint jumpHint_{ControlHint::kJumpKey};
@@ -210,6 +222,9 @@ class InGameUIController : public Behaviour, public WorldThemes {
   SafeAreaInsets laidOutInsets_;
   Ref<GameObject> hitObject;  // the object of the latest hit
   bool justOnce = false;      // the run's end has been carried out
+  bool runEndAdAsked_ = false;
+  float runEndedAt_ = -1.0f;          // game time of the run's end; negative while it runs
+  std::int64_t startedOnFrame_ = -1;  // the frame OnGameStart ran in
 };
 
 }  // namespace qm

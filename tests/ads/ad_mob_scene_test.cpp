@@ -3,8 +3,10 @@
 // closes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/ad_mob.h"
 #include "ads/testing.h"
@@ -13,6 +15,7 @@
 #include "platform/ads/eventually.h"
 #include "platform/core/log.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "shared/number_text.h"
 
 namespace qm::test {
 namespace {
@@ -56,6 +59,12 @@ class AdMobInTheGame : public MenuFixture {
   // From the splash through the menu into a run that ends by itself, until the run-end
   // interstitial is on the screen.
   void playARunToItsEndAd() {
+    ASSERT_NO_FATAL_FAILURE(playARunToItsEnd());
+    InGameUIController* hud = InGameUIController::Static.get();
+    ASSERT_NO_FATAL_FAILURE(waitForTheAdAfterTheCard(hud));
+  }
+  // From the splash through the menu into a run that ends by itself.
+  void playARunToItsEnd() {
     engine_.scenes().loadNow("splash");
     frame();
     pressAt({960, 540});  // the touch that skips the splash
@@ -76,10 +85,33 @@ class AdMobInTheGame : public MenuFixture {
     ASSERT_NE(hud, nullptr);
     for (int i = 0; i < 60 * 60 && !hud->isGamedEnded; ++i) frame();
     ASSERT_TRUE(hud->isGamedEnded) << "the idle runner is still alive after a minute";
-    EXPECT_TRUE(network().screen().fullScreen);
+  }
+  void waitForTheAdAfterTheCard(InGameUIController* hud) {
+    // The player sees the fall and the card's count first: the ad opens once every piece of the
+    // card is at rest, and not a frame before.
+    const double endedAt = Time::time();
+    std::vector<glm::vec3> before = cardPieces(*hud);
+    for (int i = 0; i < 60 * 5 && !network().screen().fullScreen; ++i) {
+      before = cardPieces(*hud);
+      frame();
+    }
+    ASSERT_TRUE(network().screen().fullScreen);
+    EXPECT_GE(Time::time() - endedAt, hud->cardSettlesAfter() - 1e-6);
+    EXPECT_EQ(cardPieces(*hud), before) << "a piece of the card still moved as the ad opened";
+    EXPECT_EQ(hud->finalDistanceText->text(), intText(static_cast<int>(hud->finalDistance)));
     EXPECT_FALSE(log_.contains("Interstitial is not ready yet"));
     EXPECT_TRUE(
         eventually([&] { return log_.contains("HandleInterstitialOpened event received"); }));
+  }
+  // Where the score card's pieces stand, the card's own place first.
+  static std::vector<glm::vec3> cardPieces(InGameUIController& hud) {
+    std::vector<glm::vec3> places;
+    for (const Ref<GameObject>* piece :
+         {&hud.FinalScoreCard, &hud.GameOverBg, &hud.GameOver, &hud.CoinsObj, &hud.KillsObj,
+          &hud.DistanceObj, &hud.BestdistanceObj})
+      places.push_back((*piece)->transform().position());
+    places.push_back(hud.BestDistanceText->transform().position());
+    return places;
   }
 
   LogCapture log_;
@@ -144,6 +176,55 @@ TEST_F(AdMobInTheGame, BackThatClosesTheInterstitialDoesNotAlsoLeaveTheScoreCard
   key(Key::Escape);
   seconds(1.2);
   EXPECT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
+}
+
+TEST_F(AdMobInTheGame, LeavingTheCardEarlyOpensTheAdAtOnceAndTheCardWaitsUnderIt) {
+  ASSERT_NO_FATAL_FAILURE(playARunToItsEnd());
+  InGameUIController* hud = InGameUIController::Static.get();
+  seconds(1.0);  // the card is still counting up
+  ASSERT_FALSE(network().screen().fullScreen);
+
+  const std::string home = "InGameUI/ScoreBoard/FinalScoreCard/HomeBtn";
+  const glm::vec3 cardBefore = hud->FinalScoreCard->transform().localPosition();
+  tap(home);
+  EXPECT_TRUE(network().screen().fullScreen) << "the tap on Home opens the run's ad at once";
+
+  // The ad has the screen: the game's clock stands, so the card neither slides away nor does
+  // the menu load behind it, however long the player looks at the ad.
+  const double gameTime = Time::time();
+  seconds(3.0);
+  EXPECT_EQ(Time::time(), gameTime);
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "gameplay");
+  EXPECT_EQ(hud->FinalScoreCard->transform().localPosition(), cardBefore);
+
+  // Closed, the leaving goes on from where it was: the card slides, the menu comes a second on.
+  tapAt(closeButton());
+  EXPECT_FALSE(network().screen().fullScreen);
+  seconds(0.3);
+  EXPECT_NE(hud->FinalScoreCard->transform().localPosition(), cardBefore);
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "gameplay");
+  seconds(1.0);
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
+  // One ad for the run: the card's own timer, had it lived, would not show a second.
+  seconds(3.0);
+  auto opened = [&] {
+    auto lines = log_.lines();
+    return std::count(lines.begin(), lines.end(), "HandleInterstitialOpened event received");
+  };
+  EXPECT_TRUE(eventually([&] { return opened() >= 1; }));
+  EXPECT_EQ(opened(), 1);
+}
+
+TEST_F(AdMobInTheGame, BackOnTheCardBeforeItRestsLeavesWithTheRunsAdOverTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(playARunToItsEnd());
+  seconds(1.0);
+  ASSERT_FALSE(network().screen().fullScreen);
+  frame([](Input& in) { in.keyDown(Key::Escape); });
+  frame([](Input& in) { in.keyUp(Key::Escape); });
+  EXPECT_TRUE(network().screen().fullScreen) << "leaving the card by Back brings the run's ad";
+  frame();
+  EXPECT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");
+  EXPECT_FALSE(quitAsked());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -192,6 +193,51 @@ TEST_F(WholeSession, TwoSessionsWithAdsReplayLineForLineAndTheRunEndInterstitial
   Json second = launch(kHome, script(false), fill);
   EXPECT_EQ(log_, firstLog);
   EXPECT_EQ(second, first);
+}
+
+// With ads that always fill, the run's ad waits for the score card: it opens once every row has
+// slid into place and the counters have rolled up (the game's clock then stands under it), or at
+// once when Home is tapped on the card before that.
+TEST_F(WholeSession, TheRunEndAdOpensOnceTheCardIsAtRestOrAtOnceOnHome) {
+  const char* fill = "QM_ADS_FILL_RATE=1";
+  Json card = launch(kHome, script(false), fill);
+  const Json& hud = component(card, "InGameUI", "InGameUIController");
+  ASSERT_EQ(hud["isGamedEnded"], true) << "the idle runner is still alive";
+  ASSERT_EQ(linesEqualTo("HandleInterstitialOpened event received"), 1) << log_;
+  const double endedAt = hud["runEndedAt"];
+  ASSERT_GT(endedAt, 0.0);
+  // The clock stood from the ad's opening on: the dump's time is when it opened.
+  const double openedAfter = card["time"].get<double>() - endedAt;
+  EXPECT_GE(openedAfter, 2.8) << "the best-distance row slides in until 2.8 s";
+  EXPECT_LT(openedAfter, 3.1);
+  struct Row {
+    const char* path;
+    glm::vec3 rest;
+  };
+  for (const Row& row : {Row{"/GameOverBgSlot/GameOverBg", {0, 2.7f, -13}},
+                         Row{"/CoinsObjSlot/CoinsObj", {-0.21f, 0.5f, -16}},
+                         Row{"/KillsObjSlot/KillsObj", {-1.7f, -0.69f, -16}},
+                         Row{"/DistanceObjSlot/DistanceObj", {-2.44f, -1.83f, -16}},
+                         Row{"/BestdistanceObjSlot/BestdistanceObj", {-3.55f, -3.09f, -18}}}) {
+    const Json& at = object(card, std::string(kCard) + row.path)["localPosition"];
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(at[axis].get<float>(), row.rest[axis], 1e-3f) << row.path;
+  }
+  const int distance = static_cast<int>(std::nearbyint(hud["finalDistance"].get<double>()));
+  EXPECT_EQ(text(card, std::string(kCard) + "/DistanceObjSlot/DistanceObj/FinalDistance"),
+            std::to_string(distance));
+
+  // Home a second after the run's end, while the card still counts: the ad opens at once and the
+  // game waits under it, so the menu has not come two seconds later.
+  const int endFrame = static_cast<int>(std::lround(endedAt * 60.0));
+  const int home = endFrame + 60;
+  std::filesystem::remove_all(path("data"));
+  std::filesystem::create_directories(path("data"));
+  std::string early = script(false) + std::to_string(home) + " tap " + kCard + "/HomeBtn\n";
+  Json covered = launch(home + 120, early, fill);
+  EXPECT_EQ(linesEqualTo("HandleInterstitialOpened event received"), 1) << log_;
+  EXPECT_EQ(covered["scene"], "gameplay");
+  EXPECT_NEAR(covered["time"].get<double>() - endedAt, 1.0, 0.1);
 }
 
 }  // namespace

@@ -191,6 +191,7 @@ TEST_F(Menu, TheTwoStoreButtonsOpenTheirPagesThroughTheHost) {
                        "https://play.google.com/store/apps/developer?id=Norrowfield+Works",
                        "https://play.google.com/store/apps/details?id=com.norrowfield.quillmarsh",
                    }));
+  seconds(0.5);  // the menu's entrance is over; the links moved nothing
   expectAt(at("MainMenu"), {0, 0.5f, 0});
 }
 

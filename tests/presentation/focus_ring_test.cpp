@@ -65,8 +65,18 @@ TEST_F(Focus, TheFirstKeyBringsTheRingUpAndTheNextOnesMoveItAcrossTheMenu) {
   EXPECT_NEAR(ring.x, play.x, 1e-4f);
   EXPECT_NEAR(ring.y, play.y, 1e-4f);
   EXPECT_LT(ring.z, play.z) << "in front of it";
-  EXPECT_GT(object("FocusRing/Ring/Top").transform().lossyScale().x,
-            object("MainMenu/PlayBtn").transform().lossyScale().x);
+  // Its band runs round the button, rounded at the corners: the top side and its two corners
+  // span more than the button.
+  float across = object("FocusRing/Ring/Top").transform().lossyScale().x +
+                 object("FocusRing/Ring/TopLeft").transform().lossyScale().x +
+                 object("FocusRing/Ring/TopRight").transform().lossyScale().x;
+  EXPECT_GT(across, object("MainMenu/PlayBtn").transform().lossyScale().x);
+  EXPECT_NEAR(object("FocusRing/Ring/TopRight").transform().position().y,
+              object("FocusRing/Ring/Top").transform().position().y +
+                  object("FocusRing/Ring/Top").transform().lossyScale().y / 2 -
+                  object("FocusRing/Ring/TopRight").transform().lossyScale().y / 2,
+              1e-4f)
+      << "a corner's outer edge meets the side's";
 
   // The d-pad moves it the same way; a click puts it away until the next key.
   pad(PadButton::DpadDown);
@@ -79,15 +89,18 @@ TEST_F(Focus, TheFirstKeyBringsTheRingUpAndTheNextOnesMoveItAcrossTheMenu) {
   EXPECT_EQ(inRing(), "MainMenu/StoreBtn") << "back where it was, not moved";
 }
 
-// Brought up while the menu's buttons are still rising into place, the ring takes whatever is
-// there first and moves on to the first button once that has arrived.
+// Brought up while the menu is still rising into place, the ring is on the first button at
+// once (the menu comes in whole, its buttons taking taps on the way) and rides in with it.
 TEST_F(Focus, ARingBroughtUpDuringTheMenusEntranceSettlesOnItsFirstButton) {
   open();
   key(Key::Down);
   EXPECT_TRUE(ringShown());
-  EXPECT_NE(inRing(), "MainMenu/PlayBtn") << "Play is still on its way";
+  EXPECT_EQ(inRing(), "MainMenu/PlayBtn");
   seconds(1.5);
   EXPECT_EQ(inRing(), "MainMenu/PlayBtn");
+  glm::vec3 ring = object("FocusRing/Ring").transform().position();
+  glm::vec3 play = object("MainMenu/PlayBtn").transform().position();
+  EXPECT_NEAR(ring.y, play.y, 1e-4f);
 }
 
 TEST_F(Focus, EnterPressesTheButtonInTheRingAsATapDoes) {
@@ -108,16 +121,35 @@ TEST_F(Focus, EnterPressesTheButtonInTheRingAsATapDoes) {
   EXPECT_EQ(inRing(), "StoreMenu/BuyShieldt");
 
   // The pad's A does it too: a purchase without the coins brings up the insufficient-coins panel,
-  // which covers the rows but not the buy buttons; the ring reaches its close button.
+  // and the ring goes straight to its close button.
+  key(Key::Down);
+  ASSERT_EQ(inRing(), "StoreMenu/BuyMagnet");
   pad(PadButton::A);
   frame();
   EXPECT_TRUE(object("StoreMenu/insufficentCoins").activeSelf());
-  for (int i = 0; i < 6 && inRing() != "StoreMenu/insufficentCoins/CloseButton"; ++i)
-    key(Key::Left);
-  ASSERT_EQ(inRing(), "StoreMenu/insufficentCoins/CloseButton");
+  EXPECT_EQ(inRing(), "StoreMenu/insufficentCoins/CloseButton");
+  // Closed, the ring is back on the button that brought the panel up.
   key(Key::Enter);
   frame();
   EXPECT_FALSE(object("StoreMenu/insufficentCoins").activeSelf());
+  EXPECT_EQ(inRing(), "StoreMenu/BuyMagnet");
+
+  // Leaving the store, the ring goes back to the store button that opened it, not to Play.
+  key(Key::Escape);
+  seconds(0.6);
+  EXPECT_FALSE(menu().isOnstoreMenu);
+  EXPECT_EQ(inRing(), "MainMenu/StoreBtn");
+  // The same for the settings.
+  key(Key::Right);
+  key(Key::Up);
+  ASSERT_EQ(inRing(), "MainMenu/SettingsBtn");
+  key(Key::Enter);
+  seconds(0.6);
+  ASSERT_TRUE(menu().isOnSettingsMenu);
+  EXPECT_NE(inRing(), "MainMenu/SettingsBtn");
+  key(Key::Escape);
+  seconds(0.6);
+  EXPECT_EQ(inRing(), "MainMenu/SettingsBtn");
 }
 
 TEST_F(Focus, ThePausedRunAndItsScoreCardAreWorkedWithThePadAlone) {
@@ -146,9 +178,7 @@ TEST_F(Focus, ThePausedRunAndItsScoreCardAreWorkedWithThePadAlone) {
   EXPECT_FALSE(PlayerController::Static->isShieldOn);
   // The A that worked the menu raised no jump to carry into the run.
   EXPECT_FALSE(InGameUIController::Static->isJumpButtonPressed);
-  key(Key::Down);
-  EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/TryAgainBtn");
-  key(Key::Left);
+  key(Key::Down);  // the toggles sit side by side over the middle of the button row
   EXPECT_EQ(inRing(), "InGameUI/ResumeMenu/resumeBtn");
   pad(PadButton::A);
   frame();

@@ -68,7 +68,7 @@ TEST(RotateHint, ATapOnTheHintReachesNoButtonBehindIt) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     Engine engine(EngineConfig{screen, 1, {}, {}, nullptr});
     engine.scenes().loadNow("Mainmenu");
-    frame(engine);
+    for (int i = 0; i < 30; ++i) frame(engine);  // the menu's entrance
     glm::vec2 exit = engine.screenPointOf(*engine.world().find("ExitBtn")).value();
     for (bool finger : {true, false}) {
       engine.input().beginFrame();

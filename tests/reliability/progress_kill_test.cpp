@@ -1,9 +1,10 @@
 // The game's progress under SIGKILL: a child process plays purchases in the real store and run
 // ends through the real score card, with the progress in a real settings store, and reports
 // every action before it starts and the stored values once it returned. The parent kills it at
-// random moments. Afterwards the file must pass SQLite's integrity check and hold, for every key,
-// either the value of the last action that returned or the one the action in flight would have
-// written (found by replaying that action on the game in memory). Twenty kills (a few hundred
+// random moments. Afterwards the file must pass SQLite's integrity check and hold, as a whole,
+// either the values after the last action that returned or the ones the action in flight would
+// have written (found by replaying that action on the game in memory): never some keys of one
+// and some of the other. Twenty kills (a few hundred
 // actions) by default; QM_LONG_RELIABILITY=1 (scripts/test --long) makes it two hundred.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,8 +16,11 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -206,6 +210,14 @@ Values replay(const Values& before, const Action& action) {
   return storedValues(player.engine());
 }
 
+std::string describe(const Values& values) {
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    text += std::string(i ? ", " : "") + std::string(progress::kAll[i].key) + " " +
+            (values[i] == kAbsentMark ? "absent" : std::to_string(values[i]));
+  return text;
+}
+
 std::string integrityOf(const std::string& path) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
@@ -272,12 +284,9 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
       ++midAction;
       wouldBe = replay(heard.stored, *heard.inFlight);
     }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      // A purchase writes its good, then the price: a kill between the two keeps the first.
-      EXPECT_TRUE(after[i] == heard.stored[i] || after[i] == wouldBe[i])
-          << progress::kAll[i].key << ": stored " << after[i] << ", returned " << heard.stored[i]
-          << ", in flight " << wouldBe[i];
-    }
+    EXPECT_TRUE(after == heard.stored || after == wouldBe)
+        << "stored " << describe(after) << "; returned " << describe(heard.stored) << "; in flight "
+        << describe(wouldBe);
   }
   EXPECT_GT(actions, kills);
   EXPECT_GT(runEnds, 0);
@@ -285,6 +294,47 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
   RecordProperty("actions", actions);
   RecordProperty("run_ends", runEnds);
   RecordProperty("kills_inside_an_action", midAction);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+// The commits in the store's write-ahead log since it was last started over: frames of the
+// current generation (their salts match the log's header) that end a transaction.
+int commitsInLog(const std::string& path) {
+  std::ifstream in(path + "-wal", std::ios::binary);
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto word = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(log[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(log[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(log[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(log[at + 3]));
+  };
+  constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+  if (log.size() < kHeader) return 0;
+  const std::size_t pageSize = word(8);
+  int commits = 0;
+  for (std::size_t at = kHeader; at + kFrameHeader + pageSize <= log.size();
+       at += kFrameHeader + pageSize) {
+    if (word(at + 8) != word(16) || word(at + 12) != word(20)) break;
+    commits += word(at + 4) != 0;  // the database's size after a commit; 0 inside one
+  }
+  return commits;
+}
+
+TEST(ProgressCommits, ARunEndBanksItsBestAndItsCoinsInOneCommit) {
+  std::string pattern = (fs::temp_directory_path() / "qm-run-end-commit-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  {
+    Player player(dir.string());
+    player.perform({Kind::RunEnd, 40, 120.0f});
+    const std::string path = player.engine().settingsStore()->path();
+    const int before = commitsInLog(path);
+    player.perform({Kind::RunEnd, 52, 231.0f});  // a new best and coins
+    EXPECT_EQ(commitsInLog(path) - before, 1);
+    EXPECT_EQ(player.engine().getInt(progress::kTotalCoins, 0), 92);
+    EXPECT_EQ(player.engine().getInt(progress::kBestDistance, 0), 231);
+  }
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include "platform/core/engine.h"
 #include "platform/scene/scene_manager.h"
 #include "run/game_controller.h"
@@ -96,6 +99,30 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     tap(*point);
   }
   test::ScreenRects seen() { return test::screenRects(*engine_); }
+  // What is drawn under `prefix`, and whether it is tapped (has a collider) or read (a text).
+  struct Piece {
+    Rect rect;
+    bool tapped = false, text = false;
+  };
+  std::map<std::string, Piece> drawnPieces(const std::string& prefix) {
+    std::map<std::string, Piece> pieces;
+    Json dump = dumpEngine(*engine_);
+    for (const Json& object : dump["objects"]) {
+      const std::string& path = object["path"].get_ref<const std::string&>();
+      if (!object.contains("screenRect") || path.rfind(prefix, 0) != 0) continue;
+      const Json& r = object["screenRect"];
+      Piece piece{{{r[0].get<float>(), r[1].get<float>()}, {r[2].get<float>(), r[3].get<float>()}}};
+      // What waits wholly off the screen (the countdown display between countdowns) is unseen.
+      if (test::overlapArea(piece.rect, Rect{{0, 0}, {width_, height_}}) == 0.0f) continue;
+      for (const Json& component : object["components"]) {
+        const std::string& type = component["type"].get_ref<const std::string&>();
+        piece.tapped |= type == "BoxCollider";
+        piece.text |= type == "TextMesh";
+      }
+      if (piece.tapped || piece.text) pieces[path] = piece;
+    }
+    return pieces;
+  }
   const Rect& at(const test::ScreenRects& rects, const std::string& path) {
     static const Rect nowhere{{-1e6f, -1e6f}, {-1e6f, -1e6f}};
     auto found = rects.find(path);
@@ -108,6 +135,8 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
       if (path.rfind(prefix, 0) != 0) continue;
       // What waits wholly off the screen (the countdown display between countdowns) is unseen.
       if (test::overlapArea(rect, Rect{{0, 0}, {width_, height_}}) == 0.0f) continue;
+      // A backdrop that covers the whole screen (the dimming behind the pause card) is meant to.
+      if (test::inside(Rect{{0, 0}, {width_, height_}}, rect)) continue;
       ++checked;
       EXPECT_TRUE(test::inside(rect, safe_))
           << path << " [" << rect.min.x << ", " << rect.min.y << ", " << rect.max.x << ", "
@@ -156,6 +185,112 @@ TEST_P(ScreenShapes, TheHudFitsTheSafeAreaLeavesTheRunnerInSightAndSitsUnderTheT
     EXPECT_LE(at(rects, kDistance).min.x - safe_.min.x, 0.08f * width_);
     EXPECT_LE(safe_.max.x - at(rects, kAttack).max.x, 0.08f * width_);
   }
+}
+
+// Every control a player taps is at least 12% of the screen's short side each way (48 dp on a
+// phone 400 dp tall) and every text at least 3% of it tall (12 sp): in the run, on the pause
+// menu and on the score card.
+TEST_P(ScreenShapes, EveryControlIsThumbSizedAndEveryTextReadable) {
+  auto check = [&](const char* screen, const std::string& prefix) {
+    SCOPED_TRACE(screen);
+    float shortSide = std::min(width_, height_);
+    int controls = 0, texts = 0;
+    for (const auto& [path, piece] : drawnPieces(prefix)) {
+      glm::vec2 size = piece.rect.size();
+      if (piece.tapped) {
+        ++controls;
+        EXPECT_GE(std::min(size.x, size.y), 0.12f * shortSide - 0.5f)
+            << path << " is " << size.x << "x" << size.y << " px";
+      }
+      if (piece.text) {
+        ++texts;
+        EXPECT_GE(size.y, 0.03f * shortSide - 0.5f) << path << " is " << size.y << " px tall";
+      }
+    }
+    EXPECT_GT(controls, 0);
+    EXPECT_GT(texts, 0);
+  };
+  check("the run", kHud);
+  tapObject("pauseBtn");
+  check("the pause menu", "InGameUI/ResumeMenu/");
+  tapObject("resumeBtn");
+  InGameUIController::Static->HelthCount = 0;
+  frames(200);  // the card has slid in and counted up
+  check("the score card", "InGameUI/ScoreBoard/");
+}
+
+// The runner sweeps a column from where it stands to the top of a double jump: no control of
+// the run stands in it, on any shape (on 4:3 and 5:4 the shield button used to).
+TEST_P(ScreenShapes, NoControlStandsInTheRunnersJumpPath) {
+  const PlayerController& player = *PlayerController::Static;
+  const Camera& world = *engine_->world().find("Main Camera")->getComponent<Camera>();
+  float pixelsPerUnit = height_ / (2.0f * world.orthographicSize());
+  float rise = player.jumpSpeed * player.jumpSpeed / player.gravity;  // two jumps of v²/2g
+  Rect path = at(seen(), kRunner);
+  path.max.y += rise * pixelsPerUnit;
+  float slack = 0.015f * height_;  // soft, round edges of the art inside its box
+  int controls = 0;
+  for (const auto& [name, piece] : drawnPieces(kHud)) {
+    if (!piece.tapped) continue;
+    ++controls;
+    glm::vec2 common = glm::min(piece.rect.max, path.max) - glm::max(piece.rect.min, path.min);
+    EXPECT_FALSE(common.x > slack && common.y > slack) << name << " stands in the jump path";
+  }
+  EXPECT_GE(controls, 4);
+}
+
+// The count stays beside the last heart shown and the pill ends after it, at every count.
+TEST_P(ScreenShapes, TheLivesCloseUpAsHeartsGo) {
+  const std::string lives = std::string(kHud) + "Lives/";
+  std::optional<float> gapAtThree, tailAtThree;
+  for (int left : {3, 2, 1}) {
+    SCOPED_TRACE(testing::Message() << left << " lives");
+    InGameUIController::Static->HelthCount = left;
+    frame();
+    test::ScreenRects rects = seen();
+    const Rect& lastHeart = at(rects, lives + "Helth" + std::to_string(left));
+    const Rect& count = at(rects, lives + "LifeCount");
+    const Rect& pill = at(rects, lives + "LivesPill");
+    float gap = count.min.x - lastHeart.max.x, tail = pill.max.x - count.max.x;
+    if (!gapAtThree) gapAtThree = gap, tailAtThree = tail;
+    EXPECT_NEAR(gap, *gapAtThree, 1.0f) << "between the last heart and the count";
+    EXPECT_NEAR(tail, *tailAtThree, 1.0f) << "between the count and the pill's end";
+    EXPECT_LT(pill.min.x, at(rects, lives + "Helth1").min.x);
+  }
+}
+
+// The hints stand beside their buttons, level with them, off the play field where the runner
+// and what it meets move: JUMP right of its button, ATTACK left of its own.
+TEST_P(ScreenShapes, TheHintsStandBesideTheirButtonsOffThePlayField) {
+  test::ScreenRects rects = seen();
+  float ground = at(rects, kRunner).min.y;
+  for (auto [button, hint, rightOfIt] :
+       {std::tuple{kJump, "InGameUI/Hud/LeftAnchor/JumpHint", true},
+        std::tuple{kAttack, "InGameUI/Hud/RightAnchor/AttackHint", false}}) {
+    const Rect& b = at(rects, button);
+    const Rect& h = at(rects, hint);
+    EXPECT_NEAR(h.center().y, b.center().y, 0.02f * height_) << hint << " is not level";
+    EXPECT_TRUE(rightOfIt ? h.min.x >= b.max.x : h.max.x <= b.min.x) << hint;
+    float apart = rightOfIt ? h.min.x - b.max.x : b.min.x - h.max.x;
+    EXPECT_LT(apart, 0.08f * width_) << hint << " stands far from its button";
+    if (GetParam().insets.bottom < 100)  // a tall home bar lifts the buttons into the field
+      EXPECT_LE(h.max.y, ground + 0.01f * height_) << hint << " stands on the play field";
+  }
+}
+
+// The run is dimmed behind the pause card, and the card's toggles stand inside its edges.
+TEST_P(ScreenShapes, ThePauseCardDimsTheRunAndHoldsItsToggles) {
+  tapObject("pauseBtn");
+  test::ScreenRects rects = seen();
+  EXPECT_TRUE(test::inside(Rect{{0, 0}, {width_, height_}}, at(rects, "InGameUI/ResumeMenu/Dim")))
+      << "the dimming does not cover the screen";
+  Rect card = at(rects, "InGameUI/ResumeMenu/Panel");
+  // Inside the card's inked border, a twentieth of its width in from its box.
+  float border = 0.05f * card.size().x;
+  Rect inner{card.min + glm::vec2(border), card.max - glm::vec2(border)};
+  for (const char* toggle : {"MusicToggle", "SoundToggle"})
+    EXPECT_TRUE(test::inside(at(rects, std::string("InGameUI/ResumeMenu/") + toggle), inner))
+        << toggle << " reaches the card's edge";
 }
 
 TEST_P(ScreenShapes, ThePauseMenuFitsTheSafeArea) {

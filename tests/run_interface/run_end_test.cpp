@@ -169,7 +169,8 @@ TEST_F(RunEnd, TwoEndsInOneFrameEndTheRunOnce) {
   hud_->CollectedCoins = 3;
   hud_->HelthCount = 0;
   hud_->ongameEnded();
-  frames(5);
+  endedAt_ = now();
+  runUntil(hud_->cardSettlesAfter() + 0.1);
 
   EXPECT_EQ(PlayerPrefs::GetInt(progress::kTotalCoins), 13);
   auto lines = log.lines();

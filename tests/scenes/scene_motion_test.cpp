@@ -47,24 +47,18 @@ class SceneMotion : public test::RunFixture {
   }
 };
 
-TEST_F(SceneMotion, TheMenusPiecesComeIntoPlaceFromOffTheirMarks) {
+TEST_F(SceneMotion, TheMenuRisesIntoPlaceWholeInUnderHalfASecond) {
   engine_.scenes().loadNow("Mainmenu");
   frame();
+  GameObject& menu = named("MainMenu");
+  const glm::vec3 place{0.0f, 0.5f, 0.0f};
+  EXPECT_LT(menu.transform().localPosition().y, place.y - 1.0f) << "starts below its place";
+  // Its pieces have no slides of their own that would cross each other.
   for (const char* path : {"MainMenu/PlayBtn", "MainMenu/StoreBtn", "MainMenu/CreditsBtn",
-                           "MainMenu/MenuPanelArt", "MainMenu/Tittle/TitleArt"}) {
-    GameObject& piece = named(path);
-    auto* entrance = piece.getComponent<tweens>();
-    ASSERT_NE(entrance, nullptr) << path;
-    EXPECT_GT(glm::distance(piece.transform().localPosition(), entrance->startPos), 30.0f) << path;
-  }
-  frames(100);  // the last one starts at 0.35 s and takes 1 s
-  for (const char* path : {"MainMenu/PlayBtn", "MainMenu/StoreBtn", "MainMenu/CreditsBtn"}) {
-    GameObject& piece = named(path);
-    EXPECT_LT(
-        glm::distance(piece.transform().localPosition(), piece.getComponent<tweens>()->startPos),
-        1e-3f)
-        << path;
-  }
+                           "MainMenu/MenuPanelArt", "MainMenu/Tittle/TitleArt"})
+    EXPECT_EQ(named(path).getComponent<tweens>(), nullptr) << path;
+  frames(29);
+  EXPECT_LT(glm::distance(menu.transform().localPosition(), place), 1e-3f);
 }
 
 TEST_F(SceneMotion, TheScoreCardsButtonsRiseOnceTheRunHasEnded) {

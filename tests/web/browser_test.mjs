@@ -437,7 +437,7 @@ async function plainMessages(browser, server) {
       "getComputedStyle(document.getElementById('message')).display === 'block' && " +
       "document.getElementById('message').textContent");
 
-  const bare = await serve(site, { hide: ["data-core.pack"] });
+  const bare = await serve(site, { hide: ["data-splash.pack"] });
   const noData = await openGame(browser, bare.url + "index.html", ignored);
   assert.match(await waitFor("the missing-data message", () => messageShown(noData), 20),
                /data did not load/);
@@ -483,6 +483,9 @@ async function plainMessages(browser, server) {
 async function holdRequests(page, pattern) {
   const held = [];
   page.on("Fetch.requestPaused", (p) => held.push(p.requestId));
+  // From the network, never from the service worker's copy of an earlier visit.
+  await page.send("Network.enable");
+  await page.send("Network.setBypassServiceWorker", { bypass: true });
   await page.send("Fetch.enable", { patterns: [{ urlPattern: pattern, requestStage: "Request" }] });
   return {
     count: () => held.length,
@@ -545,7 +548,7 @@ async function stalledDownload(browser, server, errors) {
   const page = await browser.newPage();
   lastPage = page;
   await page.send("Emulation.setDeviceMetricsOverride", phone);
-  const stalled = await holdRequests(page, "*data-core.pack*");
+  const stalled = await holdRequests(page, "*data-splash.pack*");
   await page.send("Page.navigate", { url: server.url + "index.html" });
   const said = await waitFor("the stall said", () => page.evaluate(
       "document.querySelector('#loading .stall').textContent"), 15);

@@ -70,6 +70,33 @@ def build():
             rect(0, 8, 320, 24, fill=P["teal"]) + rect(0, 10, 320, 6, fill=P["teal_lt"]),
             "The fill of a volume bar at 100, 320x40; it is cut short from the right for lower "
             "levels (square ends, so any length looks right).")
-    texture("focus_bar", "ui", (8, 8), rect(0, 0, 8, 8, fill=P["magenta"]),
-            "One side of the focus ring, a plain magenta 8x8 (it stands out on the cream panels, the sky and every button): four of them frame the button the "
-            "arrow keys or the d-pad have reached.")
+    focus_ring_art()
+    panel_dimmer_art()
+
+
+def focus_ring_art():
+    """The focus ring in the game's highlight gold with an ink edge, as the buttons are drawn:
+    four straight sides and four rounded corners, the band as wide in each."""
+    band = lambda w, h: (rect(0, 0, w, h, fill=INK)
+                         + rect(0, h * 5 / 32, w, h * 22 / 32, fill=P["gold"])
+                         + rect(0, h * 8 / 32, w, h * 5 / 32, fill=P["gold_lt"]))
+    texture("focus_bar", "ui", (8, 32), band(8, 32),
+            "One side of the focus ring, 8x32: a gold band edged in ink across its height "
+            "(stretch it along the side; the left and right sides are turned a quarter).")
+    outer, inner = 64, 32
+    ring = lambda r_out, r_in, **kw: path(
+        f"M{64 - r_out},64 A{r_out},{r_out} 0 0 1 64,{64 - r_out} L64,{64 - r_in} "
+        f"A{r_in},{r_in} 0 0 0 {64 - r_in},64 Z", **kw)
+    texture("focus_corner", "ui", (64, 64),
+            ring(outer, inner, fill=INK) + ring(outer - 5, inner + 5, fill=P["gold"])
+            + ring(outer - 8, outer - 13, fill=P["gold_lt"]),
+            "The focus ring's top-left corner, 64x64: a quarter of the gold band bending round "
+            "a centre at the lower right, as wide as a side is thick at half the corner's size "
+            "(the other corners are the same piece turned).")
+
+
+def panel_dimmer_art():
+    from art import add_material
+    add_material("panel_dimmer", "loading_overlay", blend="alpha", color=(1, 1, 1, 0.6),
+                 about="Ink at 60% opacity, stretched over a screen behind a message panel so the "
+                       "panel stands out and the screen under it reads as out of play.")

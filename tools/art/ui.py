@@ -406,9 +406,10 @@ def build_more():
     texture("life_heart", "ui", (96, 96), g(icon_heart(), transform="translate(48 50) scale(1.0)"),
             "One life (a heart), 96x96; three in a row for the lives.")
     texture("badge_count", "ui", (72, 72),
-            circle(36, 36, 30, fill=P["red"], stroke=INK, stroke_width=SW)
-            + circle(36, 36, 22, fill="none", stroke=P["red_lt"], stroke_width=3, opacity=0.7),
-            "Small red disc behind a count (the stored-shield count), 72x72.")
+            # Deep red, so that the white count on it reads at more than 3:1.
+            circle(36, 36, 30, fill=P["red_dk"], stroke=INK, stroke_width=SW)
+            + circle(36, 36, 22, fill="none", stroke=P["red"], stroke_width=3, opacity=0.7),
+            "Small deep-red disc behind a count (the stored-shield count), 72x72.")
     label("tap_to_start", "TAP TO START", 86, 760, 140,
           "The tap-to-start prompt, 760x140, white with an ink outline.")
     label("label_loading", "LOADING...", 64, 520, 110, "Loading text, 520x110.")
@@ -419,6 +420,8 @@ def build_more():
     from art import add_material
     add_material("loading_overlay", "loading_overlay", blend="alpha", color=(1, 1, 1, 0.8),
                  about="The loading overlay: ink at 80% opacity.")
+    add_material("pause_dim", "loading_overlay", blend="alpha", color=(1, 1, 1, 0.45),
+                 about="Behind the pause card: the run dimmed by ink at 45% opacity.")
     texture("loading_spinner", "ui", (128, 128), spinner(),
             "Loading spinner, 128x128: a ring of dots; turn it about its centre.")
     strip("loading_dots", "ui", (192, 64), [loading_dots(i) for i in range(8)],

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Splits the browser build's data folder into the packs the page fetches, in this order:
 
-  data-core.pack   what the splash and the menu need: every scene, template, material and
-                   animation file, the font, and the pictures and sounds the splash and menu
-                   scenes name (directly or through their materials)
+  data-splash.pack what the game starts with: every scene, template, material and animation
+                   file, the font, and the pictures and sounds the splash scene names (directly
+                   or through its materials)
+  data-menu.pack   the pictures and sounds the menu names; they come while the splash shows,
+                   and the menu waits for them
   data-run.pack    the other pictures and sounds: what a run needs; a run waits for them
   data-music.pack  music (sounds longer than the longest effect that is decoded whole), the
                    menu's first; the game starts it whenever it arrives
@@ -25,8 +27,6 @@ MAGIC = b"QMPK"
 # Sounds longer than this are streamed as music rather than decoded whole (the audio back end's
 # own limit), so a scene never needs to wait for them.
 STREAMED_SECONDS = 8.0
-# The scenes shown before the first run.
-FRONT_SCENES = ("splash", "Mainmenu")
 
 
 def wav_seconds(data: bytes) -> float:
@@ -70,9 +70,9 @@ def strings_in(value, found: set):
             strings_in(item, found)
 
 
-def named_by_front_scenes(data: Path) -> set:
-    """Every string the front scenes, their templates and the materials they name contain."""
-    names, queue = set(), [data / "scenes" / f"{scene}.json" for scene in FRONT_SCENES]
+def named_by_scene(data: Path, scene: str) -> set:
+    """Every string a scene, its templates and the materials they name contain."""
+    names, queue = set(), [data / "scenes" / f"{scene}.json"]
     seen = set()
     while queue:
         file = queue.pop()
@@ -88,17 +88,18 @@ def named_by_front_scenes(data: Path) -> set:
     return names
 
 
-def stage_of(relative: Path, data: Path, front: set) -> str:
+def stage_of(relative: Path, data: Path, named: dict) -> str:
     folder, stem = relative.parts[0], relative.stem
-    if folder == "textures":
-        # A strip's frames (NAME_0, NAME_1, ...) go with the strip.
-        base = stem.rsplit("_", 1)[0] if stem.rsplit("_", 1)[-1].isdigit() else stem
-        return "core" if stem in front or base in front else "run"
-    if folder == "sounds":
-        if sound_seconds(data / relative) > STREAMED_SECONDS:
-            return "music"
-        return "core" if stem in front else "run"
-    return "core"
+    if folder == "sounds" and sound_seconds(data / relative) > STREAMED_SECONDS:
+        return "music"
+    if folder not in ("textures", "sounds"):
+        return "splash"
+    # A strip's frames (NAME_0, NAME_1, ...) go with the strip.
+    base = stem.rsplit("_", 1)[0] if stem.rsplit("_", 1)[-1].isdigit() else stem
+    for stage in ("splash", "menu"):
+        if stem in named[stage] or base in named[stage]:
+            return stage
+    return "run"
 
 
 def write_pack(path: Path, data: Path, files: list):
@@ -115,13 +116,17 @@ def main(argv):
     if len(argv) != 3:
         sys.exit("usage: make_packs.py DATA_DIR SITE_DIR")
     data, site = Path(argv[1]), Path(argv[2])
-    front = named_by_front_scenes(data)
-    stages = {"core": [], "run": [], "music": []}
+    named = {"splash": named_by_scene(data, "splash"), "menu": named_by_scene(data, "Mainmenu")}
+    stages = {"splash": [], "menu": [], "run": [], "music": []}
     for file in sorted(p for p in data.rglob("*") if p.is_file() and not p.name.startswith(".")):
         relative = file.relative_to(data)
-        stages[stage_of(relative, data, front)].append(relative)
+        stages[stage_of(relative, data, named)].append(relative)
     # The menu's music first: it is wanted sooner than the run's.
-    stages["music"].sort(key=lambda f: (f.stem not in front, f.as_posix()))
+    stages["music"].sort(key=lambda f: (f.stem not in named["menu"], f.as_posix()))
+    # Packs of an earlier split, and their compressed copies, would be taken for this build's.
+    for old in site.glob("data-*.pack*"):
+        if old.name.split(".pack")[0].removeprefix("data-") not in stages:
+            old.unlink()
     listing = {}
     for stage, files in stages.items():
         write_pack(site / f"data-{stage}.pack", data, files)

@@ -1,13 +1,15 @@
 // What the browser build sends over the wire: each file's size raw, gzipped (-9) and brotli'd
-// (quality 11, as the server compresses), and the totals for the menu (page, script, wasm and
-// the core pack) and for the whole game.
+// (quality 11, as the server compresses), and the totals for the menu (the page, the script,
+// the wasm and the packs the splash and the menu wait for) and for the whole game.
 //   node tools/web/wire_sizes.mjs BUILD_WEB
 import { existsSync, readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 
-export const MENU_FILES = ["index.html", "quillmarsh.js", "quillmarsh.wasm", "data-core.pack"];
+// data-core.pack is what builds before the splash and menu packs had instead of both.
+export const MENU_FILES = ["index.html", "quillmarsh.js", "quillmarsh.wasm", "data-core.pack",
+                           "data-splash.pack", "data-menu.pack"];
 export const LATER_FILES = ["data-run.pack", "data-music.pack"];
 
 export function wireSize(bytes) {

@@ -48,7 +48,11 @@ AdInputGuard::Action AdInputGuard::adFrame(const Input& input, double now,
       unheededFingers_[std::size_t(unheededCount_++)] = touch.fingerId;
   if (input.getMouseButtonDown(0) && early) unheededMouse_ = true;
 
-  Action action = backPressed(input) ? Action::Close : Action::None;
+  Action action = Action::None;
+  if (backPressed(input)) {
+    action = Action::Close;
+    backBouncesUntil_ = now + kBackBounceSeconds;
+  }
   auto released = [&](glm::vec2 point) {
     if (closeButton.contains(point))
       action = Action::Close;
@@ -73,7 +77,7 @@ AdInputGuard::Action AdInputGuard::adFrame(const Input& input, double now,
 }
 
 bool AdInputGuard::guarding() const {
-  if (showing_ || claimedMouse_ || claimedCount_ > 0) return true;
+  if (showing_ || claimedMouse_ || claimedCount_ > 0 || backBouncesUntil_ >= 0.0) return true;
   for (bool claimed : claimedKeys_)
     if (claimed) return true;
   for (bool claimed : claimedPad_)
@@ -98,11 +102,24 @@ void AdInputGuard::claimHeld(const Input& last) {
   unheededMouse_ = false;
 }
 
-void AdInputGuard::gameFrame(Input& input) {
+void AdInputGuard::hideBouncedBack(Input& input, double now) {
+  if (backBouncesUntil_ < 0.0) return;
+  if (now >= backBouncesUntil_) {
+    backBouncesUntil_ = -1.0;
+    return;
+  }
+  // Claimed as a key held over the ad's close is: the game sees neither its press nor release.
+  if (input.getKeyDown(Key::Escape)) claimedKeys_[static_cast<std::size_t>(Key::Escape)] = true;
+  if (input.getPadButtonDown(PadButton::Back))
+    claimedPad_[static_cast<std::size_t>(PadButton::Back)] = true;
+}
+
+void AdInputGuard::gameFrame(Input& input, double now) {
   if (showing_) {
     showing_ = false;
     claimHeld(lastAdFrame_);
   }
+  hideBouncedBack(input, now);
   for (std::size_t k = 0; k < kKeyCount; ++k) {
     if (!claimedKeys_[k]) continue;
     Key key = static_cast<Key>(k);

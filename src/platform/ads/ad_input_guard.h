@@ -5,7 +5,9 @@
 // (Escape or the pad's Back) closes it at its press. A Back already held when the ad opened is no
 // press. Once it has closed, every key, finger, button and pad button still held belongs to the
 // ad until released: the game sees neither its press nor its release (Back's release does not
-// also leave the score card). Times are seconds on the unscaled clock. Allocates nothing.
+// also leave the score card), and a Back pressed again within kBackBounceSeconds of the one that
+// closed the ad is that press bounced: the game sees none of it. Times are seconds on the
+// unscaled clock. Allocates nothing.
 #include <array>
 
 #include "platform/ads/ad_overlay.h"
@@ -16,6 +18,7 @@ namespace qm {
 class AdInputGuard {
  public:
   static constexpr double kUnheededSeconds = 0.5;
+  static constexpr double kBackBounceSeconds = 0.5;
   enum class Action { None, Close, Follow };
 
   // A frame in which a full-screen ad shows: what the player's `input` does to it.
@@ -23,16 +26,19 @@ class AdInputGuard {
   // Whether gameFrame has anything to do (an ad just closed, or input it still owns).
   bool guarding() const;
   // A frame without a full-screen ad: hides from the game's `input` what the ad still owns.
-  void gameFrame(Input& input);
+  void gameFrame(Input& input, double now);
 
  private:
   void claimHeld(const Input& lastAdFrame);
   bool unheeded(int finger) const;
   void forgetUnheeded(int finger);
 
+  void hideBouncedBack(Input& input, double now);
+
   bool showing_ = false;
   double openedAt_ = 0.0;
-  Input lastAdFrame_;  // the input of the last frame the ad showed
+  double backBouncesUntil_ = -1.0;  // a Back closed the ad: until then Back is that press again
+  Input lastAdFrame_;               // the input of the last frame the ad showed
 
   std::array<int, Input::kMaxTouches> unheededFingers_{};
   int unheededCount_ = 0;

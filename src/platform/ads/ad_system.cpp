@@ -4,6 +4,7 @@
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/render_ad_painter.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 
@@ -36,20 +37,41 @@ AdSystem& AdSystem::install(Engine& engine, AdSettings settings, AdClock clock,
   return engine.addSubsystem<AdSystem>(std::move(settings), clock, seed);
 }
 
+void AdSystem::holdSoundUnder(Engine& engine, bool fullScreen) {
+  AudioSystem* audio = engine.subsystem<AudioSystem>();
+  if (!audio) return;
+  if (fullScreen) {
+    // Held every frame it covers: the player coming back to the app meanwhile lets the sound go
+    // on, and the ad still has the speakers.
+    if (!audio->backend().paused()) audio->pauseAll();
+    holdingSound_ = true;
+  } else if (holdingSound_) {
+    holdingSound_ = false;
+    // The player away from the app keeps it held until they come back.
+    if (!engine.input().appAway()) audio->resumeAll();
+  }
+}
+
 void AdSystem::beforeFrame(Engine& engine) {
   const double now = engine.clock().unscaledTime;
   if (clocked_) clocked_->advanceTo(now);
   Input& input = engine.input();
   const bool fullScreen = network_.screen().fullScreen;
+  holdSoundUnder(engine, fullScreen);
   if (!fullScreen && !guard_.guarding()) return;
   // The game reads what is left; the real input goes back at the frame's end, so that the back
   // end keeps feeding the true state of fingers and buttons.
   held_ = input;
   holding_ = true;
   covering_ = fullScreen;
-  if (!fullScreen) return guard_.gameFrame(input);
+  if (!fullScreen) return guard_.gameFrame(input, now);
+  // A real ad takes the screen and the focus: the game waits under it as it does in the
+  // background (its sound held above), so whatever was animating goes on from where it was once
+  // the ad closes.
+  engine.clock().holdGameTime();
   input = Input{};
-  switch (guard_.adFrame(held_, now, closeButtonRect(engine.screenSize()))) {
+  AdRect close = closeButtonRect(engine.screenSize(), engine.host().safeAreaInsets());
+  switch (guard_.adFrame(held_, now, close)) {
     case AdInputGuard::Action::Close:
       return network_.closeFullScreen();
     case AdInputGuard::Action::Follow:
@@ -71,9 +93,11 @@ void AdSystem::render(Engine& engine) {
   overlay.screen = engine.screenSize();
   overlay.fullScreen = screen.fullScreen;
   overlay.fullScreenKind = screen.fullScreenKind;
-  overlay.closeButton = closeButtonRect(overlay.screen);
+  SafeAreaInsets insets = engine.host().safeAreaInsets();
+  overlay.card = adCardRect(overlay.screen, insets);
+  overlay.closeButton = closeButtonRect(overlay.screen, insets);
   overlay.banner = screen.banner;
-  overlay.bannerArea = bannerRect(overlay.screen, screen.bannerSize, screen.bannerPosition);
+  overlay.bannerArea = bannerRect(overlay.screen, screen.bannerSize, screen.bannerPosition, insets);
   painter_->paint(overlay);
 }
 

@@ -3,8 +3,10 @@
 // over the game. While a full-screen ad shows, the player's input goes to it instead of the game
 // (fair taps: ad_input_guard.h): a release on its close button or the Back key closes it, a
 // release elsewhere on it follows the ad out of the app; the game reads no touches, buttons or
-// keys until it has closed, nor the rest of a press that closed it. The ads are painted at the
-// render step, after the world (see AdPainter).
+// keys until it has closed, nor the rest of a press that closed it. Nor does the game's clock
+// run while a full-screen ad shows: tweens and schedules wait under it, and its sound is held as
+// when the player leaves the app. The ads are painted at the render step, after the world (see
+// AdPainter).
 // The network's clock: real time on a thread of its own (the window), or the game's unscaled
 // clock on the main thread, advanced at the start of every frame (headless runs, which then
 // replay exactly, ads included; builds without threads).
@@ -59,6 +61,9 @@ class AdSystem final : public Subsystem {
   void frameEnd(Engine& engine) override;
 
  private:
+  // Holds the game's sound while a full-screen ad shows, and lets it go once it has closed.
+  void holdSoundUnder(Engine& engine, bool fullScreen);
+
   ClockedAdDelivery* clocked_ = nullptr;  // the network's delivery on the game's clock, or null
   SimulatedAdNetwork network_;
   AdInputGuard guard_;
@@ -66,6 +71,7 @@ class AdSystem final : public Subsystem {
   Input held_;  // the frame's real input while the game reads less of it (or none)
   bool holding_ = false;
   bool covering_ = false;
+  bool holdingSound_ = false;
 };
 
 // Shortcuts on the running engine, for game code (main thread).

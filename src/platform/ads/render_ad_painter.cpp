@@ -55,7 +55,7 @@ void RenderAdPainter::paint(const AdOverlay& overlay) {
   }
   if (overlay.fullScreen) {
     solid(AdRect{{0, 0}, screen}, kDimmer);
-    AdRect card{screen * glm::vec2(0.2f, 0.25f), screen * glm::vec2(0.8f, 0.75f)};
+    const AdRect& card = overlay.card;
     solid(card, kCard);
     float texel = glm::max(2.0f, glm::floor(card.size().y / 40.0f));
     const char* title = overlay.fullScreenKind == AdKind::RewardedVideo ? "TEST VIDEO" : "TEST AD";

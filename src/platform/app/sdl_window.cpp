@@ -6,6 +6,19 @@
 
 namespace qm {
 
+namespace {
+
+// A full-screen window is made at the screen's size from the start. Full screen is a request to
+// the window manager; where there is none (a bare X server, a kiosk) nothing grows the window,
+// and SDL would still report the screen's size while the GL surface keeps the size asked for.
+glm::ivec2 desktopSizeOr(glm::ivec2 fallback) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return fallback;
+  return {mode.w, mode.h};
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
   // The offscreen driver is chosen per process through the environment, before video starts.
   if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -33,8 +46,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  glm::ivec2 size = options.fullscreen ? desktopSizeOr(options.size) : options.size;
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
+                                     SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window->window_) {
     error = std::string("SDL window: ") + SDL_GetError();
     return nullptr;  // the destructor gives the video subsystem back

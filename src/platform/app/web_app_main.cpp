@@ -38,6 +38,8 @@ namespace {
 constexpr const char* kFirstScene = "splash";
 constexpr const char* kDataRoot = "/data";
 constexpr double kFirstFrameTime = 1.0 / 60.0;
+// A frame whose work takes longer than this misses the next animation frame at 30 per second.
+constexpr double kLongFrameMs = 33.0;
 
 // clang-format off
 // One plain sentence over the canvas, for what stops the game; the page defines how it shows.
@@ -140,6 +142,20 @@ void followContext(WebApp& web) {
   }
 }
 
+// What a frame that ran long did, for whoever looks at the console: pictures uploaded (and of
+// those decoded in the frame), texts laid out, and the scene.
+void reportLongFrame(Engine& engine, double ms) {
+  const RenderSystem::FrameCounts* counts = nullptr;
+  if (RenderSystem* render = engine.subsystem<RenderSystem>()) counts = &render->lastFrame();
+  std::string line = "quillmarsh: long frame " + std::to_string(static_cast<int>(ms)) + " ms in " +
+                     engine.scenes().activeSceneName();
+  if (counts)
+    line += ": " + std::to_string(counts->texturesUploaded) + " pictures uploaded (" +
+            std::to_string(counts->texturesDecoded) + " decoded in the frame), " +
+            std::to_string(counts->textsRasterised) + " texts laid out";
+  logLine(line);
+}
+
 void pressBack(WebApp& web) {
   if (web.back == WebApp::BackPress::Down) {
     web.engine->input().keyDown(Key::Escape);
@@ -187,8 +203,9 @@ void runFrame(void*) {
     web.lastFrameTime = dt;
     web.previousStart = now;
     engine.frame(dt);
-    web.stats.record(static_cast<std::int64_t>((emscripten_get_now() - now) * 1000.0),
-                     engine.world().objectCount());
+    const double took = emscripten_get_now() - now;
+    web.stats.record(static_cast<std::int64_t>(took * 1000.0), engine.world().objectCount());
+    if (took > kLongFrameMs) reportLongFrame(engine, took);
     if (web.frames++ == 0) qm_page_first_frame();
   } catch (const SceneError& e) {
     stopWithMessage("data", e.what());
@@ -341,16 +358,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_stats_restart() {
   if (qm::app) qm::app->stats = qm::FrameStats();
 }
 
-// The page is still downloading these files (paths under the data folder, one per line): a
-// background scene load waits for them when `holdsSceneLoads` is set, and music that is among
-// them starts once it is in.
-extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_files_arriving(const char* paths,
-                                                               int holdsSceneLoads) {
+// The page is still downloading these files (paths under the data folder, one per line). What
+// they hold up: 0 nothing (music, which starts once it is in), 1 background scene loads (a run's
+// files), 2 every scene load (the menu's).
+extern "C" EMSCRIPTEN_KEEPALIVE void quillmarsh_files_arriving(const char* paths, int holds) {
+  const qm::ArrivalHolds what = holds >= 2   ? qm::ArrivalHolds::EveryLoad
+                                : holds == 1 ? qm::ArrivalHolds::BackgroundLoads
+                                             : qm::ArrivalHolds::Nothing;
   std::string_view list(paths);
   while (!list.empty()) {
     std::size_t end = list.find('\n');
     std::string_view path = list.substr(0, end);
-    if (!path.empty()) qm::currentArrivals().expect(std::string(path), holdsSceneLoads != 0);
+    if (!path.empty()) qm::currentArrivals().expect(std::string(path), what);
     list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
   }
 }

@@ -60,16 +60,18 @@ void WindowSession::pauseSoundWhileAway(AudioSystem& audio) {
 
 void WindowSession::refreshViewport(Engine& engine) {
   glm::ivec2 drawable = window_->drawableSize();
+  glm::ivec2 points = window_->windowSize();
+  if (drawable == laidOutDrawable_ && points == laidOutPoints_) return;
+  laidOutDrawable_ = drawable;
+  laidOutPoints_ = points;
   // Cameras follow the screen's aspect unless told otherwise, so this is all a resize needs.
   if (drawable.x > 0 && drawable.y > 0) engine.setScreenSize(drawable);
-  input_->setViewport(window_->windowSize(), drawable);
+  input_->setViewport(points, drawable);
 }
 
 bool WindowSession::pumpEvents(Engine& engine) {
-  if (!input_) {
-    input_ = std::make_unique<SdlInput>(engine.input());
-    refreshViewport(engine);
-  }
+  if (!input_) input_ = std::make_unique<SdlInput>(engine.input());
+  refreshViewport(engine);
   bool open = true;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -115,6 +117,11 @@ bool WindowSession::pumpEvents(Engine& engine) {
         break;
     }
   }
+  // Asked every frame, not only on a resize event: a window made full screen before the first
+  // frame, or moved to a screen of another density, is not always announced by one (an X
+  // server without a window manager sends none), and the size the game lays out for must be
+  // the one it draws into.
+  refreshViewport(engine);
   return open;
 }
 

@@ -49,6 +49,8 @@ class WindowSession {
   std::unique_ptr<SdlInput> input_;  // bound to the engine's Input on the first pump
   AppFocus focus_;
   bool padsPending_;  // the game controllers are still to be started after the first present
+  // The sizes the engine and the input were last given, in pixels and in points.
+  glm::ivec2 laidOutDrawable_{0}, laidOutPoints_{0};
 };
 
 }  // namespace qm

@@ -15,6 +15,11 @@ void Clock::advance(double realFrameTime) {
   ++frameCount;
 }
 
+void Clock::holdGameTime() {
+  time -= deltaTime;
+  deltaTime = 0.0f;
+}
+
 float Time::deltaTime() { return Engine::current().clock().deltaTime; }
 float Time::unscaledDeltaTime() { return Engine::current().clock().unscaledDeltaTime; }
 float Time::timeScale() { return Engine::current().clock().timeScale; }

@@ -17,6 +17,9 @@ struct Clock {
 
   // Advances both clocks by one frame of `realFrameTime` seconds.
   void advance(double realFrameTime);
+  // Takes back this frame's step of the game clock, the real one going on: a frame the game
+  // does not live through (something else has the screen, as a full-screen ad does).
+  void holdGameTime();
 };
 
 class Time {

@@ -4,22 +4,23 @@
 // against the file on every read (one cheap query) and read again when another connection has
 // committed since; every write is committed and fsync'd before it returns. update() runs a
 // read-modify-write as one transaction, so two copies never lose each other's changes.
-// Nothing here ever throws or crashes on bad disk state: a damaged file is set aside with the
-// rows that still read carried over, a failed write is a log line and the value still changes
-// for this session; saving() and lostProgress() tell whoever shows the player. Single-threaded:
-// use one store from one thread (the main thread).
+// Nothing here ever throws or crashes on bad disk state: a damaged file is swapped for a fresh
+// one holding the rows that still read (the damaged one kept aside). A change that cannot be
+// written (a full disk, a read-only folder, a lock another program holds, a file that cannot be
+// opened at all) is kept as a change, not as the values it made: it runs again against what the
+// file holds once it can be written, so the store never writes a value it did not read.
+// saving() and lostProgress() tell whoever shows the player. Single-threaded: use one store
+// from one thread (the main thread); the opening and its retries run on a thread of their own.
 #include <functional>
-#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/prefs/pending_changes.h"
 #include "platform/prefs/prefs_edit.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace qm {
 
@@ -31,9 +32,10 @@ class SettingsStore {
   enum class Opening { OnItsOwnThread, InPlace };
 
   // Opens or creates the store file at `path` (its folder is created if missing). A damaged
-  // or non-database file there (or a folder) is renamed aside (path + ".damaged-<unix time>"),
-  // with one log line naming both paths, and a fresh store is created holding every row of the
-  // damaged one that still reads back cleanly. Every method below first waits for the opening.
+  // or non-database file there (or a folder) is kept aside (path + ".damaged-<unix time>"),
+  // with one log line naming both paths, and a fresh store holding every row of the damaged one
+  // that still reads back cleanly takes its place in one step. Every method below first waits
+  // for the opening (not for its retries).
   explicit SettingsStore(std::string path, Opening opening = Opening::OnItsOwnThread);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -48,9 +50,10 @@ class SettingsStore {
   void setInt(std::string_view key, int value);
   // Runs `change` as one transaction: its reads see the file as it is now, and no other
   // connection writes until its writes are committed (durably, as setInt). When `change`
-  // returns false nothing it set is kept. Returns what `change` returned. A failed commit is
-  // handled as a failed setInt of every value it set.
-  bool update(const std::function<bool(PrefsEdit&)>& change);
+  // returns false nothing it set is kept. Returns what `change` returned. When the file cannot
+  // be written now, `change` is kept and runs again, against the file's values then, before the
+  // next write that succeeds (see StoreChange: it must be safe to run again).
+  bool update(StoreChange change);
   bool hasKey(std::string_view key) const;
   // Every entry, sorted by key (byte order), for dumps.
   std::vector<std::pair<std::string, int>> entries() const;
@@ -58,12 +61,14 @@ class SettingsStore {
 
   // Whether the opening has finished (never waits).
   bool ready() const;
-  // Whether progress reaches the disk: the file is open and no value set is still unwritten.
+  // Whether progress reaches the disk: the file is open for writing and no change is still
+  // unwritten. Takes over a retry that has finished.
   bool saving() const;
-  // Whether the file was found damaged at opening, so that some progress may be gone.
+  // Whether a damaged file lost progress: rows of it could not be read back.
   bool lostProgress() const;
-  // Tries again what failed: opens the file when it could not be opened (values set meanwhile
-  // are written into it), writes the values that are still unwritten.
+  // Tries again what failed, beside the game: the file is opened anew on a thread of its own,
+  // and once that has finished (seen at a later call) the changes kept meanwhile are applied to
+  // what it holds. Never waits for the disk or for another program's lock.
   void retry();
 
   // The per-user data folder, without a trailing separator: SDL_GetPrefPath("quillmarsh",
@@ -72,40 +77,13 @@ class SettingsStore {
   static std::string defaultDataDir();
   static constexpr const char* kFileName = "progress.db";
 
+  // Each target's store keeps its own state (the desktop's SQLite file, the browser's storage),
+  // known only to its own source file.
+  struct State;
+
  private:
-  using Values = std::map<std::string, int, std::less<>>;
-  enum class OpenResult { kReady, kDamaged, kUnavailable };
-  class Staged;
-
-  void open();
-  void waitUntilOpen() const;
-  OpenResult tryOpen(std::string& reason);
-  OpenResult classify(int rc, const std::string& what, std::string& reason) const;
-  OpenResult checkIntegrity(std::string& reason);
-  OpenResult checkSchema(std::string& reason);
-  OpenResult configure(std::string& reason);
-  OpenResult readValues(Values& into, std::string& reason) const;
-  bool prepareStatements();
-  int dataVersion() const;
-  void refreshIfChanged() const;
-  bool exec(const char* sql, std::string& error);
-  bool writeRow(std::string_view key, int value, std::string& error);
-  bool writeAll(const Values& rows, std::string& error);
-  void keepUnsaved(const Values& rows, const std::string& error);
-  void retryUnsaved();
-  bool setAside(const std::string& reason, const Values& carried);
-  void close();
-
   std::string path_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;       // kept prepared for the life of the connection
-  sqlite3_stmt* dataVersion_ = nullptr;  // PRAGMA data_version: moves when others commit
-  mutable int seenVersion_ = -1;         // the data version values_ was read at
-  mutable Values values_;                // the file's rows, with unsaved_ over them
-  Values unsaved_;                       // set this session and not on disk yet
-  bool lostProgress_ = false;
-  bool toldUnopenable_ = false;
-  mutable std::future<void> opening_;  // the open() started by the constructor, until waited for
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace qm

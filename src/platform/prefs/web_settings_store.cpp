@@ -4,18 +4,27 @@
 // storage again, so a value another tab of the game wrote is seen at the next read instead of
 // being overwritten with a copy this tab took at start (IndexedDB snapshots of a file would do
 // that). update()'s read-modify-write runs inside one task of the page, and another tab's writes
-// reach this page's storage only between tasks. A write the storage refuses (its quota) is kept
-// for the session, retried after the next write that succeeds, and saving() turns false, which
-// the save notice tells the player; the page also says so.
+// reach this page's storage only between tasks. One update is all or nothing: its entries are
+// written together, and when the storage refuses one (its quota, which portals serving many
+// games from one origin share), those already written are put back as they were. A refused
+// change is kept as a change for the session and run again, against what the storage holds
+// then, at the next write or retry; saving() turns false, which the save notice tells the
+// player; the page also says so.
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/prefs/settings_store.h"
 
 namespace qm {
+
+struct SettingsStore::State {
+  PendingChanges pending;  // changes the storage refused, in the order they were made
+};
 
 namespace {
 
@@ -36,11 +45,29 @@ EM_JS(int, qm_storage_read, (const char* key, int keyLength, int* value), {
   }
 });
 
-EM_JS(int, qm_storage_write, (const char* key, int keyLength, int value), {
+// Writes every [key, value] of the JSON array, or none: on a refusal the entries written so far
+// get their old text back (or go again), which always fits, since it is what the storage held.
+EM_JS(int, qm_storage_write_all, (const char* entriesJson), {
+  const entries = JSON.parse(UTF8ToString(entriesJson));
+  const names = [];
+  const before = [];
   try {
-    localStorage.setItem("quillmarsh:" + UTF8ToString(key, keyLength), String(value));
+    for (let i = 0; i < entries.length; ++i) {
+      const name = "quillmarsh:" + entries[i][0];
+      const text = localStorage.getItem(name);
+      names.push(name);
+      before.push(text);
+      localStorage.setItem(name, String(entries[i][1]));
+    }
     return 1;
   } catch (e) {
+    for (let i = names.length - 1; i >= 0; --i) {
+      try {
+        if (before[i] === null) localStorage.removeItem(names[i]);
+        else localStorage.setItem(names[i], before[i]);
+      } catch (ignored) {
+      }
+    }
     if (typeof Module.onStorageRefused === "function") Module.onStorageRefused(String(e));
     return 0;
   }
@@ -63,110 +90,112 @@ EM_JS(char*, qm_storage_keys, (), {
 });
 // clang-format on
 
-}  // namespace
-
-// One update()'s view: what it set so far over what the storage holds now.
-class SettingsStore::Staged final : public PrefsEdit {
- public:
-  explicit Staged(const SettingsStore& store) : store_(store) {}
-  int getInt(std::string_view key, int defaultValue) const override {
-    if (auto found = sets.find(key); found != sets.end()) return found->second;
-    return store_.getInt(key, defaultValue);
-  }
-  void setInt(std::string_view key, int value) override {
-    sets.insert_or_assign(std::string(key), value);
-  }
-
-  Values sets;
-
- private:
-  const SettingsStore& store_;
-};
-
-SettingsStore::SettingsStore(std::string path, Opening) : path_(std::move(path)) {}
-
-SettingsStore::~SettingsStore() { retryUnsaved(); }
-
-int SettingsStore::getInt(std::string_view key, int defaultValue) const {
-  // A value the storage refused is newer than what the storage holds.
-  if (auto found = unsaved_.find(key); found != unsaved_.end()) return found->second;
+// The stored value of `key`, as the storage holds it now.
+std::optional<int> storedInt(std::string_view key) {
   int value = 0;
   switch (qm_storage_read(key.data(), static_cast<int>(key.size()), &value)) {
     case kFound:
       return value;
     case kNotANumber:
-      logLine("Settings store: the stored " + std::string(key) + " is not a number; using " +
-              std::to_string(defaultValue));
-      return defaultValue;
+      logLine("Settings store: the stored " + std::string(key) +
+              " is not a number; it reads as absent");
+      return std::nullopt;
     default:
-      return defaultValue;
+      return std::nullopt;
   }
 }
 
-void SettingsStore::setInt(std::string_view key, int value) {
-  std::string error;
-  if (!writeRow(key, value, error)) {
-    keepUnsaved(Values{{std::string(key), value}}, error);
-    return;
-  }
-  if (auto found = unsaved_.find(key); found != unsaved_.end()) unsaved_.erase(found);
-  retryUnsaved();
-}
-
-bool SettingsStore::update(const std::function<bool(PrefsEdit&)>& change) {
-  // The reads and the writes run in this one task of the page: no other tab's write is applied
-  // to this page's storage between them.
-  Staged staged(*this);
-  if (!change(staged)) return false;
-  for (const auto& [key, value] : staged.sets) setInt(key, value);
-  return true;
-}
-
-bool SettingsStore::writeRow(std::string_view key, int value, std::string& error) {
-  if (qm_storage_write(key.data(), static_cast<int>(key.size()), value)) return true;
-  error = "the browser's storage refused the write";
-  return false;
-}
-
-void SettingsStore::keepUnsaved(const Values& rows, const std::string& error) {
-  for (const auto& [key, value] : rows) {
-    unsaved_.insert_or_assign(key, value);
-    logLine("Settings store: cannot save " + key + ": " + error);
-  }
-}
-
-void SettingsStore::retryUnsaved() {
-  std::string error;
-  for (auto it = unsaved_.begin(); it != unsaved_.end();)
-    it = writeRow(it->first, it->second, error) ? unsaved_.erase(it) : std::next(it);
-}
-
-bool SettingsStore::hasKey(std::string_view key) const {
-  int ignored = 0;
-  return unsaved_.count(key) ||
-         qm_storage_read(key.data(), static_cast<int>(key.size()), &ignored) == kFound;
-}
-
-std::vector<std::pair<std::string, int>> SettingsStore::entries() const {
-  Values all = unsaved_;
+// Every game entry the storage holds now.
+StoreValues storedValues() {
+  StoreValues values;
   char* listed = qm_storage_keys();
   std::string_view names(listed);
   for (std::size_t start = 0, end; (end = names.find('\n', start)) != std::string_view::npos;
        start = end + 1) {
-    std::string key(names.substr(start, end - start));
-    if (!all.count(key) && hasKey(key)) all.emplace(key, getInt(key));
+    std::string_view key = names.substr(start, end - start);
+    if (auto value = storedInt(key)) values.emplace(key, *value);
   }
   std::free(listed);
-  return {all.begin(), all.end()};  // a map: sorted by key
+  return values;
+}
+
+// Runs the kept changes against what the storage holds and writes what they set, all or
+// nothing. `outcome` is what the changes did.
+bool writeChanges(PendingChanges& pending, PendingChanges::Outcome& outcome) {
+  outcome = pending.replay(storedValues());
+  nlohmann::json entries = nlohmann::json::array();
+  for (const auto& [key, value] : outcome.set) entries.push_back({key, value});
+  std::string text = entries.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!outcome.set.empty() && !qm_storage_write_all(text.c_str())) return false;
+  pending.clear();
+  return true;
+}
+
+std::string describe(const StoreValues& values) {
+  std::string what;
+  for (const auto& [key, value] : values)
+    what += (what.empty() ? "" : ", ") + key + " = " + std::to_string(value);
+  return what;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::string path, Opening)
+    : path_(std::move(path)), state_(std::make_unique<State>()) {}
+
+SettingsStore::~SettingsStore() {
+  PendingChanges::Outcome outcome;
+  if (!state_->pending.empty()) writeChanges(state_->pending, outcome);
+}
+
+int SettingsStore::getInt(std::string_view key, int defaultValue) const {
+  if (state_->pending.empty()) return storedInt(key).value_or(defaultValue);
+  // A change the storage refused is newer than what the storage holds.
+  StoreValues values = state_->pending.applied(storedValues());
+  auto found = values.find(key);
+  return found == values.end() ? defaultValue : found->second;
+}
+
+void SettingsStore::setInt(std::string_view key, int value) {
+  update(setValue(std::string(key), value));
+}
+
+bool SettingsStore::update(StoreChange change) {
+  // The reads and the writes run in this one task of the page: no other tab's write is applied
+  // to this page's storage between them.
+  PendingChanges& pending = state_->pending;
+  pending.add(std::move(change));
+  PendingChanges::Outcome outcome;
+  if (writeChanges(pending, outcome)) return outcome.lastKept;
+  if (!outcome.lastKept || outcome.setLast.empty()) {
+    pending.dropLast();
+  } else {
+    logLine("Settings store: cannot save " + describe(outcome.setLast) +
+            ": the browser's storage refused the write; keeping the change for this session");
+  }
+  return outcome.lastKept;
+}
+
+bool SettingsStore::hasKey(std::string_view key) const {
+  if (state_->pending.empty()) return storedInt(key).has_value();
+  return state_->pending.applied(storedValues()).count(key) > 0;
+}
+
+std::vector<std::pair<std::string, int>> SettingsStore::entries() const {
+  StoreValues values = state_->pending.applied(storedValues());
+  return {values.begin(), values.end()};  // a map: sorted by key
 }
 
 const std::string& SettingsStore::path() const { return path_; }
 
 // The storage is there from the page's start: nothing to wait for, nothing set aside.
 bool SettingsStore::ready() const { return true; }
-bool SettingsStore::saving() const { return unsaved_.empty(); }
+bool SettingsStore::saving() const { return state_->pending.empty(); }
 bool SettingsStore::lostProgress() const { return false; }
-void SettingsStore::retry() { retryUnsaved(); }
+void SettingsStore::retry() {
+  PendingChanges::Outcome outcome;
+  if (!state_->pending.empty()) writeChanges(state_->pending, outcome);
+}
 
 std::string SettingsStore::defaultDataDir() { return "localStorage"; }
 

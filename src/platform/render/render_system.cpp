@@ -553,12 +553,19 @@ void RenderSystem::emitText(const TextMesh& text, float pixelsPerUnit) {
   float unitsPerPixel = text.lineHeight() / static_cast<float>(entry->linePixels);
   glm::vec2 size = glm::vec2(entry->region.rect.z, entry->region.rect.w) * unitsPerPixel;
   glm::vec2 lo = -text.anchorPivot() * size, hi = lo + size;
-  const glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(lo.x, lo.y, 0.0f, 1.0f)),
-                                glm::vec3(m * glm::vec4(hi.x, lo.y, 0.0f, 1.0f)),
-                                glm::vec3(m * glm::vec4(hi.x, hi.y, 0.0f, 1.0f)),
-                                glm::vec3(m * glm::vec4(lo.x, hi.y, 0.0f, 1.0f))};
   const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  emitQuad(corners, uvs, text.color(), entry->region.page, entry->region.rect, true, false);
+  auto emitAt = [&](glm::vec2 shift, glm::vec4 color) {
+    glm::vec2 a = lo + shift, b = hi + shift;
+    const glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(a.x, a.y, 0.0f, 1.0f)),
+                                  glm::vec3(m * glm::vec4(b.x, a.y, 0.0f, 1.0f)),
+                                  glm::vec3(m * glm::vec4(b.x, b.y, 0.0f, 1.0f)),
+                                  glm::vec3(m * glm::vec4(a.x, b.y, 0.0f, 1.0f))};
+    emitQuad(corners, uvs, color, entry->region.page, entry->region.rect, true, false);
+  };
+  // The shadow is the same raster in its own colour, drawn first so the text lies on it.
+  if (text.shadowColor().a > 0.0f)
+    emitAt(text.shadowOffset() * text.lineHeight(), text.shadowColor());
+  emitAt(glm::vec2(0.0f), text.color());
 }
 
 void RenderSystem::emitTrail(const TrailRenderer& trail, double now) {

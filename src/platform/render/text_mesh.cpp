@@ -11,6 +11,8 @@ void TextMesh::describe(ClassBuilder<TextMesh>& c) {
   c.field("alignment", &TextMesh::alignment_);
   c.field("lineSpacing", &TextMesh::lineSpacing_);
   c.field("sortingOrder", &TextMesh::sortingOrder_);
+  c.field("shadowColor", &TextMesh::shadowColor_);
+  c.field("shadowOffset", &TextMesh::shadowOffset_);
 }
 
 float TextMesh::lineHeight() const {

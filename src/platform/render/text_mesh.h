@@ -28,7 +28,7 @@ class TextMesh : public Component {
   QM_CLASS(TextMesh)
  public:
   // Scene fields: text, color, characterSize, fontSize, anchor (0-8 as above), alignment
-  // (0 left, 1 centre, 2 right), lineSpacing, sortingOrder.
+  // (0 left, 1 centre, 2 right), lineSpacing, sortingOrder, shadowColor, shadowOffset.
   static void describe(ClassBuilder<TextMesh>& c);
 
   const std::string& text() const { return text_; }
@@ -47,6 +47,13 @@ class TextMesh : public Component {
   void setLineSpacing(float spacing) { lineSpacing_ = spacing; }
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
+  // A copy of the text drawn under it in this colour, `shadowOffset` line heights aside (x to
+  // the right, y up), so that it stands out from whatever is behind it. None while the
+  // colour's alpha is 0.
+  glm::vec4 shadowColor() const { return shadowColor_; }
+  void setShadowColor(glm::vec4 color) { shadowColor_ = color; }
+  glm::vec2 shadowOffset() const { return shadowOffset_; }
+  void setShadowOffset(glm::vec2 offset) { shadowOffset_ = offset; }
 
   // World units of one line's height before the transform's scale.
   float lineHeight() const;
@@ -71,6 +78,8 @@ class TextMesh : public Component {
   TextAlignment alignment_ = TextAlignment::Left;
   float lineSpacing_ = 1.0f;
   int sortingOrder_ = 0;
+  glm::vec4 shadowColor_{0.0f};
+  glm::vec2 shadowOffset_{0.05f, -0.07f};
   mutable float shownLinePixels_ = 0.0f;
 };
 

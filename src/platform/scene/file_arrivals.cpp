@@ -2,20 +2,19 @@
 
 namespace qm {
 
-void FileArrivals::expect(std::string relativePath, bool holdsSceneLoads) {
-  auto [at, added] = files_.try_emplace(std::move(relativePath), holdsSceneLoads);
+void FileArrivals::expect(std::string relativePath, ArrivalHolds holds) {
+  auto [at, added] = files_.try_emplace(std::move(relativePath), holds);
   if (!added) {
-    if (at->second == holdsSceneLoads) return;
-    holding_ -= at->second ? 1 : 0;
-    at->second = holdsSceneLoads;
+    --count(at->second);
+    at->second = holds;
   }
-  holding_ += holdsSceneLoads ? 1 : 0;
+  ++count(holds);
 }
 
 void FileArrivals::arrived(std::string_view relativePath) {
   auto at = files_.find(relativePath);
   if (at == files_.end()) return;
-  holding_ -= at->second ? 1 : 0;
+  --count(at->second);
   files_.erase(at);
 }
 
@@ -25,7 +24,7 @@ bool FileArrivals::arriving(std::string_view relativePath) const {
 
 bool FileArrivals::holdsSceneLoads(std::string_view relativePath) const {
   auto at = files_.find(relativePath);
-  return at != files_.end() && at->second;
+  return at != files_.end() && at->second != ArrivalHolds::Nothing;
 }
 
 }  // namespace qm

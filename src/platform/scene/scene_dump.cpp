@@ -5,6 +5,7 @@
 #include "platform/core/class_info.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/utf8_text.h"
 #include "platform/render/screen_rect.h"
 #include "platform/scene/scene_manager.h"
 
@@ -100,14 +101,16 @@ Json dumpEngine(Engine& engine) {
   j["objects"] = std::move(objects);
   j["statics"] = dumpStatics(refs);
   Json progress = Json::object();
-  for (const auto& [key, value] : engine.storedValues()) progress[key] = value;
+  // A stored key is whatever the file holds, not always valid text; JSON needs text.
+  for (const auto& [key, value] : engine.storedValues()) progress[escapedUtf8(key)] = value;
   j["progress"] = std::move(progress);
   return j;
 }
 
 bool writeDumpFile(Engine& engine, const std::string& path) {
   std::ofstream out(path, std::ios::trunc);
-  if (out) out << dumpEngine(engine).dump(2) << '\n';
+  // Any text that is still not valid UTF-8 is replaced rather than ending the program.
+  if (out) out << dumpEngine(engine).dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
   if (!out) {
     logLine("Cannot write the dump to " + path);
     return false;

@@ -220,15 +220,16 @@ std::optional<SceneManager::ParsedFiles> SceneManager::takePreload(const std::st
 void SceneManager::applyPendingLoad() {
   if (!dropped_.empty()) forgetFinishedDroppedLoads();
   stepPreload();
+  // A scene switched in while some of the game's files are still on their way could name one
+  // of them: a load waits (its loading screen, or the scene before, stays) until they are in.
+  if (requested_ && assets_.arrivals().holdingEveryLoad()) return;
   if (requested_) {
     std::string name = std::move(*requested_);
     requested_.reset();
     loadNow(name);
     return;
   }
-  // A scene switched in while some of the game's files are still on their way could name one
-  // of them; the switch waits (the loading screen stays) until they are in.
-  if (background_.valid() && assets_.arrivals().holdingSceneLoads()) return;
+  if (background_.valid() && assets_.arrivals().holdingBackgroundLoads()) return;
   if (background_.valid() && (waitForBackground_ || backgroundReady(background_))) {
     Json document = background_.get();    // rethrows a SceneError from the loading thread
     takePreload(backgroundFile_, false);  // its templates, if parsed by now

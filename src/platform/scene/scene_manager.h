@@ -3,9 +3,9 @@
 // its end; a background load parses the file on another thread (without threads: at the next
 // frame end) and switches in at the first frame end after it is ready. Of several requests the
 // latest wins, background or not; while files the scenes need are still on their way (the
-// asset store's arrivals), a background load waits for them. Objects marked to survive loads stay;
-// everything else is removed (with onDisable) before the new scene's objects go live. Bad scene
-// data throws SceneError.
+// asset store's arrivals), a load waits for those that hold it up. Objects marked to survive
+// loads stay; everything else is removed (with onDisable) before the new scene's objects go live.
+// Bad scene data throws SceneError.
 #include <future>
 #include <memory>
 #include <optional>

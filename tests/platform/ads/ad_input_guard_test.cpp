@@ -38,7 +38,7 @@ std::vector<Action> run(const std::vector<Step>& steps, Input* game = nullptr) {
       actions.push_back(guard.adFrame(real, step.at, kClose));
       seen = Input{};
     } else if (guard.guarding()) {
-      guard.gameFrame(seen);
+      guard.gameFrame(seen, step.at);
     }
     if (game) *game = seen;
   }
@@ -146,9 +146,18 @@ TEST(AdInputGuard, BackThatClosedTheAdIsTheAdsUntilItsRelease) {
     run(steps, &game);
     EXPECT_FALSE(back.released(game));  // the release goes nowhere
 
+    // Pressed again within half a second of the one that closed the ad: the same press bounced,
+    // neither its press nor its release reaches the game.
     steps.push_back({1.3, back.press, false});
     run(steps, &game);
-    EXPECT_TRUE(back.pressed(game));  // the next press is the game's
+    EXPECT_FALSE(back.pressed(game));
+    steps.push_back({1.4, back.release, false});
+    run(steps, &game);
+    EXPECT_FALSE(back.released(game));
+
+    steps.push_back({1.6, back.press, false});
+    run(steps, &game);
+    EXPECT_TRUE(back.pressed(game));  // a press well after is the game's
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ads/eventually.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/render/offscreen_render.h"
 
@@ -105,12 +106,54 @@ TEST(AdSystem, AFullScreenAdTakesTheInputUntilItsCloseButtonIsReleased) {
   frameWith([&](Input& in) { in.keyDown(Key::Escape); });
   EXPECT_FALSE(ads.simulation().screen().fullScreen);
   ASSERT_TRUE(eventually([&] { return next.closed == 1; }));
-  // Its release is the ad's too; the next press is the game's.
+  // Its release is the ad's too, and so is a second press hard on its heels (the same press,
+  // bounced); a press well after is the game's.
   frameWith([&](Input&) {});
   frameWith([&](Input& in) { in.keyUp(Key::Escape); });
   EXPECT_EQ(probe.framesWithInput, 2);  // the release of the earlier press only
   frameWith([&](Input& in) { in.keyDown(Key::Escape); });
+  frameWith([&](Input& in) { in.keyUp(Key::Escape); });
+  EXPECT_EQ(probe.framesWithInput, 2);
+  for (int i = 0; i < 30; ++i) frameWith([](Input&) {});
+  frameWith([&](Input& in) { in.keyDown(Key::Escape); });
   EXPECT_EQ(probe.framesWithInput, 3);
+}
+
+// A full-screen ad has the screen as the app in the background would: the game's clock stands and
+// its sound is held until the ad closes; a player away from the app keeps the sound held.
+TEST(AdSystem, AFullScreenAdHoldsTheGameClockAndTheSound) {
+  Engine engine(EngineConfig{});
+  AdSystem& ads = AdSystem::install(engine, quickSettings());
+  AudioBackend& sound = engine.subsystem<AudioSystem>()->backend();
+  auto frame = [&](auto feed) {
+    engine.input().beginFrame();
+    feed(engine.input());
+    engine.frame(1.0 / 60);
+  };
+  auto nothing = [](Input&) {};
+  frame(nothing);
+  Shown shown;
+  loadAndShow(ads.simulation(), shown);
+  const double shownAt = engine.clock().time;
+  for (int i = 0; i < 60; ++i) frame(nothing);
+  EXPECT_EQ(engine.clock().time, shownAt) << "the game's clock stood under the ad";
+  EXPECT_GT(engine.clock().unscaledTime, 0.9);
+  EXPECT_TRUE(sound.paused());
+
+  frame([](Input& in) { in.keyDown(Key::Escape); });
+  ASSERT_FALSE(ads.simulation().screen().fullScreen);
+  frame(nothing);
+  EXPECT_FALSE(sound.paused());
+  EXPECT_GT(engine.clock().time, shownAt);
+
+  // Shown again while the player is away: closed, the sound waits for the player.
+  Shown again;
+  loadAndShow(ads.simulation(), again);
+  frame(nothing);
+  engine.input().setAppAway(true);
+  ads.simulation().closeFullScreen();
+  frame(nothing);
+  EXPECT_TRUE(sound.paused());
 }
 
 TEST(AdSystem, OnTheGameClockAdsLoadInFramesAndReplayAlike) {
@@ -176,7 +219,63 @@ TEST(AdSystem, PaintsTheBannerStripAtTheTopAndTheFullScreenAdOverIt) {
   ASSERT_EQ(painted.size(), 2u);
   EXPECT_TRUE(painted[1].fullScreen);
   EXPECT_TRUE(painted[1].banner);
-  EXPECT_EQ(painted[1].closeButton.max, glm::vec2(1920, 1080) - glm::vec2(36));
+  EXPECT_EQ(painted[1].closeButton.max, glm::vec2(1920, 1080) - glm::vec2(47));
+}
+
+bool inside(const AdRect& inner, const AdRect& outer) {
+  return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+         inner.max.y <= outer.max.y;
+}
+
+// On a phone with a cut-out each side and a home bar, every part of the ad stands in the safe
+// area: its picture, its close button (at least a fingertip wide and high) and a banner; and a
+// tap on the close button where it is drawn closes the ad.
+TEST(AdSystem, EveryPartOfTheAdStandsInTheSafeAreaAndTheCloseButtonTakesAThumb) {
+  struct Phone {
+    glm::ivec2 screen;
+    SafeAreaInsets insets;
+  };
+  for (Phone phone :
+       {Phone{{2400, 1080}, {120, 0, 120, 60}}, Phone{{2532, 1170}, {141, 0, 141, 63}},
+        Phone{{1920, 1080}, {}}, Phone{{1024, 768}, {0, 40, 0, 0}}}) {
+    SCOPED_TRACE(testing::Message() << phone.screen.x << "x" << phone.screen.y);
+    Engine engine(EngineConfig{phone.screen, 1, {}, {}, nullptr});
+    engine.host().setSafeAreaInsets(phone.insets);
+    AdSystem& ads = AdSystem::install(engine, quickSettings());
+    std::vector<AdOverlay> painted;
+    ads.setPainter(std::make_unique<RecordingPainter>(painted));
+    auto banner = ads.network().createBanner("unit", kBannerAdSize, AdPosition::Top);
+    banner->loadAd(AdRequest{});
+    banner->show();
+    ASSERT_TRUE(eventually([&] { return ads.simulation().screen().banner; }));
+    Shown shown;
+    loadAndShow(ads.simulation(), shown);
+    engine.frame(1.0 / 60);
+    ASSERT_FALSE(painted.empty());
+    const AdOverlay seen = painted.back();  // a copy: later frames paint on
+    ASSERT_TRUE(seen.fullScreen && seen.banner);
+    AdRect safe = safeFrame(phone.screen, phone.insets);
+    EXPECT_TRUE(inside(seen.card, safe));
+    EXPECT_TRUE(inside(seen.closeButton, safe));
+    EXPECT_TRUE(inside(seen.bannerArea, safe));
+    float shorter = static_cast<float>(std::min(phone.screen.x, phone.screen.y));
+    EXPECT_GE(seen.closeButton.size().x, 0.12f * shorter);
+    EXPECT_GE(seen.closeButton.size().y, 0.12f * shorter);
+
+    for (int i = 0; i <= static_cast<int>(AdInputGuard::kUnheededSeconds * 60) + 1; ++i) {
+      engine.input().beginFrame();
+      engine.frame(1.0 / 60);
+    }
+    glm::vec2 closeCentre = (seen.closeButton.min + seen.closeButton.max) / 2.0f;
+    engine.input().beginFrame();
+    engine.input().touchBegin(1, closeCentre);
+    engine.frame(1.0 / 60);
+    engine.input().beginFrame();
+    engine.input().touchEnd(1, closeCentre);
+    engine.frame(1.0 / 60);
+    EXPECT_FALSE(ads.simulation().screen().fullScreen) << "the tap missed the close button";
+    banner->destroy();
+  }
 }
 
 TEST(AdSystem, FindsItselfOnTheEngineOrMakesItselfOnce) {

@@ -32,7 +32,7 @@ TEST_F(AudioClipLoading, FoundUnderSoundsByNameWavBeforeOgg) {
 // loads), lasts forever until the file is in, then takes the file's length.
 TEST_F(AudioClipLoading, AClipWhoseFileIsOnItsWayTakesItOnWhenItArrives) {
   startEngine();
-  engine_->assets().arrivals().expect("sounds/late.wav", false);
+  engine_->assets().arrivals().expect("sounds/late.wav", ArrivalHolds::Nothing);
   AudioClip& late = clip("late");
   EXPECT_TRUE(late.arriving());
   EXPECT_TRUE(std::isinf(late.length()));

@@ -155,7 +155,7 @@ TEST_F(MixerAudio, AMusicTrackOnItsWayStreamsOnceItsFileIsIn) {
   for (bool stopEarly : {false, true}) {
     SCOPED_TRACE(stopEarly ? "stopped before it came" : "waited for");
     const std::string name = stopEarly ? "later" : "late";
-    engine_->assets().arrivals().expect("sounds/" + name + ".wav", false);
+    engine_->assets().arrivals().expect("sounds/" + name + ".wav", ArrivalHolds::Nothing);
     const VoiceId voice = mixer().play(clip(name), tune);
     ASSERT_NE(voice, 0u);
     EXPECT_TRUE(mixer().isPlaying(voice));

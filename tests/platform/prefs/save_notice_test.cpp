@@ -7,9 +7,11 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -55,10 +57,13 @@ class SaveNoticeTest : public ::testing::Test {
     engine_->settingsStore()->path();  // the opening has finished
     return *notice;
   }
+  // The store's retries open the file on a thread of their own and are taken over at a later
+  // frame; each frame leaves them a little real time.
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s / kFrame); ++i) {
       engine_->input().beginFrame();
       engine_->frame(kFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
 

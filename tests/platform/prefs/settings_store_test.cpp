@@ -20,6 +20,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -99,6 +100,18 @@ std::optional<std::string> querySql(const std::string& path, const std::string& 
   return result;
 }
 
+// Retries (each opens the file on a thread of its own) until the store saves again, for at
+// most ten seconds.
+bool retryUntilSaving(qm::SettingsStore& store) {
+  auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < giveUpAt) {
+    store.retry();
+    if (store.saving()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
 TEST_F(SettingsStore, AbsentKeysReadAsTheirDefaults) {
   std::string nested = (dir_ / "not" / "yet" / qm::SettingsStore::kFileName).string();
   LogCapture log;
@@ -155,6 +168,7 @@ struct DamageCase {
   const char* name;
   std::function<void(const std::string& path)> make;
   bool someRowsRead = false;  // rows of the damaged file still read and are carried over
+  bool lost = true;           // progress could be gone, and the player is told
 };
 
 std::string randomBytes(size_t n) {
@@ -189,8 +203,38 @@ TEST_F(SettingsStore, DamagedFileIsSetAsideWithWhatStillReadsCarriedOver) {
        }},
       {"another program's database",
        [](const std::string& p) { runSql(p, "CREATE TABLE scores (name TEXT, points REAL)"); }},
-      {"our table with another layout",
-       [](const std::string& p) { runSql(p, "CREATE TABLE settings (key TEXT, value TEXT)"); }},
+      {"our table with another layout, holding words",
+       [](const std::string& p) {
+         runSql(p,
+                "CREATE TABLE settings (key TEXT, value TEXT);"
+                "INSERT INTO settings VALUES ('TotalCoins', 'lots')");
+       }},
+      {"our table with another layout, empty",
+       [](const std::string& p) { runSql(p, "CREATE TABLE settings (key TEXT, value TEXT)"); },
+       false, false},
+      {"an empty file", [](const std::string& p) { writeFile(p, ""); }},
+      {"a database whose table was dropped",
+       [](const std::string& p) {
+         {
+           qm::SettingsStore store(p);
+           store.setInt("TotalCoins", 5);
+         }
+         runSql(p, "DROP TABLE settings");
+       }},
+      {"a newer version's table beside every row of ours",
+       [](const std::string& p) {
+         {
+           qm::SettingsStore store(p);
+           store.setInt("a rather long key number 7", 7);
+           store.setInt("a rather long key number 8", 8);
+         }
+         runSql(p,
+                "CREATE TABLE extras (name TEXT);"
+                // A key that is not text is no key of the game's: it is not carried, and
+                // nothing the player had is lost with it.
+                "INSERT INTO settings VALUES (CAST(X'FFFE41' AS TEXT), 3)");
+       },
+       true, false},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,16 +247,18 @@ TEST_F(SettingsStore, DamagedFileIsSetAsideWithWhatStillReadsCarriedOver) {
     std::vector<std::pair<std::string, int>> carried;
     {
       qm::SettingsStore store(path_);
-      EXPECT_TRUE(store.lostProgress());
+      EXPECT_EQ(store.lostProgress(), c.lost);
       EXPECT_TRUE(store.saving());
       EXPECT_EQ(store.getInt("TotalCoins", 11), 11);
       carried = store.entries();
       // Every row carried over is one the damaged file held, with its own value.
       for (const auto& [key, value] : carried)
         EXPECT_EQ(key, "a rather long key number " + std::to_string(value));
-      if (c.someRowsRead) {
+      if (c.someRowsRead && c.lost) {
         EXPECT_GT(carried.size(), 100u);
         EXPECT_LT(carried.size(), 300u);
+      } else if (c.someRowsRead) {
+        EXPECT_EQ(carried.size(), 2u);
       } else {
         EXPECT_TRUE(carried.empty());
       }
@@ -431,8 +477,7 @@ TEST_F(SettingsStore, UnopenableLocationPlaysOnInMemoryAndIsRetried) {
 
   // Once the place can be had, a retry opens the file and writes what the session set.
   fs::remove(dir_ / "blocked");
-  store.retry();
-  EXPECT_TRUE(store.saving());
+  EXPECT_TRUE(retryUntilSaving(store));
   store.setInt("ShieldCount", 2);
   EXPECT_EQ(querySql(path, "SELECT value FROM settings WHERE key = 'TotalCoins'"), "9");
   EXPECT_EQ(querySql(path, "SELECT value FROM settings WHERE key = 'ShieldCount'"), "2");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 #include "platform/render/image_file.h"
 #include "platform/render/offscreen_render.h"
@@ -142,6 +143,38 @@ TEST_F(RenderSystemGl, TextIsDrawnAndASteadyFrameRasterisesNothing) {
   text.setText("Coins : 13");
   drawFrame();
   EXPECT_EQ(render().lastFrame().textsRasterised, 1);
+}
+
+// A text with a shadow colour lies on a copy of itself in that colour, set off down and to the
+// right by its offset; without one nothing but the text is drawn.
+TEST_F(RenderSystemGl, ATextsShadowIsDrawnUnderItAtItsOffset) {
+  addCamera("Main Camera", {1, 1, 1, 1});  // a white sky
+  TextMesh& text = addLabel(engine().world(), "Coins", 20);
+  text.setCharacterSize(1.0f);
+  auto shadowed = [](const Image& image) {
+    int dark = 0;
+    glm::ivec2 lo(image.size), hi(-1);
+    for (int y = 0; y < image.size.y; ++y)
+      for (int x = 0; x < image.size.x; ++x) {
+        const std::uint8_t* p = image.pixel(x, y);
+        if (p[0] < 80 && p[1] < 80 && p[2] < 80) {
+          ++dark;
+          lo = glm::min(lo, glm::ivec2(x, y));
+          hi = glm::max(hi, glm::ivec2(x, y));
+        }
+      }
+    return std::tuple{dark, lo, hi};
+  };
+  EXPECT_EQ(std::get<0>(shadowed(drawFrame())), 0);
+  Columns plain = yellowColumns(drawFrame());
+
+  text.setShadowColor({0.1f, 0.1f, 0.2f, 1.0f});
+  text.setShadowOffset({0.1f, -0.1f});  // a tenth of the 24-pixel line: about 2 px
+  Image image = drawFrame();
+  auto [dark, lo, hi] = shadowed(image);
+  EXPECT_GT(dark, 20) << "no shadow";
+  EXPECT_GT(hi.x, plain.right) << "the shadow is not set off to the right";
+  EXPECT_EQ(yellowColumns(image).left, plain.left) << "the text itself moved";
 }
 
 TEST_F(RenderSystemGl, ATextScaledInRasterisesAFewSizesAndAtRestDrawsAsIfItHadNeverMoved) {

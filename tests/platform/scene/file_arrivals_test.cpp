@@ -11,27 +11,32 @@
 namespace qm::test {
 namespace {
 
-TEST(FileArrivals, OnlyFilesThatHoldSceneLoadsHoldThem) {
+TEST(FileArrivals, FilesHoldUpOnlyTheLoadsTheyAreToldTo) {
   FileArrivals arrivals;
   EXPECT_TRUE(arrivals.empty());
-  arrivals.expect("textures/coin.png", true);
-  arrivals.expect("sounds/music_run.ogg", false);
-  EXPECT_TRUE(arrivals.holdingSceneLoads());
+  arrivals.expect("textures/menu.png", ArrivalHolds::EveryLoad);
+  arrivals.expect("textures/coin.png", ArrivalHolds::BackgroundLoads);
+  arrivals.expect("sounds/music_run.ogg", ArrivalHolds::Nothing);
+  EXPECT_TRUE(arrivals.holdingEveryLoad());
+  EXPECT_TRUE(arrivals.holdingBackgroundLoads());
   EXPECT_TRUE(arrivals.holdsSceneLoads("textures/coin.png"));
   EXPECT_FALSE(arrivals.holdsSceneLoads("sounds/music_run.ogg"));
   EXPECT_TRUE(arrivals.arriving("sounds/music_run.ogg"));
 
-  arrivals.expect("textures/coin.png", true);  // told twice, counted once
+  arrivals.expect("textures/menu.png", ArrivalHolds::EveryLoad);  // told twice, counted once
+  arrivals.arrived("textures/menu.png");
+  EXPECT_FALSE(arrivals.holdingEveryLoad());
+  EXPECT_TRUE(arrivals.holdingBackgroundLoads()) << "the run's file is still on its way";
   arrivals.arrived("textures/coin.png");
-  EXPECT_FALSE(arrivals.holdingSceneLoads());
-  EXPECT_FALSE(arrivals.arriving("textures/coin.png"));
+  EXPECT_FALSE(arrivals.holdingBackgroundLoads());
   arrivals.arrived("textures/never_expected.png");  // nothing to forget
   EXPECT_TRUE(arrivals.arriving("sounds/music_run.ogg"));
 
-  arrivals.expect("sounds/music_run.ogg", true);  // told again, now holding
-  EXPECT_TRUE(arrivals.holdingSceneLoads());
-  arrivals.expect("sounds/music_run.ogg", false);
-  EXPECT_FALSE(arrivals.holdingSceneLoads());
+  arrivals.expect("sounds/music_run.ogg", ArrivalHolds::EveryLoad);  // told again, now holding
+  EXPECT_TRUE(arrivals.holdingEveryLoad() && arrivals.holdingBackgroundLoads());
+  arrivals.expect("sounds/music_run.ogg", ArrivalHolds::Nothing);
+  EXPECT_FALSE(arrivals.holdingBackgroundLoads());
+  EXPECT_FALSE(arrivals.empty());
 }
 
 // An asset kind that reads notes/NAME.txt and counts the arrivals it hears of.
@@ -45,7 +50,8 @@ struct Note final : Asset {
 
 TEST(FileArrivals, AFileOnItsWayIsMissedUntilItArrives) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(::testing::TempDir()) / ("qm-arrivals-" + std::to_string(getpid()));
+  const fs::path root =
+      fs::path(::testing::TempDir()) / ("qm-arrivals-" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "notes");
   AssetStore store({root.string()});
@@ -57,8 +63,8 @@ TEST(FileArrivals, AFileOnItsWayIsMissedUntilItArrives) {
   Note* early = store.find<Note>("early");
   ASSERT_NE(early, nullptr);
 
-  store.arrivals().expect("notes/late.txt", true);
-  store.arrivals().expect("notes/tune.txt", false);
+  store.arrivals().expect("notes/late.txt", ArrivalHolds::BackgroundLoads);
+  store.arrivals().expect("notes/tune.txt", ArrivalHolds::Nothing);
   store.clearMissedArrival();
   EXPECT_EQ(store.find<Note>("late"), nullptr);
   EXPECT_TRUE(store.missedArrival()) << "the reader can tell it is coming, not missing";
@@ -72,7 +78,7 @@ TEST(FileArrivals, AFileOnItsWayIsMissedUntilItArrives) {
   store.fileArrived("notes/late.txt");
   EXPECT_NE(store.find<Note>("late"), nullptr);
   EXPECT_FALSE(store.missedArrival());
-  EXPECT_FALSE(store.arrivals().holdingSceneLoads());
+  EXPECT_FALSE(store.arrivals().holdingBackgroundLoads());
   EXPECT_EQ(early->arrivalsHeard, 1) << "assets already made hear of every arrival";
   fs::remove_all(root);
 }

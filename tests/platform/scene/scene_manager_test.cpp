@@ -72,18 +72,34 @@ TEST_F(SceneSwitching, BackgroundLoadSwitchesInAtAFrameEndOnceParsed) {
   EXPECT_FALSE(engine().scenes().loadPending());
 }
 
-// While files the game needs are still on their way (a browser page's staged download), a
-// background load waits for them; music, which may start late, holds nothing up.
-TEST_F(SceneSwitching, BackgroundLoadWaitsForFilesStillOnTheirWay) {
-  for (bool holds : {true, false}) {
-    SCOPED_TRACE(holds ? "a file scene loads wait for" : "a music file");
+// While files the game needs are still on their way (a browser page's staged download), a load
+// waits for those that hold it up: the menu's pictures every load, a run's files the background
+// load Play makes; music holds nothing up.
+struct HeldLoad {
+  const char* label;
+  ArrivalHolds holds;
+  bool background;
+  bool waits;
+};
+
+TEST_F(SceneSwitching, LoadsWaitForTheFilesOnTheirWayThatHoldThemUp) {
+  for (const HeldLoad& c :
+       {HeldLoad{"background load, run's file", ArrivalHolds::BackgroundLoads, true, true},
+        HeldLoad{"load at once, run's file", ArrivalHolds::BackgroundLoads, false, false},
+        HeldLoad{"background load, menu's file", ArrivalHolds::EveryLoad, true, true},
+        HeldLoad{"load at once, menu's file", ArrivalHolds::EveryLoad, false, true},
+        HeldLoad{"background load, music", ArrivalHolds::Nothing, true, false}}) {
+    SCOPED_TRACE(c.label);
     engine().scenes().loadNow(fixture("second.json"));
     engine().scenes().setWaitForBackgroundLoads(true);
-    engine().assets().arrivals().expect("textures/late.png", holds);
-    loadSceneAsync(fixture("linked.json"));
+    engine().assets().arrivals().expect("textures/late.png", c.holds);
+    if (c.background)
+      loadSceneAsync(fixture("linked.json"));
+    else
+      loadScene(fixture("linked.json"));
     frames(3);
-    EXPECT_EQ(activeSceneName(), holds ? "second" : "linked");
-    EXPECT_EQ(engine().scenes().loadPending(), holds);
+    EXPECT_EQ(activeSceneName(), c.waits ? "second" : "linked");
+    EXPECT_EQ(engine().scenes().loadPending(), c.waits);
     engine().assets().fileArrived("textures/late.png");
     frames(1);
     EXPECT_EQ(activeSceneName(), "linked");

@@ -8,7 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 # shellcheck source=scripts/web_deps.sh
 source "$QM_ROOT/scripts/web_deps.sh"
 site="${1:-$QM_ROOT/build-web}"
-check="$site/ogg-check"
+# Built beside the site, not in it: the site folder is what gets served.
+check="$QM_ROOT/build-ogg-check"
 qm_web_env
 prefix=$(qm_web_deps)
 rm -rf "$check"

@@ -48,19 +48,25 @@ def encode(source: Path, quality: str, out: Path):
     subprocess.run(["oggenc", "--quiet", "-q", quality, "-o", str(out), str(source)], check=True)
 
 
-def choose(source: Path, key: str) -> Path:
+def encoded(source: Path, work: Path) -> Path:
+    """The Ogg file when it is the smaller download, else the source."""
     music = wav_seconds(source.read_bytes()) > STREAMED_SECONDS
-    with tempfile.TemporaryDirectory() as work:
-        ogg = Path(work) / "sound.ogg"
-        encode(source, MUSIC_QUALITY if music else EFFECT_QUALITY, ogg)
-        if not music and ogg.stat().st_size >= brotli_bytes(source):
-            return cache.put(key, ".wav", source)
-        return cache.put(key, ".ogg", ogg)
+    ogg = work / "sound.ogg"
+    encode(source, MUSIC_QUALITY if music else EFFECT_QUALITY, ogg)
+    if not music and ogg.stat().st_size >= brotli_bytes(source):
+        return source
+    return ogg
 
 
-def place(source: Path, recipe: str) -> tuple:
+def place(source: Path, cache: StageCache, recipe: str) -> tuple:
+    """Puts NAME.ogg in place of NAME.wav where that is smaller; returns the sizes before and
+    after."""
     key = cache.key(source, recipe)
-    made = cache.get(key, ".ogg") or cache.get(key, ".wav") or choose(source, key)
+    made = cache.get(key, ".ogg") or cache.get(key, ".wav")
+    if made is None:
+        with tempfile.TemporaryDirectory() as work:
+            chosen = encoded(source, Path(work))
+            made = cache.put(key, chosen.suffix, chosen)
     before = source.stat().st_size
     if made.suffix == ".ogg":
         source.with_suffix(".ogg").write_bytes(made.read_bytes())
@@ -69,7 +75,6 @@ def place(source: Path, recipe: str) -> tuple:
 
 
 def main():
-    global cache
     data, cache_dir = Path(sys.argv[1]), Path(sys.argv[2])
     cache = StageCache(cache_dir)
     version = subprocess.run(["oggenc", "--version"], capture_output=True, text=True,
@@ -78,7 +83,7 @@ def main():
              f"over {STREAMED_SECONDS} s | brotli -q 11"
     sounds = sorted(data.rglob("*.wav"))
     with ThreadPoolExecutor(WORKERS) as pool:
-        sizes = list(pool.map(lambda s: place(s, recipe), sounds))
+        sizes = list(pool.map(lambda s: place(s, cache, recipe), sounds))
     before, after = sum(s[0] for s in sizes), sum(s[1] for s in sizes)
     print(f"sounds: {len(sounds)} files, {before} -> {after} bytes", file=sys.stderr)
 

@@ -52,43 +52,49 @@ def palette(source: Path, out: Path) -> bool:
     return True
 
 
-def shrink(source: Path, allow_palette: bool) -> Path:
-    with tempfile.TemporaryDirectory() as work:
-        best = Path(work) / "lossless.png"
-        lossless(source, best)
-        quantised = Path(work) / "palette.png"
-        if allow_palette and palette(source, quantised) and \
-                quantised.stat().st_size < best.stat().st_size:
-            best = quantised
-        if best.stat().st_size >= source.stat().st_size:
-            best = source
-        return cache.put(key_of(source, allow_palette), ".png", best)
+def shrink(source: Path, allow_palette: bool, work: Path) -> Path:
+    """The smallest of the source, its lossless recompression and (if allowed) its palette."""
+    best = work / "lossless.png"
+    lossless(source, best)
+    quantised = work / "palette.png"
+    if allow_palette and palette(source, quantised) and \
+            quantised.stat().st_size < best.stat().st_size:
+        best = quantised
+    return best if best.stat().st_size < source.stat().st_size else source
 
 
-def key_of(source: Path, allow_palette: bool) -> str:
-    recipe = " ".join(OPTIPNG) + versions
-    if allow_palette:
-        recipe += " | " + " ".join(PNGQUANT)
-    return cache.key(source, recipe)
+class PictureCache:
+    def __init__(self, folder: Path):
+        self.cache = StageCache(folder)
+        self.versions = f"{tool_version(['optipng', '--version'])}; " \
+                        f"{tool_version(['pngquant', '--version'])}"
 
+    def key(self, source: Path, allow_palette: bool) -> str:
+        recipe = " ".join(OPTIPNG) + " | " + self.versions
+        if allow_palette:
+            recipe += " | " + " ".join(PNGQUANT)
+        return self.cache.key(source, recipe)
 
-def place(source: Path, allow_palette: bool) -> tuple:
-    before = source.stat().st_size
-    made = cache.get(key_of(source, allow_palette), ".png") or shrink(source, allow_palette)
-    made_bytes = made.read_bytes()
-    source.write_bytes(made_bytes)
-    return before, len(made_bytes)
+    def place(self, source: Path, allow_palette: bool) -> tuple:
+        """Puts the smaller picture in the source's place; returns the sizes before and after."""
+        before = source.stat().st_size
+        key = self.key(source, allow_palette)
+        made = self.cache.get(key, ".png")
+        if made is None:
+            with tempfile.TemporaryDirectory() as work:
+                made = self.cache.put(key, ".png", shrink(source, allow_palette, Path(work)))
+        data = made.read_bytes()
+        source.write_bytes(data)
+        return before, len(data)
 
 
 def main():
-    global cache, versions
     data, cache_dir = Path(sys.argv[1]), Path(sys.argv[2])
-    cache = StageCache(cache_dir)
-    versions = f" [{tool_version(['optipng', '--version'])}; {tool_version(['pngquant', '--version'])}]"
+    cache = PictureCache(cache_dir)
     lossless_names = keep_lossless()
     pictures = sorted(data.rglob("*.png"))
     with ThreadPoolExecutor(WORKERS) as pool:
-        sizes = list(pool.map(lambda p: place(p, p.stem not in lossless_names), pictures))
+        sizes = list(pool.map(lambda p: cache.place(p, p.stem not in lossless_names), pictures))
     before, after = sum(s[0] for s in sizes), sum(s[1] for s in sizes)
     print(f"pictures: {len(pictures)} files, {before} -> {after} bytes", file=sys.stderr)
 

@@ -1,6 +1,6 @@
 // The browser build's figures, as "name value unit" lines:
 //   download sizes of the page, the script, the wasm and each data pack, raw, gzipped and
-//   brotli-compressed;
+//   brotli-compressed, and the brotli totals before the menu shows and for the whole game;
 //   a phone on a mobile network (bench/web/phone_figures.mjs): when the loading screen, the menu
 //   and a run come on Slow 4G and at 9 Mbit/s with a 4x slower CPU, the bytes sent, a second
 //   visit offline, and the run's long frames;
@@ -17,6 +17,7 @@ import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { Browser } from "../tests/web/chromium.mjs";
 import { serve } from "../tests/web/static_server.mjs";
+import { siteSizes, totals } from "../tools/web/wire_sizes.mjs";
 import { phoneFigures } from "./web/phone_figures.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -46,6 +47,10 @@ for (const [name, file] of [["page", "index.html"], ["script", "quillmarsh.js"],
     params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
   }).length, "bytes");
 }
+// What a phone receives (brotli on the wire) before the menu can show, and for the whole game.
+const downloadTotals = totals(siteSizes(site));
+line("web_download_before_menu_brotli_bytes", downloadTotals.menu.brotli, "bytes");
+line("web_download_total_brotli_bytes", downloadTotals.all.brotli, "bytes");
 
 // Every animation frame's start, whoever asks for it, so both pages are timed the same way.
 const frameClock = `

@@ -32,6 +32,11 @@ target_link_libraries(web_libraries INTERFACE
 # The game throws and catches its scene errors; emscripten's exceptions are off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The wasm is downloaded before the menu shows, so it is linked for size: -Oz at link time has
+# emcc run wasm-opt for size and minify the script. The game's own code is compiled -O2 (after
+# the build type's -O3, so it wins): -Oz there made the run's frames slower for 5% of the bytes.
+add_compile_options(-O2)
+add_link_options(-Oz)
 
 # Desktop-only back ends are left out; web_*.cpp files take their place.
 file(GLOB_RECURSE QM_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
@@ -60,4 +65,8 @@ target_link_options(quillmarsh PRIVATE
   -sFORCE_FILESYSTEM=1
   # SDL's browser audio calls two of emscripten's helpers by name; the list keeps them in the
   # script (read from a file: their names start with '$', which no shell passes on intact).
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/emscripten_helpers.json")
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/emscripten_helpers.json"
+  # The wasm's function names are left out of it and written to quillmarsh.js.symbols instead,
+  # which turns a crash report's function numbers back into names.
+  --emit-symbol-map
+  -sASSERTIONS=0)

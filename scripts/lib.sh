@@ -12,8 +12,10 @@ QM_PACKAGES=(
 )
 
 # What the browser build and its test add: Debian's emscripten (with dpkg-dev for apt-get
-# source) and chromium to play it in.
-QM_WEB_PACKAGES=(emscripten dpkg-dev chromium)
+# source, binaryen's wasm-opt to shrink the wasm) and chromium to play it in; the web data is
+# made small with optipng and pngquant (pictures), vorbis-tools' oggenc and brotli (sounds)
+# and fonttools' pyftsubset (the font).
+QM_WEB_PACKAGES=(emscripten dpkg-dev binaryen chromium optipng pngquant vorbis-tools brotli fonttools)
 
 # The repository root, whatever folder the caller runs from.
 QM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

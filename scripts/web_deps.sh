@@ -64,6 +64,10 @@ EOF
     -o Dir::Cache="$apt_dir" -o Debug::NoLocking=1 "$@"
 }
 
+# Built for size: every byte of these libraries is sent to a phone, and none of them is where
+# a frame spends its time (Box2D is, so it keeps the speed-first flags).
+QM_WEB_SIZE_FLAGS=(-DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG")
+
 qm_web_cmake_build() {  # SOURCE_DIR BUILD_DIR PREFIX [cmake args...]
   local src=$1 build=$2 prefix=$3
   shift 3
@@ -75,16 +79,31 @@ qm_web_cmake_build() {  # SOURCE_DIR BUILD_DIR PREFIX [cmake args...]
     { echo "web deps: building $(basename "$src") failed; see $build.log" >&2; tail -n 30 "$build.log" >&2; return 1; }
 }
 
-# SQLite ships an autoconf tree; the host's configure makes the amalgamation, emcc compiles it.
+# SQLite ships an autoconf tree; the host's configure makes the amalgamation, emcc compiles it
+# (for size: the game's few queries are nowhere near a frame).
 qm_web_build_sqlite() {  # SOURCE_DIR PREFIX
   local src=$1 prefix=$2
   (
     cd "$src" && ./configure --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1 &&
-      emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+      emcc -Oz -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
         -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0 &&
       emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o &&
       cp sqlite3.h sqlite3ext.h "$prefix/include/"
   ) || { echo "web deps: building SQLite failed (see $src/*.log)" >&2; return 1; }
+}
+
+# FreeType registers every font driver it is built with, so each is linked in. The game's font is
+# TrueType: its driver, the tables it reads (sfnt, psnames), the auto-hinter for light hinting
+# and the two rasterisers are all that text needs.
+qm_web_freetype_modules() {  # SOURCE_DIR
+  cat >"$1/include/freetype/config/ftmodule.h" <<'EOF'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+EOF
 }
 
 # Prints the prefix holding every library, building what the cache does not hold yet.
@@ -112,20 +131,26 @@ qm_web_deps() {
   done
   local s="$dir/src" b="$dir/build"
   mkdir -p "$b"
-  qm_web_cmake_build "$(echo "$s"/libsdl2-2*/)" "$b/sdl2" "$prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF || return 1
-  qm_web_cmake_build "$(echo "$s"/freetype-2*/)" "$b/freetype" "$prefix" \
+  # The game draws with OpenGL itself: SDL's 2D renderers would only add to the download.
+  qm_web_cmake_build "$(echo "$s"/libsdl2-2*/)" "$b/sdl2" "$prefix" "${QM_WEB_SIZE_FLAGS[@]}" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_RENDER=OFF || return 1
+  qm_web_freetype_modules "$(echo "$s"/freetype-2*/)"
+  qm_web_cmake_build "$(echo "$s"/freetype-2*/)" "$b/freetype" "$prefix" "${QM_WEB_SIZE_FLAGS[@]}" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON || return 1
-  qm_web_cmake_build "$(echo "$s"/libsdl2-ttf-2*/)" "$b/sdl2_ttf" "$prefix" \
+  qm_web_cmake_build "$(echo "$s"/libsdl2-ttf-2*/)" "$b/sdl2_ttf" "$prefix" "${QM_WEB_SIZE_FLAGS[@]}" \
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF || return 1
-  qm_web_cmake_build "$(echo "$s"/libsdl2-image-2*/)" "$b/sdl2_image" "$prefix" \
+  # SDL_image reads and writes PNG only: the game's pictures are all PNG.
+  qm_web_cmake_build "$(echo "$s"/libsdl2-image-2*/)" "$b/sdl2_image" "$prefix" "${QM_WEB_SIZE_FLAGS[@]}" \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF || return 1
-  qm_web_cmake_build "$(echo "$s"/libsdl2-mixer-2*/)" "$b/sdl2_mixer" "$prefix" \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+    -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF \
+    -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
+    -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF || return 1
+  qm_web_cmake_build "$(echo "$s"/libsdl2-mixer-2*/)" "$b/sdl2_mixer" "$prefix" "${QM_WEB_SIZE_FLAGS[@]}" \
     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-    -DSDL2MIXER_VORBIS=OFF || return 1
+    -DSDL2MIXER_VORBIS=STB || return 1
   qm_web_cmake_build "$(echo "$s"/box2d-2*/)" "$b/box2d" "$prefix" \
     -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF || return 1
   qm_web_build_sqlite "$(echo "$s"/sqlite3-3*/)" "$prefix" || return 1

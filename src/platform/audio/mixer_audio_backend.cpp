@@ -1,7 +1,9 @@
 #include "platform/audio/mixer_audio_backend.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+// Named through SDL2/: emscripten's own include path holds SDL 1.2's SDL.h and SDL_mixer.h,
+// whose MIX_INIT_OGG is SDL2_mixer's MIX_INIT_MP3.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 

@@ -1,16 +1,21 @@
 #include "platform/audio/audio_system.h"
 
+#include <vector>
+
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_audio_backend.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/scene/asset_store.h"
 
 namespace qm {
 
 AudioSystem::AudioSystem(Engine& engine)
-    : backend_(std::make_unique<NullAudioBackend>(engine.clock())) {
+    : engine_(engine), backend_(std::make_unique<NullAudioBackend>(engine.clock())) {
   // The loader asks the engine for the system at each load rather than holding `this`: the
   // store outlives the subsystems when the engine shuts down.
   engine.assets().registerKind(
@@ -39,7 +44,17 @@ bool AudioSystem::openDevice() {
     logLine("audio: playing silently");
     return false;
   }
+  // Found before the switch, while their voices still play on the old back end.
+  std::vector<AudioSource*> looping;
+  for (const auto& object : engine_.world().objects()) {
+    std::vector<AudioSource*> sources;
+    object->getComponents(sources);
+    for (AudioSource* source : sources)
+      if (source->isActiveAndEnabled() && source->loop && source->isPlaying())
+        looping.push_back(source);
+  }
   useBackend(std::move(mixer));
+  for (AudioSource* source : looping) source->play();
   return true;
 }
 

@@ -20,7 +20,9 @@ class AudioSystem final : public Subsystem {
   // Replaces the back end; voices of the old one end with it.
   void useBackend(std::unique_ptr<AudioBackend> backend);
   // Switches to SDL_mixer on the audio device. False (logged) when no device opens; the current
-  // back end then stays, so the game goes on silently.
+  // back end then stays, so the game goes on silently. Looping sounds that were playing on the
+  // silent back end (music a scene started before a browser let the page make sound) start
+  // again on the device.
   bool openDevice();
   // The null back end when it is the one in use (tests read its record of plays), else nullptr.
   NullAudioBackend* nullBackend();
@@ -39,6 +41,7 @@ class AudioSystem final : public Subsystem {
   static AudioSystem* current();
 
  private:
+  Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
 };
 

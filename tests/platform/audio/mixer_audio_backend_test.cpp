@@ -186,5 +186,28 @@ TEST_F(MixerAudio, UndecodableClipIsALogLineAndSilence) {
   EXPECT_THAT(playing.lines(), ::testing::IsEmpty()) << "said once, when the clip loaded";
 }
 
+// Music a scene started before the device opened (a browser opens it at the player's first
+// press) plays on the device once it is open; a one-shot that was playing is not started again.
+TEST_F(AudioTest, LoopingMusicStartedBeforeTheDeviceOpensPlaysOnIt) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  addWav("tune", 2.0);
+  addWav("blip", 1.0);
+  startEngine();
+  GameObject& object = engine_->world().createObject("BgSound");
+  AudioSource& music = object.addComponent<AudioSource>();
+  music.clip = &clip("tune");
+  music.loop = true;
+  music.music = true;
+  music.play();
+  AudioSource& effect = engine_->world().createObject("Sfx").addComponent<AudioSource>();
+  effect.clip = &clip("blip");
+  effect.play();
+  frames(1);
+  ASSERT_TRUE(audio().openDevice());
+  EXPECT_EQ(audio().backend().name(), "SDL_mixer");
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_FALSE(effect.isPlaying());
+}
+
 }  // namespace
 }  // namespace qm::test

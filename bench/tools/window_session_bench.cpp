@@ -102,11 +102,14 @@ class PlayTapper {
   // Called before each frame while the menu shows and until the run's load is asked for.
   Step beforeFrame(Engine& engine) {
     const auto now = Clock::now();
-    if (!menuSince_) menuSince_ = now;
+    if (!onMenu_) {
+      onMenu_ = true;
+      menuSince_ = now;
+    }
     Step step;
     switch (phase_) {
       case Phase::WaitingForRest:
-        if (standsStill(engine, now) && seconds(*menuSince_, now) >= kMenuSeconds) {
+        if (standsStill(engine, now) && seconds(menuSince_, now) >= kMenuSeconds) {
           step.press = at_;
           step.pressed = true;
           ++taps_;
@@ -133,7 +136,7 @@ class PlayTapper {
           std::exit(1);
         }
         phase_ = Phase::WaitingForRest;
-        restSince_.reset();
+        resting_ = false;
         break;
     }
     return step;
@@ -154,19 +157,22 @@ class PlayTapper {
     GameObject* play = engine.world().find("PlayBtn");
     std::optional<glm::vec2> at = play ? engine.screenPointOf(*play) : std::nullopt;
     if (!at) {
-      restSince_.reset();
+      resting_ = false;
       return false;
     }
-    if (!restSince_ || glm::distance(*at, at_) >= kStillPixels) {
+    if (!resting_ || glm::distance(*at, at_) >= kStillPixels) {
+      resting_ = true;
       restSince_ = now;
       at_ = *at;
     }
-    return seconds(*restSince_, now) >= kStillSeconds;
+    return seconds(restSince_, now) >= kStillSeconds;
   }
 
   Phase phase_ = Phase::WaitingForRest;
-  std::optional<Clock::time_point> menuSince_, restSince_;
-  Clock::time_point since_;
+  // Plain flags beside the times rather than optionals: GCC takes an optional time point for
+  // one that may be read uninitialised.
+  bool onMenu_ = false, resting_ = false;
+  Clock::time_point menuSince_, restSince_, since_;
   glm::vec2 at_{0.0f};
   int taps_ = 0;
 };

@@ -93,6 +93,7 @@ class PlayTapper {
   static constexpr double kHoldSeconds = 0.1;
   static constexpr double kTakenSeconds = 3.0;  // the menu waits a second before it loads
   static constexpr int kTaps = 3;
+  static constexpr double kRestLimitSeconds = 30;  // for Play to come to rest at all
 
   struct Step {
     std::optional<glm::vec2> press, release;
@@ -109,6 +110,10 @@ class PlayTapper {
     Step step;
     switch (phase_) {
       case Phase::WaitingForRest:
+        if (seconds(menuSince_, now) > kRestLimitSeconds) {
+          std::fprintf(stderr, "bench_window_session: no PlayBtn at rest on the menu\n");
+          std::exit(1);
+        }
         if (standsStill(engine, now) && seconds(menuSince_, now) >= kMenuSeconds) {
           step.press = at_;
           step.pressed = true;
@@ -336,7 +341,7 @@ class Session {
       const bool loadTooSlow =
           loadAsked && gameplayFrame < 0 &&
           std::chrono::duration<double>(Clock::now() - loadAskedAt).count() > kLoadSeconds;
-      if (frame > 2000000 || loadTooSlow) {
+      if (frame > 200000 || loadTooSlow) {
         std::fprintf(stderr,
                      "bench_window_session: the run never started (scene %s, %d taps on Play, "
                      "%s)\n",

@@ -156,16 +156,29 @@ def main():
     binary = os.path.join(build, "quillmarsh")
     os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
     scratch = tempfile.mkdtemp(prefix="qm-bench-game-")
+    runs = [("the headless game runs", lambda: headless(binary, scratch, quick))]
+    if os.environ.get("DISPLAY"):
+        runs += [
+            ("the windowed session (bench_window_session)", lambda: window_session(build, quick)),
+            ("the windowed memory run", lambda: window_memory(binary, scratch, quick)),
+            ("the start-up runs", lambda: startup(build, binary, scratch, quick)),
+        ]
+    else:
+        note("no display: the window figures are skipped (bench/run runs this under xvfb-run)")
+    # A run that fails costs only its own figures: the others are still taken, and the failures
+    # are named again at the end, which exits non-zero.
+    failed = []
     try:
-        headless(binary, scratch, quick)
-        if os.environ.get("DISPLAY"):
-            window_session(build, quick)
-            window_memory(binary, scratch, quick)
-            startup(build, binary, scratch, quick)
-        else:
-            note("no display: the window figures are skipped (bench/run runs this under xvfb-run)")
+        for name, run in runs:
+            try:
+                run()
+            except SystemExit as failure:
+                note(f"{name} failed, so its figures are missing: {failure}")
+                failed.append(name)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+    if failed:
+        raise SystemExit(f"game_figures: failed: {'; '.join(failed)}")
 
 
 if __name__ == "__main__":

@@ -46,6 +46,30 @@ CONTEXT = [
 ]
 
 
+# Which run of bench/run gives each figure, by the figure's name, so that a figure that is not
+# there points at the run that failed or was skipped (its error is above, on stderr). The first
+# prefix that matches wins.
+RUNS = [
+    ("write_p", "the settings store benchmark of build-bench/bench"),
+    ("logic_", "the headless game runs of bench/game_figures.py (quillmarsh --headless)"),
+    ("headless_", "the headless game runs of bench/game_figures.py (quillmarsh --headless)"),
+    ("window_peak_rss", "the windowed memory run of bench/game_figures.py (quillmarsh in Xvfb)"),
+    ("window_max_objects", "the windowed memory run of bench/game_figures.py (quillmarsh in Xvfb)"),
+    ("window_", "the windowed session of bench/game_figures.py (bench_window_session in Xvfb)"),
+    ("scene_switch_", "the windowed session of bench/game_figures.py (bench_window_session in Xvfb)"),
+    ("startup_", "the start-up runs of bench/game_figures.py (bench_bare_window and quillmarsh)"),
+    ("web_phone_", "the phone runs of bench/web_figures.mjs (bench/web/phone_figures.mjs)"),
+    ("web_", "the browser runs of bench/web_figures.mjs"),
+]
+
+
+def run_of(name):
+    for prefix, run in RUNS:
+        if name.startswith(prefix):
+            return run
+    return "no run known for it"
+
+
 def figures_from(json_path, text_paths):
     found = {}
     with open(json_path) as f:
@@ -69,7 +93,8 @@ def main():
     found = figures_from(sys.argv[1], sys.argv[2:])
     for name, comparison, goal, unit, what in GOALS:
         if name not in found:
-            print(f"goal {name} {comparison} {goal} {unit}: not measured ({what})")
+            print(f"goal {name} {comparison} {goal} {unit}: not measured ({what}); it comes from "
+                  f"{run_of(name)}, which gave no such figure")
             continue
         value = found[name]
         met = value <= goal if comparison == "<=" else value >= goal

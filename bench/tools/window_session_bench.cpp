@@ -80,6 +80,108 @@ Options parse(int argc, char** argv) {
   return options;
 }
 
+// Taps Play on the menu as a player does: once the button has stood still for a moment (the
+// menu rises into place when it appears), a press held for a few frames and a release on the same
+// spot. Times are the wall clock's, not frame counts, so a quick machine waits as long as a slow
+// one. Then it checks that the tap was taken (the menu asks for the run within kTakenSeconds)
+// and taps again if not, as a player would, up to kTaps times.
+class PlayTapper {
+ public:
+  static constexpr double kMenuSeconds = 0.5;    // on the menu before the first tap
+  static constexpr double kStillSeconds = 0.25;  // Play within kStillPixels of one place
+  static constexpr float kStillPixels = 0.5f;
+  static constexpr double kHoldSeconds = 0.1;
+  static constexpr double kTakenSeconds = 3.0;  // the menu waits a second before it loads
+  static constexpr int kTaps = 3;
+  static constexpr double kRestLimitSeconds = 30;  // for Play to come to rest at all
+
+  struct Step {
+    std::optional<glm::vec2> press, release;
+    bool pressed = false;  // a tap's press, this frame
+  };
+
+  // Called before each frame while the menu shows and until the run's load is asked for.
+  Step beforeFrame(Engine& engine) {
+    const auto now = Clock::now();
+    if (!onMenu_) {
+      onMenu_ = true;
+      menuSince_ = now;
+    }
+    Step step;
+    switch (phase_) {
+      case Phase::WaitingForRest:
+        if (seconds(menuSince_, now) > kRestLimitSeconds) {
+          std::fprintf(stderr, "bench_window_session: no PlayBtn at rest on the menu\n");
+          std::exit(1);
+        }
+        if (standsStill(engine, now) && seconds(menuSince_, now) >= kMenuSeconds) {
+          step.press = at_;
+          step.pressed = true;
+          ++taps_;
+          phase_ = Phase::Holding;
+          since_ = now;
+        }
+        break;
+      case Phase::Holding:
+        if (seconds(since_, now) >= kHoldSeconds) {
+          step.release = at_;
+          phase_ = Phase::WaitingToBeTaken;
+          since_ = now;
+        }
+        break;
+      case Phase::WaitingToBeTaken:
+        if (seconds(since_, now) < kTakenSeconds) break;
+        std::fprintf(stderr,
+                     "bench_window_session: tap %d on Play at (%.0f, %.0f) was not taken after "
+                     "%.0f s\n",
+                     taps_, at_.x, at_.y, kTakenSeconds);
+        if (taps_ >= kTaps) {
+          std::fprintf(stderr, "bench_window_session: the run never started (scene %s)\n",
+                       engine.scenes().activeSceneName().c_str());
+          std::exit(1);
+        }
+        phase_ = Phase::WaitingForRest;
+        resting_ = false;
+        break;
+    }
+    return step;
+  }
+
+  int taps() const { return taps_; }
+
+ private:
+  enum class Phase { WaitingForRest, Holding, WaitingToBeTaken };
+
+  static double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+  }
+
+  // Whether Play has stayed within kStillPixels of one spot for kStillSeconds. Drift is measured
+  // from where the rest began, so the slow end of the rise does not pass for rest.
+  bool standsStill(Engine& engine, Clock::time_point now) {
+    GameObject* play = engine.world().find("PlayBtn");
+    std::optional<glm::vec2> at = play ? engine.screenPointOf(*play) : std::nullopt;
+    if (!at) {
+      resting_ = false;
+      return false;
+    }
+    if (!resting_ || glm::distance(*at, at_) >= kStillPixels) {
+      resting_ = true;
+      restSince_ = now;
+      at_ = *at;
+    }
+    return seconds(restSince_, now) >= kStillSeconds;
+  }
+
+  Phase phase_ = Phase::WaitingForRest;
+  // Plain flags beside the times rather than optionals: GCC takes an optional time point for
+  // one that may be read uninitialised.
+  bool onMenu_ = false, resting_ = false;
+  Clock::time_point menuSince_, restSince_, since_;
+  glm::vec2 at_{0.0f};
+  int taps_ = 0;
+};
+
 class Session {
  public:
   Session(WindowSession& window, Engine& engine) : window_(window), engine_(engine) {
@@ -186,32 +288,25 @@ class Session {
   }
 
   void run(double gameplaySeconds, double longFrameMs) {
-    std::optional<glm::vec2> tapAt;
-    long long menuFrames = 0, stillFrames = 0, pressFrame = -1, gameplayFrame = -1;
-    std::optional<glm::vec2> lastPlayAt;
+    PlayTapper tapper;
+    long long pressFrame = -1, gameplayFrame = -1;
+    Clock::time_point loadAskedAt;
+    bool loadAsked = false;
     double gameplayTime = 0;
     std::vector<double> gameplay, switching;
     std::vector<double> drawCalls;
     for (long long frame = 0;; ++frame) {
       const std::string scene = engine_.scenes().activeSceneName();
       std::optional<glm::vec2> press, release;
-      // A second on the menu and Play at rest (the menu slides its buttons in), then Play,
-      // pressed and released like a finger.
-      if (scene == "Mainmenu" && pressFrame < 0) {
-        GameObject* play = engine_.world().find("PlayBtn");
-        std::optional<glm::vec2> at = play ? engine_.screenPointOf(*play) : std::nullopt;
-        stillFrames =
-            at && lastPlayAt && glm::distance(*at, *lastPlayAt) < 0.5f ? stillFrames + 1 : 0;
-        lastPlayAt = at;
-        if (++menuFrames >= 60 && stillFrames >= 10) {
-          press = tapAt = at;
+      if (scene == "Mainmenu" && !loadAsked) {
+        const PlayTapper::Step step = tapper.beforeFrame(engine_);
+        press = step.press;
+        release = step.release;
+        if (step.pressed) {
+          // The switch is timed from the press of the tap that was taken: a retry starts over.
           pressFrame = frame;
-        } else if (menuFrames > 3000) {
-          std::fprintf(stderr, "bench_window_session: no PlayBtn at rest on the menu\n");
-          std::exit(1);
+          switching.clear();
         }
-      } else if (pressFrame >= 0 && frame == pressFrame + 1) {
-        release = tapAt;
       }
       auto began = Clock::now();
       const FrameTime time = gameFrame(press, release);
@@ -238,9 +333,20 @@ class Session {
       }
       if (longFrameMs > 0 && ms > longFrameMs) reportLongFrame(time, frame, phase, gameplayTime);
       if (gameplayFrame >= 0 && !gameplay.empty() && gameplayTime >= gameplaySeconds) break;
-      if (frame > 200000 || (pressFrame >= 0 && gameplayFrame < 0 && frame > pressFrame + 6000)) {
-        std::fprintf(stderr, "bench_window_session: the run never started (scene %s)\n",
-                     engine_.scenes().activeSceneName().c_str());
+      if (!loadAsked && pressFrame >= 0 && engine_.scenes().loadPending()) {
+        loadAsked = true;
+        loadAskedAt = Clock::now();
+      }
+      // The run began: it is the active scene within kLoadSeconds of the menu asking for it.
+      const bool loadTooSlow =
+          loadAsked && gameplayFrame < 0 &&
+          std::chrono::duration<double>(Clock::now() - loadAskedAt).count() > kLoadSeconds;
+      if (frame > 200000 || loadTooSlow) {
+        std::fprintf(stderr,
+                     "bench_window_session: the run never started (scene %s, %d taps on Play, "
+                     "%s)\n",
+                     engine_.scenes().activeSceneName().c_str(), tapper.taps(),
+                     loadAsked ? "its load asked for but not done" : "no load asked for");
         std::exit(1);
       }
     }
@@ -297,6 +403,7 @@ class Session {
       shadedScreens_;
   std::vector<double> session_;  // every game frame, from the splash on
   static constexpr std::size_t kEarlyGameplayFrames = 600;
+  static constexpr double kLoadSeconds = 30;
   long long textsDrawnAnew_ = 0, earlyGameplayTexts_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "support/log_settings_guard.h"
 
 namespace qm {
 namespace {
@@ -56,7 +57,7 @@ TEST(AspectRatio, ReducesCommonScreenSizes) {
 }
 
 TEST(AspectRatio, DebugLogsOneLineAfterTheSearch) {
-  setLogToStderr(false);
+  test::LogSettingsGuard quiet(false);
   LogCapture log;
   EXPECT_EQ(AspectRatio::GetAspectRatio(1920, 1080, true), glm::vec2(16, 9));
   EXPECT_EQ(AspectRatio::GetAspectRatio(854, 480, true), glm::vec2(137, 77));
@@ -66,7 +67,6 @@ TEST(AspectRatio, DebugLogsOneLineAfterTheSearch) {
   AspectRatio::GetAspectRatio(glm::vec2(1920, 1080), false);
   AspectRatio::GetAspectRatio(1920, 1080);
   AspectRatio::GetAspectRatio(glm::vec2(1920, 1080));
-  setLogToStderr(true);
   // The first term is the unrounded product, so the near miss of 854 x 480 shows.
   EXPECT_EQ(log.lines(), (std::vector<std::string>{
                              "Aspect ratio is 16:9 (Resolution: 1920x1080)",
@@ -79,7 +79,7 @@ TEST(AspectRatio, DebugLogsOneLineAfterTheSearch) {
 TEST(AspectRatio, SizesOfZeroOrLessOrNotFiniteGiveZeroAndLogNothing) {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  setLogToStderr(false);
+  test::LogSettingsGuard quiet(false);
   LogCapture log;
   for (auto [x, y] : std::vector<std::pair<int, int>>{
            {0, 1080}, {1920, 0}, {0, 0}, {-1920, 1080}, {1920, -1080}}) {
@@ -90,7 +90,6 @@ TEST(AspectRatio, SizesOfZeroOrLessOrNotFiniteGiveZeroAndLogNothing) {
                        glm::vec2(1920, kInf), glm::vec2(3e38f, 1e-38f)}) {
     EXPECT_EQ(AspectRatio::GetAspectRatio(xy, true), glm::vec2(0, 0)) << xy.x << "x" << xy.y;
   }
-  setLogToStderr(true);
   EXPECT_TRUE(log.lines().empty());
 }
 

@@ -75,14 +75,16 @@ TEST_F(ControlHints, ARunCountsOncePerButtonUsedAndTheKeysCountNothing) {
 }
 
 TEST_F(ControlHints, AHintLeavesForGoodOnceItsButtonWasUsedInThreeRuns) {
-  for (int i = 0; i < ControlHint::kRunsToLearn; ++i) {
+  // Written out rather than read from ControlHint, so that a changed constant fails this test.
+  constexpr int kThreeRuns = 3;
+  for (int i = 0; i < kThreeRuns; ++i) {
     run(true, i == 0, false);
     EXPECT_TRUE(jumpShown_) << "run " << i;
   }
   run(true, true, false);
   EXPECT_FALSE(jumpShown_);
   EXPECT_TRUE(attackShown_) << "the attack button was used in two runs only";
-  EXPECT_EQ(stored(ControlHint::kJumpKey), ControlHint::kRunsToLearn) << "the count stops";
+  EXPECT_EQ(stored(ControlHint::kJumpKey), kThreeRuns) << "the count stops";
   EXPECT_EQ(stored(ControlHint::kAttackKey), 2);
   run(false, false, false);
   EXPECT_FALSE(jumpShown_);

@@ -21,6 +21,9 @@ MATCHER_P(Near, expected, "") { return glm::length(arg - expected) < 1e-3f; }
 class CountdownDisplay : public ::testing::Test {
  protected:
   static constexpr glm::vec3 kInView{6, 4, 0};
+  // Where the display waits out of view, written out here rather than read from PowerUpTimer so
+  // that a changed constant fails these tests instead of moving with them.
+  static constexpr glm::vec3 kHidden{-200, 0, 0};
 
   CountdownDisplay() {
     PowerUpTimer::staticInst = nullptr;
@@ -62,7 +65,7 @@ TEST_F(CountdownDisplay, WaitsHiddenThenCountsTwentySecondsOfGameTimeAndSlidesOu
   EXPECT_EQ(PowerUpTimer::staticInst.get(), nullptr) << "published in its start step";
   seconds(1.0);
   EXPECT_EQ(PowerUpTimer::staticInst.get(), timer_);
-  EXPECT_THAT(place(), Near(PowerUpTimer::kHiddenPlace));
+  EXPECT_THAT(place(), Near(kHidden));
 
   PowerUpTimer::staticInst->startCountDown(20);
   // Game seconds since the start, and the number on show (halves go to the even neighbour).
@@ -86,7 +89,7 @@ TEST_F(CountdownDisplay, WaitsHiddenThenCountsTwentySecondsOfGameTimeAndSlidesOu
   frames(1);
   EXPECT_NE(place(), kInView);
   seconds(1.0);
-  EXPECT_THAT(place(), Near(PowerUpTimer::kHiddenPlace));
+  EXPECT_THAT(place(), Near(kHidden));
   EXPECT_LT(turnFrom(180), 1e-3f);
   EXPECT_EQ(shown(), "0") << "the text keeps showing 0";
 }
@@ -132,7 +135,7 @@ TEST_F(CountdownDisplay, HiddenByAPauseItKeepsItsPlaceAndCarriesOnWithTheTimeLef
   seconds(14.5);
   EXPECT_EQ(shown(), "0");
   seconds(1.0);
-  EXPECT_THAT(place(), Near(PowerUpTimer::kHiddenPlace));
+  EXPECT_THAT(place(), Near(kHidden));
 
   // Hidden again while out of view: the next countdown still comes into view.
   display_->setActive(false);
@@ -163,7 +166,7 @@ TEST_F(CountdownDisplay, ACountdownAskedForWhileHiddenShowsOnceTheDisplayIsBack)
   EXPECT_EQ(shown(), "0");
   EXPECT_EQ(timer_->secondsLeft(), 0.0f);
   seconds(1.0);
-  EXPECT_THAT(place(), Near(PowerUpTimer::kHiddenPlace));
+  EXPECT_THAT(place(), Near(kHidden));
 }
 
 TEST_F(CountdownDisplay, ANewCountdownReplacesOneStillRunning) {
@@ -177,7 +180,7 @@ TEST_F(CountdownDisplay, ANewCountdownReplacesOneStillRunning) {
   seconds(4.5);
   EXPECT_EQ(shown(), "0");
   seconds(1.0);
-  EXPECT_THAT(place(), Near(PowerUpTimer::kHiddenPlace));
+  EXPECT_THAT(place(), Near(kHidden));
 }
 
 TEST_F(CountdownDisplay, NoTimeOrLessStillSlidesInAndEndsAtZero) {
@@ -187,7 +190,7 @@ TEST_F(CountdownDisplay, NoTimeOrLessStillSlidesInAndEndsAtZero) {
   EXPECT_EQ(shown(), "0");
   EXPECT_EQ(timer_->secondsLeft(), 0.0f);
   seconds(1.1);
-  EXPECT_THAT(place(), Near(PowerUpTimer::kHiddenPlace));
+  EXPECT_THAT(place(), Near(kHidden));
 }
 
 }  // namespace

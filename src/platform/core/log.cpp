@@ -230,6 +230,12 @@ void setLogToStderr(bool on) {
   s.toStderr = on;
 }
 
+bool logToStderr() {
+  Sink& s = sink();
+  std::lock_guard lock(s.mutex);
+  return s.toStderr;
+}
+
 LogCapture::LogCapture() : state_(new State) {
   Sink& s = sink();
   std::lock_guard lock(s.mutex);

@@ -19,6 +19,7 @@ std::string closeLogFile();
 
 // Whether lines also go to stderr (on by default; tests turn it off while they capture).
 void setLogToStderr(bool on);
+bool logToStderr();
 
 // Collects every line logged while it lives (from any thread), in order.
 class LogCapture {

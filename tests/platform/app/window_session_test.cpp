@@ -6,6 +6,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "support/environment_guard.h"
 
 namespace qm::test {
 namespace {
@@ -55,6 +56,8 @@ class WindowSessionTest : public ::testing::Test {
   }
   bool soundHeld() { return engine_->subsystem<AudioSystem>()->backend().paused(); }
 
+  // Declared first, so that it puts the environment back after the window has gone.
+  EnvironmentGuard environment_ = windowEnvironmentGuard();
   std::unique_ptr<WindowSession> window_;
   std::unique_ptr<Engine> engine_;
 };

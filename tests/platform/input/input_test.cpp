@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "support/log_settings_guard.h"
 
 namespace qm {
 namespace {
@@ -238,11 +239,10 @@ TEST(Input, EventsForUnknownFingersAreIgnored) {
 
 TEST(Input, FingersBeyondCapacityAreLoggedAndIgnored) {
   LogCapture log;
-  setLogToStderr(false);
+  test::LogSettingsGuard quiet(false);
   Input input;
   input.beginFrame();
   for (int finger = 0; finger <= Input::kMaxTouches; ++finger) input.touchBegin(finger, {1, 1});
-  setLogToStderr(true);
   EXPECT_EQ(input.touchCount(), Input::kMaxTouches);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"input: more than 10 fingers down; finger 10 "
                                                    "ignored"}));

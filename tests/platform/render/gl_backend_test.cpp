@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/sdl_window.h"
+#include "support/environment_guard.h"
 
 namespace qm {
 namespace {
@@ -56,6 +57,8 @@ class GlBackendPages : public ::testing::Test {
     return !rgba.empty();
   }
 
+  // Declared first, so that it puts the environment back after the window has gone.
+  test::EnvironmentGuard environment_ = test::windowEnvironmentGuard();
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<GlBackend> backend_;
 };

@@ -15,6 +15,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/asset_store.h"
+#include "support/environment_guard.h"
 
 namespace qm::test {
 
@@ -90,6 +91,8 @@ class OffscreenRender : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
 
+  // Declared first, so that it puts the environment back after the window has gone.
+  EnvironmentGuard environment_ = windowEnvironmentGuard();
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Engine> engine_;
 };

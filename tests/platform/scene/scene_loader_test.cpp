@@ -214,7 +214,6 @@ TEST_F(SceneLoading, BadTemplateNamesItsOwnFile) {
   }
 }
 
-
 // A chain of `depth` objects, each the only child of the one before; the innermost carries
 // `leaf` as its last keys.
 std::string nestedScene(int depth, const std::string& leaf) {
@@ -228,7 +227,8 @@ std::string nestedScene(int depth, const std::string& leaf) {
 TEST_F(SceneLoading, DeepTreesLoadUpToTheNestingLimitAndAreRefusedPastIt) {
   std::string file = ::testing::TempDir() + "nested.json";
   // The deepest tree a file may hold, with a component whose field nests one level more.
-  std::ofstream(file) << nestedScene(95, R"(, "components": [{"type": "Recorder", "numbers": [1]}])");
+  std::ofstream(file) << nestedScene(95,
+                                     R"(, "components": [{"type": "Recorder", "numbers": [1]}])");
   engine().scenes().loadNow(file);
   GameObject* deepest = world().find("Deepest");
   ASSERT_NE(deepest, nullptr);
@@ -245,8 +245,9 @@ TEST_F(SceneLoading, DeepTreesLoadUpToTheNestingLimitAndAreRefusedPastIt) {
   std::string arrays = std::string(5000, '[') + std::string(5000, ']');
   const TooDeep cases[] = {
       {"children", nestedScene(12000, ""), "/objects/0/children/0/children/0/"},
-      {"field value", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "numbers": )" +
-                          arrays + "}]}]}",
+      {"field value",
+       R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "numbers": )" + arrays +
+           "}]}]}",
        "/objects/0/components/0/numbers/0/0/"},
   };
   for (const TooDeep& c : cases) {

@@ -23,22 +23,10 @@ import struct
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # keep the source tree clean
+from encode_sounds import STREAMED_SECONDS, wav_seconds  # noqa: E402  (the same limit and reader)
+
 MAGIC = b"QMPK"
-# Sounds longer than this are streamed as music rather than decoded whole (the audio back end's
-# own limit), so a scene never needs to wait for them.
-STREAMED_SECONDS = 8.0
-
-
-def wav_seconds(data: bytes) -> float:
-    offset, byte_rate, data_bytes = 12, 0, 0
-    while offset + 8 <= len(data):
-        chunk, size = data[offset:offset + 4], struct.unpack_from("<I", data, offset + 4)[0]
-        if chunk == b"fmt ":
-            byte_rate = struct.unpack_from("<I", data, offset + 16)[0]
-        elif chunk == b"data":
-            data_bytes = min(size, len(data) - offset - 8)
-        offset += 8 + size + (size & 1)
-    return data_bytes / byte_rate if byte_rate else 0.0
 
 
 def ogg_seconds(data: bytes) -> float:

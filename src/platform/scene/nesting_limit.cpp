@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/scene/json_pointer.h"
 #include "platform/scene/scene_error.h"
 
 namespace qm {
@@ -14,26 +15,14 @@ struct Level {
   std::size_t index = 0;  // of `next` among the container's entries
 };
 
-std::string escaped(const std::string& token) {
-  std::string out;
-  for (char c : token) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
 // The pointer of the entry that each level last stepped into: the path down to it.
 std::string pointerTo(const std::vector<Level>& levels) {
   std::string pointer;
   for (const Level& level : levels) {
     Json::const_iterator at = std::prev(level.next);
     pointer += '/';
-    pointer += level.container->is_object() ? escaped(at.key()) : std::to_string(level.index - 1);
+    pointer += level.container->is_object() ? escapePointerToken(at.key())
+                                            : std::to_string(level.index - 1);
   }
   return pointer;
 }

@@ -7,25 +7,13 @@
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 #include "platform/scene/asset_store.h"
+#include "platform/scene/json_pointer.h"
 #include "platform/scene/nesting_limit.h"
 #include "platform/scene/scene_error.h"
 
 namespace qm {
 
 namespace {
-
-std::string escapePointerToken(std::string_view token) {
-  std::string out;
-  for (char c : token) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
 
 std::string child(const std::string& pointer, std::string_view token) {
   return pointer + "/" + escapePointerToken(token);

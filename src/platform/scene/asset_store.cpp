@@ -55,10 +55,6 @@ std::optional<std::string> AssetStore::locate(std::string_view relativePath) con
   return std::nullopt;
 }
 
-}  // namespace qm
-
-namespace qm {
-
 void AssetStore::fileArrived(std::string_view relativePath) {
   arrivals_.arrived(relativePath);
   for (auto& [key, asset] : assets_) asset->fileArrived(relativePath);

@@ -10,24 +10,13 @@
 import { strict as assert } from "node:assert";
 import { resolve } from "node:path";
 import { Browser } from "./chromium.mjs";
+import { dump, phone, pressWhenStill, sceneIs, sleep, standsStill, tapAt, tapObject, touch,
+         waitFor } from "./game_page.mjs";
 import { decodePng } from "./png.mjs";
 import { serve } from "./static_server.mjs";
 
 const site = resolve(process.argv[2] || "build-web");
-// A phone held in landscape: 844 x 390 CSS pixels at three device pixels each.
-const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function waitFor(what, probe, seconds = 30) {
-  const until = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < until) {
-    last = await probe().catch((e) => e);
-    if (last && !(last instanceof Error)) return last;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what} (last: ${last})`);
-}
 
 // The page last opened, so that a failure can say where the game stood.
 let lastPage = null;
@@ -60,8 +49,6 @@ async function openGame(browser, url, errors) {
   return page;
 }
 
-const dump = async (page) =>
-  JSON.parse(await page.evaluate("window.Module && Module._quillmarsh_dump ? quillmarshDump() : 'null'"));
 const stored = (state, key) => state.progress?.[key];
 
 const objectNamed = (state, name) => state.objects.find((o) => o.name === name);
@@ -110,50 +97,7 @@ async function runnerStanding(page) {
   }
 }
 
-// Whether the object's screen point stayed the same for 300 ms and over at least three game
-// frames (a slow machine may draw no frame between two looks, a fast one many in a moment), with
-// the player with the page: the game takes no presses while it counts the player away.
-async function standsStill(page, name) {
-  const point = () => page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`);
-  const input = async () => JSON.parse(await page.evaluate("quillmarshInput()"));
-  const before = await point(), from = (await input()).frame;
-  if (before === "null") return false;
-  await sleep(300);
-  for (let tries = 0; (await input()).frame < from + 3; ++tries) {
-    if (tries === 100) return false;  // no frames at all: the caller's wait decides
-    await sleep(50);
-  }
-  return (await input()).focused && before === (await point());
-}
 
-async function sceneIs(page, name) {
-  const state = await dump(page);
-  return state && state.scene === name ? state : null;
-}
-
-async function touch(page, type, points) {
-  await page.send("Input.dispatchTouchEvent", { type, touchPoints: points });
-}
-
-// A finger down and up again a few frames later at a point of the page (CSS pixels).
-async function tapAt(page, x, y) {
-  await touch(page, "touchStart", [{ x, y, id: 1 }]);
-  await sleep(80);
-  await touch(page, "touchEnd", []);
-  await sleep(80);
-}
-
-// The page point over the object's screen point: game pixels have their origin bottom-left.
-async function pagePointOf(page, name) {
-  const at = JSON.parse(await page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`));
-  assert.ok(at, `${name} is not on the screen`);
-  return { x: at[0] / phone.deviceScaleFactor, y: phone.height - at[1] / phone.deviceScaleFactor };
-}
-
-async function tapObject(page, name) {
-  const { x, y } = await pagePointOf(page, name);
-  await tapAt(page, x, y);
-}
 
 // Share of the screenshot in coarse colour buckets: a blank or one-colour canvas has one.
 async function screenshotColours(page) {
@@ -306,11 +250,6 @@ async function openMenu(browser, url, errors) {
   return page;
 }
 
-// Presses a button of the menu once it has stopped sliding in.
-async function pressWhenStill(page, name) {
-  await waitFor(`${name} in place`, () => standsStill(page, name), 10);
-  await tapObject(page, name);
-}
 
 // A hidden tab holds the run and its sound at once; showing it again finds the run paused.
 async function hiddenTabPauses(browser, server, errors) {

@@ -20,25 +20,14 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { Browser } from "./chromium.mjs";
+import { phone, sleep, waitFor } from "./game_page.mjs";
 import { serve } from "./static_server.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const fixture = process.argv.includes("--fixture");
 const siteArgument = process.argv.slice(2).find((a) => !a.startsWith("--"));
-const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
-async function waitFor(what, probe, seconds = 30) {
-  const until = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < until) {
-    last = await probe().catch((e) => e);
-    if (last && !(last instanceof Error)) return last;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what} (last: ${last})`);
-}
 
 // ---- The site under test, in a folder of its own so that builds can be stamped anew. ----
 

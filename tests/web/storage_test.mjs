@@ -7,58 +7,10 @@
 import { strict as assert } from "node:assert";
 import { resolve } from "node:path";
 import { Browser } from "./chromium.mjs";
+import { dump, phone, pressWhenStill, sceneIs, tapAt, waitFor } from "./game_page.mjs";
 import { serve } from "./static_server.mjs";
 
 const site = resolve(process.argv[2] || "build-web");
-const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function waitFor(what, probe, seconds = 30) {
-  const until = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < until) {
-    last = await probe().catch((e) => e);
-    if (last && !(last instanceof Error)) return last;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what} (last: ${last})`);
-}
-
-const dump = async (page) =>
-  JSON.parse(await page.evaluate("window.Module && Module._quillmarsh_dump ? quillmarshDump() : 'null'"));
-
-async function sceneIs(page, name) {
-  const state = await dump(page);
-  return state && state.scene === name ? state : null;
-}
-
-async function tapAt(page, x, y) {
-  await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id: 1 }] });
-  await sleep(80);
-  await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await sleep(80);
-}
-
-// Whether the object stayed at one screen point for 300 ms and three frames: buttons slide in.
-async function standsStill(page, name) {
-  const point = () => page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`);
-  const frame = async () => JSON.parse(await page.evaluate("quillmarshInput()")).frame;
-  const before = await point(), from = await frame();
-  if (before === "null") return false;
-  await sleep(300);
-  for (let tries = 0; (await frame()) < from + 3; ++tries) {
-    if (tries === 100) return false;
-    await sleep(50);
-  }
-  return before === (await point());
-}
-
-async function pressWhenStill(page, name) {
-  await waitFor(`${name} in place`, () => standsStill(page, name), 10);
-  const at = JSON.parse(await page.evaluate(`quillmarshScreenPoint(${JSON.stringify(name)})`));
-  await tapAt(page, at[0] / phone.deviceScaleFactor, phone.height - at[1] / phone.deviceScaleFactor);
-}
-
 async function openMenu(page, url) {
   await page.send("Page.navigate", { url });
   await waitFor("the splash", () => sceneIs(page, "splash"));

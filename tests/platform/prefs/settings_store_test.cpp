@@ -578,7 +578,13 @@ TEST_F(SettingsStore, WriteSurvivesKill) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-    EXPECT_EQ(querySql(path_, "PRAGMA integrity_check"), "ok");
+    // A kill while the very first store is still being built beside its place leaves no file
+    // there yet (the next opening builds it again); nothing can have been reported saved then.
+    if (fs::exists(path_)) {
+      EXPECT_EQ(querySql(path_, "PRAGMA integrity_check"), "ok");
+    } else {
+      EXPECT_EQ(highest, 0) << "writes were reported before the store was in its place";
+    }
     LogCapture log;
     qm::SettingsStore store(path_);
     EXPECT_TRUE(log.lines().empty());

@@ -3,14 +3,14 @@
 // sampling a clip and playing a sound must not allocate once warm.
 #include <benchmark/benchmark.h>
 
+#include "platform/assets/asset_store.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/animation.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/asset_store.h"
 #include "support/alloc_counter.h"
 
 namespace qm::bench {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/behaviour.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "support/alloc_counter.h"
 
 namespace qm::bench {

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "game_registry.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_manager.h"
 #include "support/alloc_counter.h"
 

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "platform/app/sdl_window.h"
-#include "platform/core/engine.h"
+#include "platform/assets/asset_store.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/material.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
-#include "platform/scene/asset_store.h"
 #include "support/alloc_counter.h"
 
 namespace qm::bench {

@@ -12,10 +12,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/assets/asset_store.h"
 #include "platform/core/behaviour.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/scene/asset_store.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"

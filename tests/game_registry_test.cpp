@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "presentation/camerafollow.h"

@@ -6,10 +6,10 @@
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_system.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "shared/number_text.h"
 
 namespace qm {

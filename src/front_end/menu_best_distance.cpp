@@ -3,7 +3,7 @@
 #include <string>
 
 #include "front_end/progress_keys.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "shared/number_text.h"
 
 namespace qm {

@@ -7,8 +7,8 @@
 #include "front_end/progress_keys.h"
 #include "front_end/sound_controller.h"
 #include "front_end/total_coins.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "presentation/focus_ring.h"
 #include "shared/number_text.h"
 

@@ -4,7 +4,7 @@
 
 #include "front_end/menu_button.h"
 #include "front_end/sound_controller.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "shared/number_text.h"

@@ -2,7 +2,7 @@
 
 #include "front_end/sound_settings.h"
 #include "platform/core/app_host.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/tween/tween.h"
 

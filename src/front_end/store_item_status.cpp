@@ -7,9 +7,9 @@
 #include "front_end/progress_keys.h"
 #include "front_end/purchase_items.h"
 #include "front_end/total_coins.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "shared/number_text.h"
 
 namespace qm {

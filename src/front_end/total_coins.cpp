@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "front_end/progress_keys.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "shared/number_text.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include "presentation/centre_in_safe_area.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

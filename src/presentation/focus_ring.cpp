@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/ads/ad_system.h"
-#include "platform/core/engine.h"
 #include "platform/core/subsystem.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 

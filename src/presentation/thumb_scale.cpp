@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include "presentation/uv_scrolling.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "run/game_controller.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "front_end/sound_controller.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collision.h"
 #include "platform/tween/tween.h"
 #include "run/enemy_script.h"

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/render/trail_renderer.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"

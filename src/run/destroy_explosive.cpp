@@ -1,6 +1,6 @@
 #include "run/destroy_explosive.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

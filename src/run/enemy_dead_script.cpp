@@ -1,7 +1,7 @@
 #include "run/enemy_dead_script.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tween.h"
 #include "run/in_view.h"

@@ -1,7 +1,7 @@
 #include "run/game_controller.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
 #include "presentation/camerafollow.h"

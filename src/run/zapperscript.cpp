@@ -1,6 +1,6 @@
 #include "run/zapperscript.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/engine/engine.h"
 #include "platform/render/render_system.h"
 
 namespace qm {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 // InGameUIController's game-controller part (declared with the class).
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
 #include "run_interface/in_game_ui_controller.h"
 

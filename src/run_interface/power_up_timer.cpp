@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
 #include "shared/number_text.h"
 #include "shared/rounding.h"

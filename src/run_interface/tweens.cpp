@@ -1,7 +1,7 @@
 #include "run_interface/tweens.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
 
 namespace qm {

@@ -1,8 +1,8 @@
 #include "shared/back_bounce.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/subsystem.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

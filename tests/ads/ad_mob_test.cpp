@@ -10,8 +10,8 @@
 #include "ads/testing.h"
 #include "platform/ads/ad_system.h"
 #include "platform/ads/eventually.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 
 namespace qm::test {
 namespace {

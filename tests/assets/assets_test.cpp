@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_store.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/field.h"
 #include "platform/render/animation_clip.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
-#include "platform/scene/asset_store.h"
 
 namespace qm {
 namespace {

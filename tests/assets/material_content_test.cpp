@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_store.h"
 #include "platform/render/image_file.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
-#include "platform/scene/asset_store.h"
 
 namespace qm {
 namespace {

@@ -2,7 +2,7 @@
 // to theme, and the menu shown after it must not inherit the last one.
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene_manager.h"

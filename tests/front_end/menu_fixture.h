@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/app_host.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"

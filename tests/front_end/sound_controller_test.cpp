@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets/asset_store.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/scene/asset_store.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qm {

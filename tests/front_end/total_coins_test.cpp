@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/text_mesh.h"
 
 namespace qm {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/assets/asset_store.h"
+#include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/asset_store.h"
 #include "run/game_controller.h"
 
 namespace qm {

@@ -27,8 +27,8 @@
 #include <thread>
 
 #include "front_end/progress_keys.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/scene/scene_manager.h"
 #include "run_interface/in_game_ui_controller.h"

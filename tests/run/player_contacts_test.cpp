@@ -6,13 +6,13 @@
 #include <limits>
 #include <memory>
 
+#include "platform/assets/asset_store.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/controller_collider_hit.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
-#include "platform/scene/asset_store.h"
 #include "platform/tween/tween.h"
 #include "run/enemy_dead_script.h"
 #include "run/flat_ground_body.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/assets/asset_store.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/asset_store.h"
 #include "presentation/uv_scrolling.h"
 #include "run/flat_ground_body.h"
 #include "run/game_controller.h"

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/assets/asset_store.h"
 #include "platform/core/log.h"
 #include "platform/render/text_mesh.h"
-#include "platform/scene/asset_store.h"
 #include "run/bullet_controller.h"
 #include "run/flat_ground_body.h"
 #include "run/player_controller.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/assets/asset_store.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
-#include "platform/scene/asset_store.h"
 
 namespace qm::test {
 

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/screen_rect.h"
 #include "platform/scene/scene_manager.h"
 #include "run/game_controller.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_store.h"
 #include "platform/core/behaviour.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/asset_store.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qm {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/render/text_mesh.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/tween/tween.h"
 
 namespace qm {

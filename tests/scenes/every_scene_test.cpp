@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 

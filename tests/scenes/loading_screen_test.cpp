@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_manager.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_store.h"
 #include "platform/render/material.h"
-#include "platform/scene/asset_store.h"
 #include "platform/scene/scene_manager.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 
 namespace qm::test {
 

@@ -5,7 +5,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/render_ad_painter.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/render_system.h"
 
 namespace qm {

@@ -1,9 +1,9 @@
 #include "platform/app/autoplay_attacher.h"
 
 #include "platform/core/class_info.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #endif
 
 #include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/gl_backend.h"
 
 namespace qm {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/assets/asset_store.h"
 #include "platform/audio/sound_file.h"
-#include "platform/scene/asset_store.h"
 
 namespace qm {
 

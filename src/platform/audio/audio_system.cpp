@@ -2,15 +2,15 @@
 
 #include <vector>
 
+#include "platform/assets/asset_store.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_audio_backend.h"
 #include "platform/audio/null_audio_backend.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/scene/asset_store.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 #include "platform/core/app_host.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

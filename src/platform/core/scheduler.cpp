@@ -6,9 +6,9 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/class_info.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/real_text.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

@@ -4,8 +4,8 @@
 #include <cassert>
 
 #include "platform/core/class_info.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 #include "platform/physics/collider.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 
 namespace qm {

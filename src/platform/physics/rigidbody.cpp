@@ -1,6 +1,6 @@
 #include "platform/physics/rigidbody.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 
 namespace qm {

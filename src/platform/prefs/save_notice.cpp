@@ -1,6 +1,6 @@
 #include "platform/prefs/save_notice.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/prefs/render_notice_painter.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/render/render_system.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/scene/asset_store.h"
+#include "platform/assets/asset_store.h"
 
 namespace qm {
 

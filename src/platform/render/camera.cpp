@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

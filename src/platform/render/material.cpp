@@ -4,9 +4,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/asset_name.h"
+#include "platform/assets/asset_store.h"
 #include "platform/core/field.h"
-#include "platform/scene/asset_name.h"
-#include "platform/scene/asset_store.h"
 
 namespace qm {
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/core/background_work.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_cache.h"

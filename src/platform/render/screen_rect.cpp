@@ -1,7 +1,7 @@
 #include "platform/render/screen_rect.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <fstream>
 
+#include "platform/assets/asset_store.h"
 #include "platform/core/field.h"
-#include "platform/scene/asset_store.h"
 
 namespace qm {
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "platform/core/class_info.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/behaviour_events.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

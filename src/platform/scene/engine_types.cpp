@@ -1,9 +1,10 @@
 #include "platform/scene/engine_types.h"
 
+#include "platform/assets/asset_store.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/class_info.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
@@ -18,7 +19,6 @@
 #include "platform/render/texture.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/visibility.h"
-#include "platform/scene/asset_store.h"
 #include "platform/scene/lifecycle_probe.h"
 #include "platform/tween/tween_system.h"
 

@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "platform/core/class_info.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/utf8_text.h"
+#include "platform/engine/engine.h"
 #include "platform/render/screen_rect.h"
 #include "platform/scene/scene_manager.h"
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/assets/asset_store.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
-#include "platform/scene/asset_store.h"
 #include "platform/scene/json_pointer.h"
 #include "platform/scene/nesting_limit.h"
 #include "platform/scene/scene_error.h"

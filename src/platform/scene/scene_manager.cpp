@@ -5,13 +5,13 @@
 #include <set>
 #include <utility>
 
+#include "platform/assets/asset_store.h"
 #include "platform/core/background_work.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/render_system.h"
 #include "platform/render/texture.h"
-#include "platform/scene/asset_store.h"
 #include "platform/scene/scene_error.h"
 
 namespace qm {

@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 

@@ -9,7 +9,7 @@
 
 #include "platform/ads/eventually.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/offscreen_render.h"
 
 namespace qm::test {

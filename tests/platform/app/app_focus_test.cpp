@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/behaviour.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 
 namespace qm {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "support/environment_guard.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_store.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
-#include "platform/core/engine.h"
-#include "platform/scene/asset_store.h"
+#include "platform/engine/engine.h"
 
 namespace qm::test {
 

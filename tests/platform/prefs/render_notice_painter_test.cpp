@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/offscreen_render.h"
 #include "platform/render/pixel_font.h"
 #include "platform/render/recording_backend.h"

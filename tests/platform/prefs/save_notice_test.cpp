@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/prefs/settings_store.h"
 
 namespace qm {

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/engine.h"
+#include "platform/assets/asset_store.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/render/animation_system.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
-#include "platform/scene/asset_store.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qm::test {

@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/core/engine.h"
+#include "platform/assets/asset_store.h"
 #include "platform/core/field.h"
+#include "platform/engine/engine.h"
 #include "platform/render/render_data_dir.h"
-#include "platform/scene/asset_store.h"
 
 namespace qm::test {
 namespace {

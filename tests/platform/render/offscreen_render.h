@@ -7,14 +7,14 @@
 #include <string>
 
 #include "platform/app/sdl_window.h"
-#include "platform/core/engine.h"
+#include "platform/assets/asset_store.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/image_file.h"
 #include "platform/render/material.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/asset_store.h"
 #include "support/environment_guard.h"
 
 namespace qm::test {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/assets/asset_store.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/coverage_grid.h"
 #include "platform/render/material.h"
@@ -17,7 +18,6 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_opacity.h"
-#include "platform/scene/asset_store.h"
 
 namespace qm::test {
 namespace {

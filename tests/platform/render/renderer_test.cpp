@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/assets/asset_store.h"
+#include "platform/engine/engine.h"
 #include "platform/render/render_data_dir.h"
-#include "platform/scene/asset_store.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qm::test {

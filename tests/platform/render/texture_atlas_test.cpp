@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/render/image_file.h"
 #include "platform/render/recording_backend.h"
 #include "platform/render/render_data_dir.h"

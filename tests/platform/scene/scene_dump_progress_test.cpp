@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/utf8_text.h"
+#include "platform/engine/engine.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/scene/scene_dump.h"
 

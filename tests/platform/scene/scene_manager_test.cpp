@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/scene/asset_store.h"
+#include "platform/assets/asset_store.h"
 #include "platform/scene/scene_error.h"
 #include "support/recorder.h"
 

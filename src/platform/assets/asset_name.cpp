@@ -1,4 +1,4 @@
-#include "platform/scene/asset_name.h"
+#include "platform/assets/asset_name.h"
 
 #include "platform/core/field.h"
 

@@ -1,17 +1,17 @@
-#include "platform/scene/asset_name.h"
+#include "platform/assets/asset_name.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "platform/assets/asset_store.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sound_fixtures.h"
-#include "platform/core/engine.h"
 #include "platform/core/field.h"
+#include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/render_data_dir.h"
-#include "platform/scene/asset_store.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 

@@ -1,13 +1,13 @@
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include <cassert>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/assets/asset_store.h"
 #include "platform/core/log.h"
 #include "platform/prefs/save_notice.h"
 #include "platform/prefs/settings_store.h"
-#include "platform/scene/asset_store.h"
 #include "platform/scene/engine_types.h"
 #include "platform/scene/scene_manager.h"
 

@@ -1,8 +1,8 @@
-#include "platform/scene/asset_store.h"
+#include "platform/assets/asset_store.h"
 
 #include <filesystem>
 
-#include "platform/scene/asset_name.h"
+#include "platform/assets/asset_name.h"
 
 namespace qm {
 

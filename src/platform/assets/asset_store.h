@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/file_arrivals.h"
 #include "platform/core/asset.h"
-#include "platform/scene/file_arrivals.h"
 
 namespace qm {
 

@@ -1,5 +1,5 @@
 // The frame's walk over the subsystems while game code adds more of them.
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include <gmock/gmock.h>
 

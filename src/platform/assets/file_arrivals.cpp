@@ -1,4 +1,4 @@
-#include "platform/scene/file_arrivals.h"
+#include "platform/assets/file_arrivals.h"
 
 namespace qm {
 

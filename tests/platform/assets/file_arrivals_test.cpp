@@ -1,4 +1,4 @@
-#include "platform/scene/file_arrivals.h"
+#include "platform/assets/file_arrivals.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scene/asset_store.h"
+#include "platform/assets/asset_store.h"
 
 namespace qm::test {
 namespace {

@@ -66,15 +66,19 @@ void buildScene(Engine& engine, GameObject& content) {
   const float side = 128.0f / (kScreen.y / 10.0f);
   for (int i = 0; i < kSprites; ++i) {
     GameObject& sprite = engine.world().createDetached("Sprite", &content.transform());
+    const int column = i % 20;
+    const int row = i / 20;
     sprite.transform().setLocalPosition(
-        {-8.3f + (i % 20) * 0.87f, -4.4f + (i / 20) * 0.6f, static_cast<float>(i % 7)});
+        {-8.3f + column * 0.87f, -4.4f + row * 0.6f, static_cast<float>(i % 7)});
     sprite.transform().setLocalScale({side, side, 1});
     sprite.addComponent<Renderer>().setSharedMaterial(materials[(i * 7) % kTextures]);
   }
   for (int i = 0; i < kTexts; ++i) {
     GameObject& label = engine.world().createDetached("Text", &content.transform());
     label.setLayer(5);
-    label.transform().setLocalPosition({-8.5f + (i % 4) * 4.3f, 4.5f - (i / 4) * 1.9f, 0});
+    const int column = i % 4;
+    const int row = i / 4;
+    label.transform().setLocalPosition({-8.5f + column * 4.3f, 4.5f - row * 1.9f, 0});
     TextMesh& text = label.addComponent<TextMesh>();
     text.setText("Distance : " + std::to_string(1000 + 37 * i));
     text.setCharacterSize(0.1f);

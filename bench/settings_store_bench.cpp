@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -55,7 +56,8 @@ void BM_SettingsStoreCommittedSetInt(benchmark::State& state) {
   }
   std::sort(micros.begin(), micros.end());
   auto at = [&](double p) {
-    return micros[static_cast<std::size_t>(p * static_cast<double>(micros.size() - 1) + 0.5)];
+    return micros[static_cast<std::size_t>(
+        std::llround(p * static_cast<double>(micros.size() - 1)))];
   };
   if (!micros.empty()) {
     state.counters["write_p50_us"] = at(0.50);

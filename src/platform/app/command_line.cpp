@@ -123,7 +123,7 @@ std::string readScreen(std::string_view text, glm::ivec2& out) {
 
 std::string readSafeArea(std::string_view text, SafeAreaInsets& out) {
   const std::string prefix = "--safe-area: " + quoted(text);
-  const std::string shape = prefix + " is not L,T,R,B (pixels, such as 88,0,88,42)";
+  std::string shape = prefix + " is not L,T,R,B (pixels, such as 88,0,88,42)";
   int* sides[] = {&out.left, &out.top, &out.right, &out.bottom};
   std::size_t start = 0;
   for (std::size_t i = 0; i < 4; ++i) {

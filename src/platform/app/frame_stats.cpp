@@ -1,6 +1,7 @@
 #include "platform/app/frame_stats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -50,7 +51,7 @@ void FrameStats::record(std::int64_t microseconds, std::size_t liveObjects) {
 std::int64_t FrameStats::percentile(double p) const {
   if (frames_ == 0) return 0;
   // The frame at this rank in sorted order, as if every time had been kept.
-  auto rank = static_cast<std::uint64_t>(p * static_cast<double>(frames_ - 1) + 0.5);
+  auto rank = static_cast<std::uint64_t>(std::llround(p * static_cast<double>(frames_ - 1)));
   std::uint64_t seen = 0;
   for (std::size_t bucket = 0; bucket < counts_.size(); ++bucket) {
     seen += counts_[bucket];

@@ -67,6 +67,11 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
   return shader;
 }
 
+// GL takes an offset into the bound buffer in place of a pointer.
+const void* bufferOffset(std::size_t offset) {
+  return reinterpret_cast<const void*>(offset);  // NOLINT(performance-no-int-to-ptr)
+}
+
 }  // namespace
 
 std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
@@ -87,18 +92,20 @@ bool GlBackend::init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        bufferOffset(offsetof(SpriteVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(SpriteVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride,
-                        at(offsetof(SpriteVertex, rect)));
+                        bufferOffset(offsetof(SpriteVertex, rect)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, color)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        bufferOffset(offsetof(SpriteVertex, color)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, flags)));
+  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        bufferOffset(offsetof(SpriteVertex, flags)));
   glBindVertexArray(0);
   ensureIndices(1024);
   return glGetError() == GL_NO_ERROR || (error = "GL error while setting up", false);
@@ -365,7 +372,7 @@ void GlBackend::drawQuads(const glm::mat4& viewProjection, PageId page, int firs
     boundPage_ = page;
   }
   glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(std::size_t(firstQuad) * 6 * sizeof(std::uint32_t)));
+                 bufferOffset(std::size_t(firstQuad) * 6 * sizeof(std::uint32_t)));
   ++drawCalls_;
 }
 

@@ -50,7 +50,7 @@ glm::u16vec4 glyphTexels(int index) {
 std::vector<std::uint8_t> pagePixels() {
   std::vector<std::uint8_t> rgba(std::size_t(kPageSize.x * kPageSize.y * 4), 0);
   auto light = [&](int x, int y) {
-    std::memset(&rgba[std::size_t((y * kPageSize.x + x) * 4)], 255, 4);
+    std::memset(&rgba[std::size_t(y * kPageSize.x + x) * 4], 255, 4);
   };
   for (int y = 0; y < kWhiteTexels.w; ++y)
     for (int x = 0; x < kWhiteTexels.z; ++x) light(x, y);

@@ -24,7 +24,9 @@ float TextMesh::lineHeight() const {
 glm::vec2 TextMesh::anchorPivot() const {
   int a = static_cast<int>(anchor_);
   if (a < 0 || a > 8) a = 0;
-  return {static_cast<float>(a % 3) * 0.5f, 1.0f - static_cast<float>(a / 3) * 0.5f};
+  int column = a % 3;
+  int row = a / 3;
+  return {static_cast<float>(column) * 0.5f, 1.0f - static_cast<float>(row) * 0.5f};
 }
 
 }  // namespace qm

@@ -14,7 +14,7 @@ void LifecycleProbe::describe(ClassBuilder<LifecycleProbe>& c) {
   c.field("lateUpdates", &LifecycleProbe::lateUpdates);
   c.field("disables", &LifecycleProbe::disables);
   c.field("pings", &LifecycleProbe::pings);
-  c.op("Ping", &LifecycleProbe::Ping);
+  c.op("Ping", &LifecycleProbe::ping);
 }
 
 void LifecycleProbe::note(const char* event) {
@@ -47,7 +47,7 @@ void LifecycleProbe::onDisable() {
   note("onDisable");
 }
 
-void LifecycleProbe::Ping() {
+void LifecycleProbe::ping() {
   ++pings;
   note("Ping");
 }

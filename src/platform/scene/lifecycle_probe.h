@@ -21,7 +21,7 @@ class LifecycleProbe final : public Behaviour {
   void update() override;
   void lateUpdate() override;
   void onDisable() override;
-  void Ping();
+  void ping();
 
   static void describe(ClassBuilder<LifecycleProbe>& c);
 

@@ -60,7 +60,7 @@ void SceneManager::reloadScene() {
   requested_ = activeFile_.empty() ? activeName_ : activeFile_;
 }
 
-void SceneManager::loadSceneAsync(std::string name) {
+void SceneManager::loadSceneAsync(const std::string& name) {
   std::string file = resolve(name);
   requested_.reset();
   if (background_.valid() && file == backgroundFile_) return;  // already on its way
@@ -88,7 +88,7 @@ void SceneManager::loadNow(const std::string& name) {
   switchTo(looksLikePath(name) ? sceneNameOf(name) : name, file, document);
 }
 
-void SceneManager::preloadScene(std::string name, PreloadPictures pictures) {
+void SceneManager::preloadScene(const std::string& name, PreloadPictures pictures) {
   std::string file;
   try {
     file = resolve(name);

@@ -27,7 +27,7 @@ class SceneManager {
 
   // A scene by name (scenes/NAME.json under the data roots) or by a path to a .json file.
   void loadScene(std::string name);
-  void loadSceneAsync(std::string name);
+  void loadSceneAsync(const std::string& name);
   void reloadScene();
   // Which pictures a preload reads ahead: every one the scene's fields name, or only those its
   // materials start with (lists of pictures, such as looks to come or animation frames, are then
@@ -39,7 +39,7 @@ class SceneManager {
   // spawned), about a millisecond's worth a frame while frames are drawn, so that the switch
   // and the scene's first frames do not wait for them. Its load then takes the parsed files.
   // Changes nothing the game sees; a bad file is left to its load to report.
-  void preloadScene(std::string name, PreloadPictures pictures = PreloadPictures::All);
+  void preloadScene(const std::string& name, PreloadPictures pictures = PreloadPictures::All);
   // Loads at once (app start, tests). The world should hold only survivors.
   void loadNow(const std::string& name);
   // Frame end: carry out a requested switch, if one is due.

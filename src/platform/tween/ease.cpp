@@ -29,20 +29,21 @@ float powInOut(float t, int n) {
 }
 
 float bounceOut(float t) {
-  // Four parabolic hops, each lower than the last, landing on 1.
-  constexpr float k = 7.5625f;
-  constexpr float d = 2.75f;
-  if (t < 1.0f / d) return k * t * t;
-  if (t < 2.0f / d) {
-    t -= 1.5f / d;
-    return k * t * t + 0.75f;
+  // Four parabolic hops, each lower than the last, landing on 1. Time is cut into 2.75 units
+  // (hops of 1, 1, 0.5 and 0.25 of them); a curve of 2.75 squared lands the first hop on 1.
+  constexpr float kCurve = 7.5625f;
+  constexpr float kUnits = 2.75f;
+  if (t < 1.0f / kUnits) return kCurve * t * t;
+  if (t < 2.0f / kUnits) {
+    t -= 1.5f / kUnits;
+    return kCurve * t * t + 0.75f;
   }
-  if (t < 2.5f / d) {
-    t -= 2.25f / d;
-    return k * t * t + 0.9375f;
+  if (t < 2.5f / kUnits) {
+    t -= 2.25f / kUnits;
+    return kCurve * t * t + 0.9375f;
   }
-  t -= 2.625f / d;
-  return k * t * t + 0.984375f;
+  t -= 2.625f / kUnits;
+  return kCurve * t * t + 0.984375f;
 }
 
 float elasticIn(float t) {

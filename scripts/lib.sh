@@ -8,7 +8,7 @@ QM_PACKAGES=(
   libgles-dev libegl-dev libglm-dev libbox2d-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfontconfig-dev fonts-dejavu-core xvfb xauth librsvg2-bin
-  clang clang-format libclang-rt-14-dev jq
+  clang clang-format clang-tidy libclang-rt-14-dev jq
 )
 
 # What the browser build and its test add: Debian's emscripten (with dpkg-dev for apt-get

@@ -7,8 +7,9 @@
 
 # The back ends. A header states the interface; each build's implementation is a file of its own
 # and this table is the one place that picks it. Every other source under src/platform goes into
-# both builds. Rows: the interface, then the desktop's files, then the browser's (paths under
-# src/platform).
+# both builds, the back ends a run picks for itself among them (GL or nothing drawn, SDL_mixer or
+# silence, SDL or scripted input) included. Rows: the interface, then the desktop's files, then
+# the browser's (paths under src/platform).
 set(QM_BACK_ENDS
   # interface                | desktop                                    | browser
   "app/app_main.h            | app/app_main.cpp                           | app/web_app_main.cpp"

@@ -87,4 +87,12 @@ void registerGameTypes() {
   registry.add<FocusRing>();
 }
 
+AppConfig gameAppConfig() {
+  AppConfig config;
+  config.firstScene = "splash";
+  config.autoplayClass = std::string(AutoPlayer::staticClassInfo().name);
+  config.autoplayTag = "Player";
+  return config;
+}
+
 }  // namespace qm

@@ -53,19 +53,19 @@ void playClick() {
 }  // namespace
 
 void InGameUIController::describe(ClassBuilder<InGameUIController>& c) {
-  describeReadouts(c);
-  describeScreens(c);
+  describeInputAndCounts(c);
+  describeControls(c);
   describeTexts(c);
   describeButtonFaces(c);
   describeRunState(c);
-  describePieces(c);
+  describeLivesPromptAndCard(c);
   describeRunEndState(c);
   WorldThemes::describeThemes(c);
   describePowerDisplay(c);
   describeOperations(c);
 }
 
-void InGameUIController::describeReadouts(ClassBuilder<InGameUIController>& c) {
+void InGameUIController::describeInputAndCounts(ClassBuilder<InGameUIController>& c) {
   c.staticField("Static", &InGameUIController::Static);
   c.field("InGameUICam", &InGameUIController::InGameUICam);
   c.field("hitObjName", &InGameUIController::hitObjName);
@@ -79,7 +79,7 @@ void InGameUIController::describeReadouts(ClassBuilder<InGameUIController>& c) {
   c.field("IngameKilltext", &InGameUIController::IngameKilltext);
 }
 
-void InGameUIController::describeScreens(ClassBuilder<InGameUIController>& c) {
+void InGameUIController::describeControls(ClassBuilder<InGameUIController>& c) {
   c.field("finalScoreBoard", &InGameUIController::finalScoreBoard);
   c.field("resumeMenu", &InGameUIController::resumeMenu);
   c.field("pauseButton", &InGameUIController::pauseButton);
@@ -136,7 +136,7 @@ void InGameUIController::describeRunState(ClassBuilder<InGameUIController>& c) {
   c.field("isAttackButtonPressed", &InGameUIController::isAttackButtonPressed);
 }
 
-void InGameUIController::describePieces(ClassBuilder<InGameUIController>& c) {
+void InGameUIController::describeLivesPromptAndCard(ClassBuilder<InGameUIController>& c) {
   c.field("Helth1", &InGameUIController::Helth1);
   c.field("Helth2", &InGameUIController::Helth2);
   c.field("Helth3", &InGameUIController::Helth3);

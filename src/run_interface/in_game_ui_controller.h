@@ -162,12 +162,12 @@ class InGameUIController : public Behaviour, public WorldThemes {
 
  private:
   // The field table, part by part in the order dumps list the fields.
-  static void describeReadouts(ClassBuilder<InGameUIController>& c);
-  static void describeScreens(ClassBuilder<InGameUIController>& c);
+  static void describeInputAndCounts(ClassBuilder<InGameUIController>& c);
+  static void describeControls(ClassBuilder<InGameUIController>& c);
   static void describeTexts(ClassBuilder<InGameUIController>& c);
   static void describeButtonFaces(ClassBuilder<InGameUIController>& c);
   static void describeRunState(ClassBuilder<InGameUIController>& c);
-  static void describePieces(ClassBuilder<InGameUIController>& c);
+  static void describeLivesPromptAndCard(ClassBuilder<InGameUIController>& c);
   static void describeRunEndState(ClassBuilder<InGameUIController>& c);
   static void describePowerDisplay(ClassBuilder<InGameUIController>& c);
   static void describeOperations(ClassBuilder<InGameUIController>& c);

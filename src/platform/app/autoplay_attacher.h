@@ -14,7 +14,7 @@ class AutoplayAttacher final : public Subsystem {
  public:
   explicit AutoplayAttacher(std::string className = "AutoPlayer", std::string tag = "Player");
 
-  void frameEnd(Engine& engine) override;
+  void frameEnd(Runtime& runtime) override;
 
  private:
   bool hasOne(const GameObject& object) const;

@@ -7,7 +7,8 @@ folder of src/ outside platform (run, run_interface, front_end, presentation, ad
   - platform/core includes no other platform folder: everything else stands on it;
   - no two folders include each other, except run and run_interface, which the game couples
     (the run drives its HUD and the HUD reads the run);
-  - no platform folder includes a game folder: the engine knows no game class.
+  - no platform folder includes a game folder: the engine knows no game class;
+  - nor do longer loops close (a -> b -> c -> a), the coupled pair counted as one folder.
 Prints each arrow that breaks the rule with the files that make it; exits 1 if there is any.
 
   tools/check_layers.py [SRC_DIR]     (default: the src/ beside this script's folder)
@@ -16,6 +17,7 @@ Prints each arrow that breaks the rule with the files that make it; exits 1 if t
 import re
 import sys
 from collections import defaultdict
+from graphlib import CycleError, TopologicalSorter
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
@@ -70,9 +72,35 @@ def violations(found: dict[tuple[str, str], set[str]]) -> list[tuple[str, tuple[
             broken.append(("core includes another platform folder", (source, target)))
         elif is_platform(source) and not is_platform(target):
             broken.append(("a platform folder includes a game folder", (source, target)))
-        elif (target, source) in found and frozenset((source, target)) not in ALLOWED_PAIRS:
+        elif (
+            (target, source) in found
+            and frozenset((source, target)) not in ALLOWED_PAIRS
+            # The other way is a platform folder seeing the game: that arrow is the one to name.
+            and not (is_platform(target) and not is_platform(source))
+        ):
             broken.append(("two folders include each other", (source, target)))
     return broken
+
+
+def loop(found: dict[tuple[str, str], set[str]]) -> list[str] | None:
+    """Folders that include each other round a loop of three or more, if there is one."""
+
+    def node(folder: str) -> str:
+        for pair in ALLOWED_PAIRS:
+            if folder in pair:
+                return "+".join(sorted(pair))
+        return folder
+
+    graph: dict[str, set[str]] = defaultdict(set)
+    for source, target in found:
+        if node(source) != node(target):
+            graph[node(source)].add(node(target))
+    try:
+        TopologicalSorter(graph).prepare()
+    except CycleError as error:
+        # graphlib walks from a folder to those it includes backwards: turn it the include's way.
+        return list(reversed(error.args[1]))
+    return None
 
 
 def main() -> int:
@@ -83,8 +111,18 @@ def main() -> int:
         print(f"{source} -> {target}: {reason}")
         for line in sorted(found[(source, target)]):
             print(f"    {line}")
+    # Mutual pairs are named above; a loop is looked for only once there are none.
+    circle = None if broken else loop(found)
+    if circle:
+        print("a loop of includes: " + " -> ".join(circle))
+        for source, target in zip(circle, circle[1:]):
+            for line in sorted(found.get((source, target), ())):
+                print(f"    {line}")
     if broken:
         print(f"check_layers: {len(broken)} arrow(s) run the wrong way", file=sys.stderr)
+        return 1
+    if circle:
+        print("check_layers: the folders' includes go round a loop", file=sys.stderr)
         return 1
     print(f"check_layers: {len(found)} arrows between folders, all downward")
     return 0

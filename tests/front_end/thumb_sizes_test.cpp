@@ -9,7 +9,7 @@
 #include <map>
 
 #include "front_end/menu_fixture.h"
-#include "platform/scene/scene_dump.h"
+#include "platform/engine/scene_dump.h"
 
 namespace qm::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/scene_dump.h"
 #include "platform/render/offscreen_render.h"
 #include "platform/render/text_mesh.h"
-#include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_manager.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"

@@ -14,12 +14,12 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/input/input_script.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 

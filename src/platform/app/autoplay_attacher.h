@@ -14,7 +14,7 @@ class AutoplayAttacher final : public Subsystem {
  public:
   AutoplayAttacher(std::string className, std::string tag);
 
-  void frameEnd(Engine& engine) override;
+  void frameEnd(Runtime& runtime) override;
 
  private:
   bool hasOne(const GameObject& object) const;

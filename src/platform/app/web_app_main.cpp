@@ -24,10 +24,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/input/input.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/render/render_system.h"
-#include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 

@@ -12,8 +12,8 @@
 #include "platform/core/log.h"
 #include "platform/core/utf8_text.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/prefs/settings_store.h"
-#include "platform/scene/scene_dump.h"
 
 namespace qm {
 namespace {

@@ -14,26 +14,23 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene_manager.h"
+#include "support/game_fixture.h"
 
 namespace qm::test {
 
 class RecordingHost : public AppHost {
  public:
-  explicit RecordingHost(std::vector<std::string>& urls) : urls_(urls) {}
-  void openUrl(const std::string& url) override { urls_.push_back(url); }
+  void openUrl(const std::string& url) override { urls.push_back(url); }
 
- private:
-  std::vector<std::string>& urls_;
+  std::vector<std::string> urls;
 };
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public GameFixture {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
   // `dataDir` empty: progress in memory only.
   explicit MenuFixture(glm::ivec2 screen = {1920, 1080}, std::string dataDir = {})
-      : engine_(EngineConfig{
-            screen, 5, std::move(dataDir), {}, std::make_unique<RecordingHost>(urls_)}) {}
+      : GameFixture(
+            EngineConfig{screen, 5, std::move(dataDir), {}, std::make_unique<RecordingHost>()}) {}
 
   // Stored progress as an earlier session left it, then the scene (again) and its start steps.
   void open(const std::vector<std::pair<std::string, int>>& stored = {}) {
@@ -46,20 +43,6 @@ class MenuFixture : public ::testing::Test {
     }
     frame();
   }
-
-  template <class Feed>
-  void frame(Feed&& feed) {
-    engine_.input().beginFrame();
-    feed(engine_.input());
-    engine_.frame(kFrame);
-  }
-  void frame() {
-    frame([](Input&) {});
-  }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) frame();
-  }
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
   GameObject& object(const std::string& path) {
     GameObject* found = nullptr;
@@ -91,10 +74,6 @@ class MenuFixture : public ::testing::Test {
     pressAt(p);
     releaseAt(p);
   }
-  void key(Key k) {
-    frame([k](Input& in) { in.keyDown(k); });
-    frame([k](Input& in) { in.keyUp(k); });
-  }
   // Slides the store in and lets the move finish.
   void openStore() {
     tap("MainMenu/StoreBtn");
@@ -115,9 +94,10 @@ class MenuFixture : public ::testing::Test {
   glm::vec3 at(const std::string& path) { return object(path).transform().position(); }
   int stored(const std::string& key) { return engine_.getInt(key, -12345); }
   bool quitAsked() { return engine_.host().quitRequested(); }
-
-  std::vector<std::string> urls_;
-  Engine engine_;
+  // The links the menu asked the host to open, in order.
+  const std::vector<std::string>& urls() {
+    return static_cast<RecordingHost&>(engine_.host()).urls;
+  }
 };
 
 }  // namespace qm::test

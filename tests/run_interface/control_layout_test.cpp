@@ -15,7 +15,9 @@
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/frame_steps.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 #include "support/screen_rects.h"
 
 namespace qm {
@@ -65,8 +67,7 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     engine_->scenes().loadNow("gameplay");
     frame();
     test::spawnOnlyCoins(*GameController::Static);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(*engine_));
     tap({1, 1});
     ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
     frames(60);  // the HUD has shrunk into place
@@ -76,20 +77,11 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     width_ = size.x;
     height_ = size.y;
   }
-  void frame() {
-    engine_->input().beginFrame();
-    engine_->frame(1.0 / 60.0);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
+  void frame() { test::stepFrame(*engine_); }
+  void frames(int n) { test::stepFrames(*engine_, n); }
   void tap(glm::vec2 at) {
-    engine_->input().beginFrame();
-    engine_->input().mouseDown(at);
-    engine_->frame(1.0 / 60.0);
-    engine_->input().beginFrame();
-    engine_->input().mouseUp(at);
-    engine_->frame(1.0 / 60.0);
+    test::stepFrame(*engine_, [at](Input& in) { in.mouseDown(at); });
+    test::stepFrame(*engine_, [at](Input& in) { in.mouseUp(at); });
   }
   void tapObject(const std::string& name) {
     GameObject* object = engine_->world().find(name);
@@ -347,20 +339,14 @@ INSTANTIATE_TEST_SUITE_P(EveryLandscapeShape, ScreenShapes, ::testing::ValuesIn(
 test::ScreenRects hudOfARun(glm::ivec2 loadedOn, glm::ivec2 screen, bool midRun) {
   Engine engine(EngineConfig{loadedOn, 1, {}, {}, nullptr});
   engine.scenes().loadNow("gameplay");
-  auto frame = [&](bool press) {
-    engine.input().beginFrame();
-    if (press) engine.input().mouseDown({5, 5});
-    engine.frame(1.0 / 60.0);
-  };
-  frame(false);
+  test::stepFrame(engine);
   if (!midRun) engine.setScreenSize(screen);
   test::spawnOnlyCoins(*GameController::Static);
-  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i)
-    frame(false);
-  frame(true);
-  for (int i = 0; i < 60; ++i) frame(false);
+  test::waitUntilRunnerStands(engine);
+  test::stepFrame(engine, [](Input& in) { in.mouseDown({5, 5}); });
+  test::stepFrames(engine, 60);
   engine.setScreenSize(screen);
-  frame(false);
+  test::stepFrame(engine);
   test::ScreenRects hud;
   for (const auto& [path, rect] : test::screenRects(engine))
     if (path.rfind(kHud, 0) == 0) hud[path] = rect;

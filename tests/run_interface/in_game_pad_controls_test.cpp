@@ -17,6 +17,7 @@
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 #include "support/scripted_game_run.h"
 
 namespace qm {
@@ -28,8 +29,7 @@ class PadRun : public test::RunFixture {
     engine_.scenes().loadNow("gameplay");
     frame();
     test::spawnOnlyCoins(*GameController::Static);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    test::waitUntilRunnerStands(engine_);
   }
   void down(PadButton b) {
     frame([b](Input& in) { in.padDown(b); });

@@ -14,7 +14,9 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/power_up_timer.h"
+#include "support/frame_steps.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
@@ -65,19 +67,12 @@ TEST(HudLayout, TheJumpAndAttackButtonsLeaveTheRunnerInSightOnEveryScreenShape) 
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     Engine engine(EngineConfig{screen, 1, {}, {}, nullptr});
     engine.scenes().loadNow("gameplay");
-    auto step = [&](auto feed) {
-      engine.input().beginFrame();
-      feed(engine.input());
-      engine.frame(1.0 / 60.0);
-    };
-    auto none = [](Input&) {};
-    step(none);
+    test::stepFrame(engine);
     test::spawnOnlyCoins(*GameController::Static);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i)
-      step(none);
-    step([](Input& in) { in.mouseDown({1, 1}); });
-    step([](Input& in) { in.mouseUp({1, 1}); });
-    for (int i = 0; i < 60; ++i) step(none);  // the HUD has shrunk into place
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine));
+    test::stepFrame(engine, [](Input& in) { in.mouseDown({1, 1}); });
+    test::stepFrame(engine, [](Input& in) { in.mouseUp({1, 1}); });
+    test::stepFrames(engine, 60);  // the HUD has shrunk into place
 
     const Camera& world = *engine.world().find("Main Camera")->getComponent<Camera>();
     const Camera& ui = *InGameUIController::Static->InGameUICam;
@@ -107,8 +102,7 @@ class Hud : public test::RunFixture {
   void startRun() {
     // Nothing on the course ends or freezes the run by chance.
     test::spawnOnlyCoins(*game_);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine_));
     press();
     ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
     frames(60);  // the HUD has shrunk into place
@@ -192,10 +186,10 @@ TEST_F(Hud, TapToStartShowsOnceTheRunnerStandsAtTheStart) {
   EXPECT_FALSE(promptDrawn()) << "a tap while the runner walks in starts nothing";
   press();
   EXPECT_FALSE(hud_->Hud->activeSelf()) << "the walk-in is not the run";
-  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) {
+  ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands([&] {
     EXPECT_FALSE(promptDrawn());
     frame();
-  }
+  }));
   frame();
   EXPECT_TRUE(promptDrawn());
   press();
@@ -209,7 +203,7 @@ TEST_F(Hud, TheDistanceIsThePlayersXRoundedHalfToEven) {
         std::pair{-0.4f, " Distance : 0"}, std::pair{1234.5f, " Distance : 1234"},
         std::pair{9999.5f, " Distance : 10000"}, std::pair{1004.0f, " Distance : 1004"}}) {
     // Standing at the entrance the player stays where it is put.
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine_));
     player_->transform().setPosition({x, 0.52f, 0});
     frames(2);
     EXPECT_EQ(hud_->ingameDistanceText->text(), shown);

@@ -11,6 +11,7 @@
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 #include "support/scripted_game_run.h"
 
 namespace qm {
@@ -24,8 +25,7 @@ class RunPause : public test::RunFixture {
     hud_ = InGameUIController::Static.get();
     ASSERT_TRUE(hud_);
     test::spawnOnlyCoins(*GameController::Static);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    test::waitUntilRunnerStands(engine_);
   }
   void startRun() {
     press();

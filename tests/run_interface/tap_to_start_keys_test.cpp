@@ -7,6 +7,7 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
@@ -16,9 +17,7 @@ class TapToStartKeys : public test::RunFixture, public ::testing::WithParamInter
   void SetUp() override {
     engine_.scenes().loadNow("gameplay");
     frame();
-    for (int i = 0; i < 60 * 8 && PlayerController::currentState != PlayerStates::idle; ++i)
-      frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    test::waitUntilRunnerStands(engine_);
     hud_ = InGameUIController::Static.get();
   }
   static float playerY() { return PlayerController::Static.get()->transform().position().y; }

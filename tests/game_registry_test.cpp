@@ -13,6 +13,7 @@
 #include "platform/scene/scene_manager.h"
 #include "presentation/camerafollow.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/frame_steps.h"
 
 namespace qm {
 namespace {
@@ -89,7 +90,7 @@ TEST(DeclaredFields, TheInterfacesAndTheCamerasAreTakenFromTheFile) {
   auto* follow = a->getComponent<Camerafollow>();
   ASSERT_NE(follow, nullptr);
   EXPECT_FALSE(follow->thisTranform);
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   EXPECT_EQ(follow->thisTranform.get(), &a->transform());
 }
 

@@ -12,13 +12,12 @@
 #include "platform/ads/eventually.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 namespace {
 
 using std::chrono::milliseconds;
-
-constexpr double kFrame = 1.0 / 60;
 
 // An engine with the ad system on a simulated network of the given latency and fill rate, and
 // the lines logged while it runs.

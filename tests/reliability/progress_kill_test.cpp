@@ -32,6 +32,7 @@
 #include "platform/prefs/settings_store.h"
 #include "platform/scene/scene_manager.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/frame_steps.h"
 
 namespace qm {
 namespace {
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAbsentMark = INT_MIN;  // a key never written (absent and 0 are not the same)
-constexpr double kFrame = 1.0 / 60.0;
+using test::kFrame;
 
 using Values = std::array<int, progress::kAll.size()>;
 

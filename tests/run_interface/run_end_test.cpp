@@ -19,12 +19,11 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/frame_steps.h"
 #include "support/quiet_course.h"
 
 namespace qm {
 namespace {
-
-constexpr double kFrameSeconds = 1.0 / 60.0;
 
 class RunEnd : public test::RunFixture {
  protected:
@@ -133,7 +132,7 @@ TEST(RunEndTally, OnlyARunBeyondTheBestIsANewBest) {
     SCOPED_TRACE(c.what);
     Engine engine(EngineConfig{{1920, 1080}, 7, {}, {}, nullptr});
     engine.scenes().loadNow("gameplay");
-    engine.frame(kFrameSeconds);
+    engine.frame(test::kFrame);
     InGameUIController* hud = InGameUIController::Static.get();
     ASSERT_TRUE(hud);
     if (c.storedBest >= 0) PlayerPrefs::SetInt(progress::kBestDistance, c.storedBest);
@@ -143,7 +142,7 @@ TEST(RunEndTally, OnlyARunBeyondTheBestIsANewBest) {
     hud->finalDistance = c.distance;
     hud->isGamedEnded = true;
     hud->ongameEnded();
-    for (int i = 0; i < 90; ++i) engine.frame(kFrameSeconds);
+    for (int i = 0; i < 90; ++i) engine.frame(test::kFrame);
 
     EXPECT_EQ(hud->NewBestDistance->activeSelf(), c.badge);
     EXPECT_EQ(PlayerPrefs::GetInt(progress::kBestDistance), c.bestAfter);

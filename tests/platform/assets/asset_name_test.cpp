@@ -14,6 +14,7 @@
 #include "platform/render/render_data_dir.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(AssetNames, AMaterialOrASceneNamingOneFailsItsLoadNamingTheFileAndPlace) 
     EXPECT_THAT(e.what(), HasSubstr("sneaky.json: /objects/0/components/0/material: asset name "
                                     "\"../private/notes\" leaves the asset folders"));
   }
-  engine->frame(1.0 / 60.0);  // the part built before the fault is taken out at the frame's end
+  engine->frame(test::kFrame);  // the part built before the fault is taken out at the frame's end
   EXPECT_EQ(engine->world().objectCount(), 0u);
 }
 

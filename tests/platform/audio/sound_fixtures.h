@@ -16,6 +16,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/engine/engine.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 
@@ -103,7 +104,7 @@ class AudioTest : public ::testing::Test {
   }
   AudioSystem& audio() { return *engine_->subsystem<AudioSystem>(); }
   NullAudioBackend& silent() { return *audio().nullBackend(); }
-  void frames(int count, double dt = 1.0 / 60.0) {
+  void frames(int count, double dt = kFrame) {
     for (int i = 0; i < count; ++i) engine_->frame(dt);
   }
 

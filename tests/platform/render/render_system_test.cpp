@@ -18,6 +18,7 @@
 #include "platform/render/texture_atlas.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/scene_manager.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 namespace {
@@ -244,7 +245,7 @@ class RenderSystemPages : public ::testing::Test {
   }
   void show(GameObject& shown, int frames) {
     for (GameObject* object : pictures_) object->setActive(object == &shown);
-    for (int i = 0; i < frames; ++i) engine_.frame(1.0 / 60.0);
+    for (int i = 0; i < frames; ++i) engine_.frame(test::kFrame);
   }
   PageId pageDrawn() const { return backend_->draws.empty() ? 0 : backend_->draws.back().page; }
 
@@ -335,12 +336,12 @@ TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyD
   inside.transform().setParent(&panel.transform(), false);
   inside.addComponent<Renderer>().setSharedMaterial(
       &static_cast<Material&>(engine.assets().add(std::move(material))));
-  engine.frame(1.0 / 60.0);
+  engine.frame(test::kFrame);
   render.prefetchPictures(panel);
 
   int aheadUploads = 0;
   for (int i = 0; i < 2000 && aheadUploads == 0; ++i) {
-    engine.frame(1.0 / 60.0);
+    engine.frame(test::kFrame);
     aheadUploads += render.lastFrame().texturesUploaded;
     ASSERT_EQ(render.lastFrame().quads, 0) << "off screen, so not drawn";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -348,7 +349,7 @@ TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyD
   ASSERT_EQ(aheadUploads, 1);
   const int updates = backend.updates;
   panel.transform().setPosition({0, 0, 0});
-  engine.frame(1.0 / 60.0);
+  engine.frame(test::kFrame);
   EXPECT_EQ(render.lastFrame().quads, 1);
   EXPECT_EQ(render.lastFrame().texturesUploaded, 0);
   EXPECT_EQ(backend.updates, updates);
@@ -459,7 +460,7 @@ TEST_F(RenderSystemGl, TrailLeavesAStreakBehindAMovingObject) {
   trail.setColors({1, 1, 1, 1}, {1, 1, 1, 1});
   for (int i = 0; i < 30; ++i) {
     comet.transform().setPosition({-5.0f + i * 0.2f, 0, 0});
-    engine().frame(1.0 / 60.0);
+    engine().frame(test::kFrame);
   }
   Image image;
   ASSERT_TRUE(render().capture(image.rgba, image.size));

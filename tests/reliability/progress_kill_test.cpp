@@ -33,6 +33,7 @@
 #include "platform/scene/scene_manager.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "support/frame_steps.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -236,9 +237,7 @@ std::string integrityOf(const std::string& path) {
 TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
   const char* longRun = std::getenv("QM_LONG_RELIABILITY");
   const int kills = longRun && *longRun == '1' ? 200 : 20;
-  std::string pattern = (fs::temp_directory_path() / "qm-progress-kill-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder dir("progress-kill");
   const std::string path = (dir / SettingsStore::kFileName).string();
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -295,8 +294,6 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
   RecordProperty("actions", actions);
   RecordProperty("run_ends", runEnds);
   RecordProperty("kills_inside_an_action", midAction);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 // The commits in the store's write-ahead log since it was last started over: frames of the
@@ -323,9 +320,7 @@ int commitsInLog(const std::string& path) {
 }
 
 TEST(ProgressCommits, ARunEndBanksItsBestAndItsCoinsInOneCommit) {
-  std::string pattern = (fs::temp_directory_path() / "qm-run-end-commit-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder dir("run-end-commit");
   {
     Player player(dir.string());
     player.perform({Kind::RunEnd, 40, 120.0f});
@@ -336,8 +331,6 @@ TEST(ProgressCommits, ARunEndBanksItsBestAndItsCoinsInOneCommit) {
     EXPECT_EQ(player.engine().getInt(progress::kTotalCoins, 0), 92);
     EXPECT_EQ(player.engine().getInt(progress::kBestDistance, 0), 231);
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 }  // namespace

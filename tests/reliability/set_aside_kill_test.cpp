@@ -17,6 +17,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/settings_store.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -74,9 +75,7 @@ void emptyFolder(const fs::path& dir) {
 TEST(SetAsideUnderKill, EveryRowTheDamagedFileHeldIsFoundAfterAKillAtAnyMoment) {
   const char* longRun = std::getenv("QM_LONG_RELIABILITY");
   const int kills = longRun && *longRun == '1' ? 1000 : 200;
-  std::string pattern = (fs::temp_directory_path() / "qm-set-aside-kill-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder dir("set-aside-kill");
   const std::string path = (dir / SettingsStore::kFileName).string();
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -123,8 +122,6 @@ TEST(SetAsideUnderKill, EveryRowTheDamagedFileHeldIsFoundAfterAKillAtAnyMoment) 
   EXPECT_EQ(roundsWithLoss, 0) << "of " << kills << " kills";
   EXPECT_GT(killedInside, kills / 4);
   RecordProperty("killed_inside_the_set_aside", killedInside);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 }  // namespace

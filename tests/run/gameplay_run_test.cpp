@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/scripted_game_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,13 +23,7 @@ class ScriptedRun : public ::testing::Test {
   // The frame of the starting press; the player stands at the entrance well before it.
   static constexpr int kPress = 200;
 
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    writeFlatCourse();
-  }
+  void SetUp() override { writeFlatCourse(); }
 
   // The run scene as it is, but with a course of flat blocks only and lives to spare for the
   // enemies and zappers it runs into, so that a script that never jumps keeps its runner alive,
@@ -127,7 +122,7 @@ class ScriptedRun : public ::testing::Test {
   static float x(const Json& o) { return o["position"][0].get<float>(); }
   static float y(const Json& o) { return o["position"][1].get<float>(); }
 
-  std::filesystem::path dir_;
+  qm::test::TempFolder dir_{"scripted-run"};
   std::string log_;
 };
 

@@ -19,6 +19,7 @@
 #include "run_interface/in_game_ui_controller.h"
 #include "support/quiet_course.h"
 #include "support/scripted_game_run.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -292,9 +293,7 @@ class GunScriptedRun : public ::testing::Test {
   };
 
   Json run(const Case& c, std::string& log) {
-    auto dir = std::filesystem::path(::testing::TempDir()) / ("guns_run_" + std::to_string(c.gun));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const test::TempFolder dir("guns-run");
     const std::string scenes = std::string(QM_TEST_FIXTURES) + "/../../scenes/";
     Json scene = test::runSceneWithoutSpawns();
     auto copy = [&](const std::string& name, float x, float y) {

@@ -13,6 +13,7 @@
 #include "support/quiet_course.h"
 #include "support/runner_stands.h"
 #include "support/scripted_game_run.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -148,9 +149,7 @@ TEST_F(RunPause, ThePKeyPausesAndResumesARunOnly) {
 // The game binary, headless, told by its script that the player left: the same pause, and the
 // same nothing outside a run. The run starts at frame 200, once the runner stands.
 TEST(RunPauseScripted, FocusAndBackgroundEventsPauseOnlyARunAndNeverResumeIt) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "run_pause_scripted";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TempFolder dir("run-pause-scripted");
   const std::string scene = (dir / "gameplay.json").string();
   std::ofstream(scene) << test::runSceneWithoutSpawns().dump();
   const std::string start = "200 mouse_down 960 540\n201 mouse_up 960 540\n";

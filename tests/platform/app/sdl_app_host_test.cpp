@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
@@ -19,9 +20,7 @@ namespace fs = std::filesystem;
 // writes down the arguments it got, so a link full of shell syntax shows whether a shell ever
 // saw it.
 TEST(SdlAppHost, ALinkReachesTheOpenerAsOneArgumentWithoutAShell) {
-  fs::path dir = fs::path(::testing::TempDir()) / "sdl_app_host_opener";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const TempFolder dir("opener");
   fs::path record = dir / "args.txt";
   fs::path marker = dir / "ran_by_a_shell";
   {

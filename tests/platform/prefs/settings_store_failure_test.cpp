@@ -21,6 +21,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/settings_store.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -128,21 +129,12 @@ class LockHolder {
 class SettingsStoreFailure : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qm-store-failure-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     path_ = (dir_ / SettingsStore::kFileName).string();
     SettingsStore store(path_, SettingsStore::Opening::InPlace);
     store.setInt("TotalCoins", kStoredCoins);
     store.setInt("bestDistance", kStoredBest);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
-
-  fs::path dir_;
+  test::TempFolder dir_{"store-failure"};
   std::string path_;
 };
 

@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "support/environment_guard.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -35,16 +37,7 @@ namespace fs = std::filesystem;
 // qm::SettingsStore.
 class SettingsStore : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qm-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / qm::SettingsStore::kFileName).string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { path_ = (dir_ / qm::SettingsStore::kFileName).string(); }
 
   // Files in the test folder whose name starts with `prefix`.
   std::vector<std::string> filesStartingWith(const std::string& prefix) const {
@@ -56,7 +49,7 @@ class SettingsStore : public ::testing::Test {
     return found;
   }
 
-  fs::path dir_;
+  qm::test::TempFolder dir_{"settings"};
   std::string path_;
 };
 
@@ -484,14 +477,11 @@ TEST_F(SettingsStore, UnopenableLocationPlaysOnInMemoryAndIsRetried) {
 }
 
 TEST_F(SettingsStore, DefaultDataDirFollowsXdgDataHome) {
-  const char* previous = std::getenv("XDG_DATA_HOME");
-  std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-  std::string dataDir = qm::SettingsStore::defaultDataDir();
-  if (saved) {
-    setenv("XDG_DATA_HOME", saved->c_str(), 1);
-  } else {
-    unsetenv("XDG_DATA_HOME");
+  std::string dataDir;
+  {
+    qm::test::EnvironmentGuard environment{"XDG_DATA_HOME"};
+    setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
+    dataDir = qm::SettingsStore::defaultDataDir();
   }
   EXPECT_EQ(dataDir.rfind(dir_.string() + "/quillmarsh", 0), 0u) << dataDir;
   EXPECT_NE(dataDir.back(), '/');

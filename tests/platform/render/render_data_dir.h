@@ -3,25 +3,19 @@
 // engine that reads from it.
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "platform/render/image_file.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 
 class RenderDataDir {
  public:
   RenderDataDir() {
-    std::random_device entropy;
-    root_ = std::filesystem::temp_directory_path() / ("qm-render-" + std::to_string(entropy()));
     std::filesystem::create_directories(root_ / "textures");
     std::filesystem::create_directories(root_ / "materials");
     std::filesystem::create_directories(root_ / "scenes");
-  }
-  ~RenderDataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   std::string root() const { return root_.string(); }
@@ -40,7 +34,7 @@ class RenderDataDir {
   }
 
  private:
-  std::filesystem::path root_;
+  TempFolder root_{"render"};
 };
 
 }  // namespace qm::test

@@ -19,6 +19,7 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "support/frame_steps.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
@@ -284,8 +285,7 @@ TEST_F(RenderSystemPages, TheLastScenesPagesTakeNoTexturesOfTheNextAndGoIdleAsAW
   // switch to another scene, "run" would fit in the rest of that page but goes to one of its
   // own, so that the menu's page is freed once left behind.
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("qm-scene-pages-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder dir("scene-pages");
   for (const char* name : {"menu.json", "run.json"})
     std::ofstream(dir / name) << R"({"objects": []})";
   GameObject& menu = picture("menu", {1024, 400}, TextureFilter::Point);
@@ -308,8 +308,7 @@ TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyD
   // A panel about to slide in from beyond the screen's edge: its picture is read and uploaded
   // in the frames before it shows, not in the frame it first shows in.
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("qm-read-ahead-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder dir("read-ahead");
   Image picture;
   picture.size = {4, 4};
   picture.rgba.assign(4 * 4 * 4, 200);
@@ -353,7 +352,6 @@ TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyD
   EXPECT_EQ(render.lastFrame().quads, 1);
   EXPECT_EQ(render.lastFrame().texturesUploaded, 0);
   EXPECT_EQ(backend.updates, updates);
-  fs::remove_all(dir);
 }
 
 class RenderSystemGlFullHd : public OffscreenRender {

@@ -19,33 +19,18 @@
 #include "support/quiet_course.h"
 #include "support/runner_stands.h"
 #include "support/screen_rects.h"
+#include "support/screen_shapes.h"
 
 namespace qm {
 namespace {
 
-struct Shape {
-  const char* name;
-  glm::ivec2 screen;
-  SafeAreaInsets insets{};
-};
+using test::ScreenShape;
 
-const Shape kShapes[] = {
-    {"5:4", {1280, 1024}},
-    {"4:3", {1024, 768}},
-    {"3:2", {960, 640}},
-    {"16:10", {1280, 800}},
-    {"5:3", {800, 480}},
-    {"16:9", {1920, 1080}},
-    {"854x480", {854, 480}},
-    {"19.5:9", {2340, 1080}},
-    {"20:9", {2400, 1080}},
-    {"21:9", {2520, 1080}},
-    {"20:9 with a cut-out each side and a home bar", {2400, 1080}, {132, 0, 132, 63}},
+const std::vector<ScreenShape> kShapes = test::landscapeShapes({
     {"4:3 with a home bar", {2048, 1536}, {0, 0, 0, 60}},
     // Tall enough to lift the jump button into the runner's height: it steps aside.
     {"4:3 with a tall home bar", {2048, 1536}, {0, 0, 0, 160}},
-    {"16:10 with a status bar", {1280, 800}, {0, 48, 0, 0}},
-};
+});
 
 constexpr const char* kHud = "InGameUI/Hud/";
 constexpr const char* kRunner = "Player/PlayerLook";
@@ -56,12 +41,10 @@ constexpr const char* kLaneControls[] = {kJump, "InGameUI/Hud/LeftAnchor/JumpHin
 constexpr const char* kDistance = "InGameUI/Hud/LeftAnchor/DistanceText";
 constexpr const char* kCard = "InGameUI/ScoreBoard/FinalScoreCard/";
 
-void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
-
-class ScreenShapes : public ::testing::TestWithParam<Shape> {
+class ScreenShapes : public ::testing::TestWithParam<ScreenShape> {
  protected:
   void SetUp() override {
-    const Shape& shape = GetParam();
+    const ScreenShape& shape = GetParam();
     engine_ = std::make_unique<Engine>(EngineConfig{shape.screen, 1, {}, {}, nullptr});
     engine_->host().setSafeAreaInsets(shape.insets);
     engine_->scenes().loadNow("gameplay");
@@ -327,12 +310,7 @@ TEST_P(ScreenShapes, TheScoreCardFitsSixDigitsAndNoHudPieceShowsWithIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLandscapeShape, ScreenShapes, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
-                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           return name;
-                         });
+                         test::shapeTestName);
 
 // The HUD of a run on `screen`, in a scene loaded on `loadedOn`: the screen turns (or the
 // window is resized) before the run starts or, with `midRun`, after.

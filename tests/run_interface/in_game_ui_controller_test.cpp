@@ -14,6 +14,7 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/power_up_timer.h"
+#include "run_interface/run_scene_fixture.h"
 #include "support/frame_steps.h"
 #include "support/quiet_course.h"
 #include "support/runner_stands.h"
@@ -89,13 +90,10 @@ TEST(HudLayout, TheJumpAndAttackButtonsLeaveTheRunnerInSightOnEveryScreenShape) 
   }
 }
 
-class Hud : public test::RunFixture {
+class Hud : public test::RunSceneFixture {
  protected:
   void SetUp() override {
-    engine_.scenes().loadNow("gameplay");
-    frame();
-    hud_ = InGameUIController::Static.get();
-    ASSERT_TRUE(hud_);
+    ASSERT_NO_FATAL_FAILURE(openRunScene());
     game_ = GameController::Static.get();
     player_ = PlayerController::Static.get();
   }
@@ -154,7 +152,6 @@ class Hud : public test::RunFixture {
   static constexpr const char* kResume = "InGameUI/ResumeMenu/resumeBtn";
   static constexpr const char* kShield = "InGameUI/Hud/LeftAnchor/ShieldPower/ShiledPickUp";
 
-  InGameUIController* hud_ = nullptr;
   GameController* game_ = nullptr;
   PlayerController* player_ = nullptr;
 };

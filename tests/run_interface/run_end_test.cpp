@@ -19,19 +19,17 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/run_scene_fixture.h"
 #include "support/frame_steps.h"
 #include "support/quiet_course.h"
 
 namespace qm {
 namespace {
 
-class RunEnd : public test::RunFixture {
+class RunEnd : public test::RunSceneFixture {
  protected:
   void SetUp() override {
-    engine_.scenes().loadNow("gameplay");
-    frame();
-    hud_ = InGameUIController::Static.get();
-    ASSERT_TRUE(hud_);
+    ASSERT_NO_FATAL_FAILURE(openRunScene());
     test::spawnOnlyCoins(*GameController::Static);  // nothing ends the run by chance
   }
 
@@ -55,7 +53,6 @@ class RunEnd : public test::RunFixture {
     EXPECT_NEAR(got.z, want.z, 1e-3f);
   }
 
-  InGameUIController* hud_ = nullptr;
   double endedAt_ = 0.0;
 };
 

@@ -10,6 +10,7 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/run_scene_fixture.h"
 #include "support/quiet_course.h"
 #include "support/runner_stands.h"
 #include "support/scripted_game_run.h"
@@ -18,13 +19,10 @@
 namespace qm {
 namespace {
 
-class RunPause : public test::RunFixture {
+class RunPause : public test::RunSceneFixture {
  protected:
   void SetUp() override {
-    engine_.scenes().loadNow("gameplay");
-    frame();
-    hud_ = InGameUIController::Static.get();
-    ASSERT_TRUE(hud_);
+    ASSERT_NO_FATAL_FAILURE(openRunScene());
     test::spawnOnlyCoins(*GameController::Static);
     test::waitUntilRunnerStands(engine_);
   }
@@ -51,8 +49,6 @@ class RunPause : public test::RunFixture {
   }
   static constexpr Seen kRunning{1.0f, false, true};
   static constexpr Seen kPaused{0.0f, true, false};
-
-  InGameUIController* hud_ = nullptr;
 };
 
 TEST_F(RunPause, LeavingTheAppPausesARunAsTheButtonDoesAndComingBackLeavesItPaused) {

@@ -34,9 +34,7 @@ class AssetNames : public ::testing::Test {
     dir.writeTexture("odd..name", {2, 2});
     dir.writeFile("private/notes.json", "{}");
     writeFile(dir.path("private/voice.wav"), wavBytes(0.25));
-    EngineConfig config;
-    config.dataRoots = {dir.root()};
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = dir.startEngine();
   }
   AssetStore& assets() { return engine->assets(); }
 

@@ -3,8 +3,11 @@
 // engine that reads from it.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/engine/engine.h"
 #include "platform/render/image_file.h"
 #include "support/temp_folder.h"
 
@@ -19,6 +22,12 @@ class RenderDataDir {
   }
 
   std::string root() const { return root_.string(); }
+  // An engine whose only data root is this folder.
+  std::unique_ptr<Engine> startEngine() const {
+    EngineConfig config;
+    config.dataRoots = {root()};
+    return std::make_unique<Engine>(std::move(config));
+  }
   std::string path(const std::string& relative) const { return (root_ / relative).string(); }
 
   // A solid PNG of the given size.

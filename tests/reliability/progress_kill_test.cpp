@@ -33,6 +33,7 @@
 #include "platform/scene/scene_manager.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "support/frame_steps.h"
+#include "support/store_file.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -220,20 +221,6 @@ std::string describe(const Values& values) {
   return text;
 }
 
-std::string integrityOf(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return result;
-}
-
 TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
   const char* longRun = std::getenv("QM_LONG_RELIABILITY");
   const int kills = longRun && *longRun == '1' ? 200 : 20;
@@ -271,7 +258,7 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
     actions += heard.completed;
     runEnds += heard.runEnds;
 
-    ASSERT_EQ(integrityOf(path), "ok");
+    ASSERT_EQ(test::querySql(path, "PRAGMA integrity_check"), "ok");
     Values after;
     {
       LogCapture log;

@@ -25,6 +25,7 @@
 
 #include "platform/core/log.h"
 #include "support/environment_guard.h"
+#include "support/store_file.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -65,45 +66,9 @@ void writeFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-// Runs statements on the file with SQLite directly, as another program would.
-void runSql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-      << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
-
-// The first column of the first row of `sql`, read by a separate connection.
-std::optional<std::string> querySql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  std::optional<std::string> result;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      result = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return result;
-}
-
-// Retries (each opens the file on a thread of its own) until the store saves again, for at
-// most ten seconds.
-bool retryUntilSaving(qm::SettingsStore& store) {
-  auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < giveUpAt) {
-    store.retry();
-    if (store.saving()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
+using qm::test::querySql;
+using qm::test::retryUntilSaving;
+using qm::test::runSql;
 
 TEST_F(SettingsStore, AbsentKeysReadAsTheirDefaults) {
   std::string nested = (dir_ / "not" / "yet" / qm::SettingsStore::kFileName).string();

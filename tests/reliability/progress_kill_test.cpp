@@ -33,6 +33,7 @@
 #include "platform/scene/scene_manager.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "support/frame_steps.h"
+#include "support/reporting_child.h"
 #include "support/store_file.h"
 #include "support/temp_folder.h"
 
@@ -179,19 +180,9 @@ struct Heard {
 };
 
 // Reads whole reports until `enough` actions completed, the deadline passes or the pipe ends.
-void listen(int fd, Heard& heard, int enough, Clock::time_point deadline) {
+void listen(test::ReportingChild& child, Heard& heard, int enough, Clock::time_point deadline) {
   Report report{};
-  std::size_t filled = 0;
-  while (heard.completed < enough) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    ssize_t got = read(fd, reinterpret_cast<char*>(&report) + filled, sizeof report - filled);
-    if (got <= 0) return;
-    filled += static_cast<std::size_t>(got);
-    if (filled < sizeof report) continue;
-    filled = 0;
+  while (heard.completed < enough && child.read(report, deadline)) {
     if (report.done) {
       heard.stored = report.values;
       heard.storedSeq = report.seq;
@@ -233,27 +224,16 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
 
   for (int round = 0; round < kills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      playUntilKilled(dir.string(), rng(), fds[1]);
-    }
-    close(fds[1]);
+    test::ReportingChild child([&](int fd) { playUntilKilled(dir.string(), rng(), fd); });
     Heard heard;
     // A random number of actions, then a random moment inside the next one or two.
-    listen(fds[0], heard, std::uniform_int_distribution<int>(2, 40)(rng),
+    listen(child, heard, std::uniform_int_distribution<int>(2, 40)(rng),
            Clock::now() + std::chrono::seconds(30));
     std::this_thread::sleep_for(
         std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
-    kill(child, SIGKILL);
-    listen(fds[0], heard, INT_MAX, Clock::now() + std::chrono::seconds(10));
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped early";
+    const bool killed = child.kill();
+    listen(child, heard, INT_MAX, Clock::now() + std::chrono::seconds(10));
+    ASSERT_TRUE(killed) << "the child stopped early";
     ASSERT_GE(heard.storedSeq, 0) << "the child never started";
     actions += heard.completed;
     runEnds += heard.runEnds;

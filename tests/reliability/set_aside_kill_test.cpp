@@ -17,6 +17,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/settings_store.h"
+#include "support/reporting_child.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -97,18 +98,13 @@ TEST(SetAsideUnderKill, EveryRowTheDamagedFileHeldIsFoundAfterAKillAtAnyMoment) 
     SCOPED_TRACE("kill " + std::to_string(round));
     emptyFolder(dir);
     makeStoreToSetAside(path);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    test::ReportingChild child([&](int) {
       setLogToStderr(false);
       SettingsStore store(path, SettingsStore::Opening::InPlace);
       _exit(0);
-    }
+    });
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    killedInside += WIFSIGNALED(status);
+    killedInside += child.kill();
 
     LogCapture log;
     SettingsStore store(path, SettingsStore::Opening::InPlace);

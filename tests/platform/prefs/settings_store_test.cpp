@@ -25,6 +25,7 @@
 
 #include "platform/core/log.h"
 #include "support/environment_guard.h"
+#include "support/reporting_child.h"
 #include "support/store_file.h"
 #include "support/temp_folder.h"
 
@@ -480,25 +481,11 @@ struct WriteReport {
 }
 
 // Reads whole reports until `deadline` (or end of stream when there is none).
-void readReports(int fd, std::optional<std::chrono::steady_clock::time_point> deadline,
+void readReports(qm::test::ReportingChild& writer,
+                 std::optional<std::chrono::steady_clock::time_point> deadline,
                  std::array<int, kKillKeys>& lastReported, int& highest) {
   WriteReport report{};
-  size_t filled = 0;
-  for (;;) {
-    int timeoutMs = -1;
-    if (deadline) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          *deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return;
-      timeoutMs = static_cast<int>(left.count());
-    }
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) continue;
-    ssize_t got = read(fd, reinterpret_cast<char*>(&report) + filled, sizeof report - filled);
-    if (got <= 0) return;
-    filled += static_cast<size_t>(got);
-    if (filled < sizeof report) continue;
-    filled = 0;
+  while (writer.read(report, deadline)) {
     ASSERT_TRUE(report.key >= 0 && report.key < kKillKeys);
     lastReported[report.key] = report.value;
     highest = std::max(highest, report.value);
@@ -515,23 +502,11 @@ TEST_F(SettingsStore, WriteSurvivesKill) {
 
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      runWriter(path_, fds[1]);
-    }
-    close(fds[1]);
+    qm::test::ReportingChild writer([&](int fd) { runWriter(path_, fd); });
     auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
-    readReports(fds[0], killAt, lastReported, highest);
-    kill(child, SIGKILL);
-    readReports(fds[0], std::nullopt, lastReported, highest);
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    readReports(writer, killAt, lastReported, highest);
+    EXPECT_TRUE(writer.kill());
+    readReports(writer, std::nullopt, lastReported, highest);
 
     // A kill while the very first store is still being built beside its place leaves no file
     // there yet (the next opening builds it again); nothing can have been reported saved then.

@@ -68,12 +68,8 @@ class AdMobFixture {
     frames(static_cast<int>(AdInputGuard::kUnheededSeconds / kFrame) + 1);
     AdRect close = closeButtonRect(engine_.screenSize());
     glm::vec2 centre = (close.min + close.max) / 2.0f;
-    engine_.input().beginFrame();
-    engine_.input().mouseDown(centre);
-    engine_.frame(kFrame);
-    engine_.input().beginFrame();
-    engine_.input().mouseUp(centre);
-    engine_.frame(kFrame);
+    stepFrame(engine_, [&](Input& in) { in.mouseDown(centre); });
+    stepFrame(engine_, [&](Input& in) { in.mouseUp(centre); });
   }
 
  private:

@@ -72,11 +72,7 @@ TEST(AdSystem, AFullScreenAdTakesTheInputUntilItsCloseButtonIsReleased) {
   AdRect close = closeButtonRect(engine.screenSize());
   glm::vec2 closeCentre = (close.min + close.max) / 2.0f;
 
-  auto frameWith = [&](auto feed) {
-    engine.input().beginFrame();
-    feed(engine.input());
-    engine.frame(test::kFrame);
-  };
+  auto frameWith = [&](auto feed) { test::stepFrame(engine, feed); };
   // Taps in the ad's first half second do nothing to it (see the input guard's tests).
   auto pastTheFirstMoments = [&] {
     for (int i = 0; i <= static_cast<int>(AdInputGuard::kUnheededSeconds * 60); ++i)
@@ -126,11 +122,7 @@ TEST(AdSystem, AFullScreenAdHoldsTheGameClockAndTheSound) {
   Engine engine(EngineConfig{});
   AdSystem& ads = AdSystem::install(engine, quickSettings());
   AudioBackend& sound = engine.subsystem<AudioSystem>()->backend();
-  auto frame = [&](auto feed) {
-    engine.input().beginFrame();
-    feed(engine.input());
-    engine.frame(test::kFrame);
-  };
+  auto frame = [&](auto feed) { test::stepFrame(engine, feed); };
   auto nothing = [](Input&) {};
   frame(nothing);
   Shown shown;
@@ -263,17 +255,11 @@ TEST(AdSystem, EveryPartOfTheAdStandsInTheSafeAreaAndTheCloseButtonTakesAThumb) 
     EXPECT_GE(seen.closeButton.size().x, 0.12f * shorter);
     EXPECT_GE(seen.closeButton.size().y, 0.12f * shorter);
 
-    for (int i = 0; i <= static_cast<int>(AdInputGuard::kUnheededSeconds * 60) + 1; ++i) {
-      engine.input().beginFrame();
-      engine.frame(test::kFrame);
-    }
+    test::stepFrames(engine,
+                     static_cast<int>(AdInputGuard::kUnheededSeconds * test::kFramesPerSecond) + 2);
     glm::vec2 closeCentre = (seen.closeButton.min + seen.closeButton.max) / 2.0f;
-    engine.input().beginFrame();
-    engine.input().touchBegin(1, closeCentre);
-    engine.frame(test::kFrame);
-    engine.input().beginFrame();
-    engine.input().touchEnd(1, closeCentre);
-    engine.frame(test::kFrame);
+    test::stepFrame(engine, [&](Input& in) { in.touchBegin(1, closeCentre); });
+    test::stepFrame(engine, [&](Input& in) { in.touchEnd(1, closeCentre); });
     EXPECT_FALSE(ads.simulation().screen().fullScreen) << "the tap missed the close button";
     banner->destroy();
   }

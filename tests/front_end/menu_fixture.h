@@ -1,6 +1,7 @@
 #pragma once
 // The real "Mainmenu" scene in a fresh engine with progress in memory, a host that records the
-// links it is asked to open, and touches aimed at named buttons the way a finger would.
+// links it is asked to open, and what its buttons show (the touches aimed at them come from
+// test::GameFixture).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,36 +45,6 @@ class MenuFixture : public GameFixture {
     frame();
   }
 
-  GameObject& object(const std::string& path) {
-    GameObject* found = nullptr;
-    for (const auto& candidate : engine_.world().objects())
-      if (pathOf(*candidate) == path) found = candidate.get();
-    if (!found) ADD_FAILURE() << "no object " << path;
-    return found ? *found : *engine_.world().objects().front();
-  }
-  static std::string pathOf(const GameObject& o) {
-    std::string path = o.name();
-    for (Transform* p = o.transform().parent(); p; p = p->parent())
-      path = p->gameObject().name() + "/" + path;
-    return path;
-  }
-  glm::vec2 pointOn(const std::string& path) {
-    auto point = engine_.screenPointOf(object(path));
-    EXPECT_TRUE(point.has_value()) << path;
-    return point.value_or(glm::vec2(-1));
-  }
-  void pressAt(glm::vec2 p) {
-    frame([p](Input& in) { in.mouseDown(p); });
-  }
-  void releaseAt(glm::vec2 p) {
-    frame([p](Input& in) { in.mouseUp(p); });
-  }
-  // Press on the button, release on it the next frame.
-  void tap(const std::string& path) {
-    glm::vec2 p = pointOn(path);
-    pressAt(p);
-    releaseAt(p);
-  }
   // Slides the store in and lets the move finish.
   void openStore() {
     tap("MainMenu/StoreBtn");

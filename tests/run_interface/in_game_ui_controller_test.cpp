@@ -105,34 +105,7 @@ class Hud : public test::RunSceneFixture {
     ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
     frames(60);  // the HUD has shrunk into place
   }
-  GameObject& named(const std::string& path) {
-    GameObject* found = nullptr;
-    for (const auto& object : engine_.world().objects()) {
-      std::string full = object->name();
-      for (Transform* up = object->transform().parent(); up; up = up->parent())
-        full = up->gameObject().name() + "/" + full;
-      if (full == path) found = object.get();
-    }
-    EXPECT_TRUE(found) << path;
-    return *found;
-  }
-  glm::vec2 pointOf(const std::string& path) {
-    auto point = engine_.screenPointOf(named(path));
-    EXPECT_TRUE(point) << path;
-    return point.value_or(glm::vec2(-100.0f));
-  }
   static glm::vec2 nowhere() { return {960, 540}; }
-  void mouseDown(glm::vec2 at) {
-    frame([at](Input& in) { in.mouseDown(at); });
-  }
-  void mouseUp(glm::vec2 at) {
-    frame([at](Input& in) { in.mouseUp(at); });
-  }
-  void click(const std::string& path) {
-    glm::vec2 at = pointOf(path);
-    mouseDown(at);
-    mouseUp(at);
-  }
   Texture* face(const Ref<Renderer>& renderer) { return renderer->material().mainTexture(); }
   // Bullet copies in the world: what an attack request turns into once the player has run.
   int shots() {
@@ -245,16 +218,16 @@ TEST_F(Hud, LivesHideTheirIconsAndTheRunEndsAtNoneOrFewer) {
 TEST_F(Hud, AButtonActsWhereTheFingerOrMouseIsLifted) {
   startRun();
   // Pressed on jump, lifted over nothing: no jump; the face comes back with the release.
-  mouseDown(pointOf(kJump));
+  pressAt(pointOn(kJump));
   EXPECT_EQ(face(hud_->JumpButtonRender), hud_->JumpButtonTexture[1].get());
-  mouseUp(nowhere());
+  releaseAt(nowhere());
   EXPECT_FALSE(hud_->isJumpButtonPressed);
   EXPECT_EQ(face(hud_->JumpButtonRender), hud_->JumpButtonTexture[0].get());
   EXPECT_TRUE(hud_->jumpText->activeSelf());
 
   // Pressed on nothing, lifted over jump: a jump request, the punch, the hint gone.
-  mouseDown(nowhere());
-  mouseUp(pointOf(kJump));
+  pressAt(nowhere());
+  releaseAt(pointOn(kJump));
   EXPECT_TRUE(hud_->isJumpButtonPressed || player_->currentJumpCount() == 2);
   EXPECT_GT(Tween::count(*hud_->JumpButton), 0);
   EXPECT_FALSE(hud_->jumpText->activeSelf());
@@ -263,9 +236,9 @@ TEST_F(Hud, AButtonActsWhereTheFingerOrMouseIsLifted) {
   // Pressed on jump, lifted over attack: the press half of jump, the release half of attack.
   frames(60);  // the jump is used and the runner is down again
   int fired = shots();
-  mouseDown(pointOf(kJump));
+  pressAt(pointOn(kJump));
   EXPECT_EQ(face(hud_->JumpButtonRender), hud_->JumpButtonTexture[1].get());
-  mouseUp(pointOf(kAttack));
+  releaseAt(pointOn(kAttack));
   EXPECT_FALSE(hud_->isJumpButtonPressed);
   EXPECT_EQ(shots(), fired + 1);
   EXPECT_FALSE(hud_->attackText->activeSelf());
@@ -274,7 +247,7 @@ TEST_F(Hud, AButtonActsWhereTheFingerOrMouseIsLifted) {
 
 TEST_F(Hud, FingersAreDispatchedOnTheirOwnAndAFingerLiftedRestoresTheFaces) {
   startRun();
-  glm::vec2 jump = pointOf(kJump), attack = pointOf(kAttack);
+  glm::vec2 jump = pointOn(kJump), attack = pointOn(kAttack);
   frame([&](Input& in) {
     in.touchBegin(1, jump);
     in.touchBegin(2, attack);
@@ -297,9 +270,9 @@ TEST_F(Hud, FingersAreDispatchedOnTheirOwnAndAFingerLiftedRestoresTheFaces) {
 TEST_F(Hud, TheMouseIsIgnoredWhileAFingerIsDown) {
   startRun();
   frame([](Input& in) { in.touchBegin(1, nowhere()); });
-  glm::vec2 pause = pointOf(kPause);
-  mouseDown(pause);
-  mouseUp(pause);
+  glm::vec2 pause = pointOn(kPause);
+  pressAt(pause);
+  releaseAt(pause);
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(hud_->resumeMenu->activeSelf());
   EXPECT_EQ(face(hud_->pauseBtnRender), hud_->pauseBtnTexture[0].get());
@@ -309,8 +282,8 @@ TEST_F(Hud, PauseHoldsTheGameClockAndResumeBringsEverythingBack) {
   startRun();
   PlayerPrefs::SetInt("ShieldCount", 1);
   hud_->ShieldPowerCount = 1;
-  click(kShield);  // a countdown runs into the pause
-  click(kPause);
+  tap(kShield);  // a countdown runs into the pause
+  tap(kPause);
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_TRUE(hud_->resumeMenu->activeSelf());
   for (GameObject* hidden :
@@ -325,7 +298,7 @@ TEST_F(Hud, PauseHoldsTheGameClockAndResumeBringsEverythingBack) {
   EXPECT_EQ(now(), clock);
   EXPECT_EQ(player_->transform().position().x, x);
 
-  click(kResume);
+  tap(kResume);
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(hud_->resumeMenu->activeSelf());
   for (GameObject* shown :
@@ -348,22 +321,22 @@ TEST_F(Hud, AStoredShieldIsSpentOnceWhileTheShieldIsDownAndTheCountIsWrittenAtOn
   player_ = PlayerController::Static.get();
   EXPECT_EQ(hud_->ShieldCountText->text(), " 3");
   startRun();
-  mouseDown(pointOf(kShield));
+  pressAt(pointOn(kShield));
   EXPECT_FALSE(player_->isShieldOn);  // a press only clicks
-  mouseUp(pointOf(kShield));
+  releaseAt(pointOn(kShield));
   EXPECT_TRUE(player_->isShieldOn);
   EXPECT_EQ(hud_->ShieldCountText->text(), " 2");
   EXPECT_EQ(PlayerPrefs::GetInt("ShieldCount", -1), 2);
   EXPECT_NEAR(PowerUpTimer::staticInst->secondsLeft(), 20.0f, 0.05f);
 
-  click(kShield);  // the shield is still up
+  tap(kShield);  // the shield is still up
   EXPECT_EQ(hud_->ShieldPowerCount, 2);
   EXPECT_EQ(PlayerPrefs::GetInt("ShieldCount", -1), 2);
 }
 
 TEST_F(Hud, WithNoStoredShieldTheButtonOnlyClicks) {
   startRun();
-  click(kShield);
+  tap(kShield);
   EXPECT_FALSE(player_->isShieldOn);
   EXPECT_EQ(hud_->ShieldCountText->text(), " 0");
   EXPECT_EQ(PlayerPrefs::GetInt("ShieldCount", -1), -1);
@@ -381,11 +354,11 @@ TEST_F(Hud, TheAttackButtonTurnsAtEveryReleaseAndTheKeysLeaveTheHintsAlone) {
   EXPECT_TRUE(hud_->attackText->activeSelf());
 
   frames(40);  // the punches ring out
-  click(kAttack);
+  tap(kAttack);
   EXPECT_FALSE(hud_->attackText->activeSelf());
   EXPECT_NEAR(hud_->AttackButton->transform().localEulerAngles().z, 330.0f, 1e-3f);
   frames(40);
-  click(kAttack);
+  tap(kAttack);
   EXPECT_NEAR(hud_->AttackButton->transform().localEulerAngles().z, 300.0f, 1e-3f);
 }
 
@@ -398,9 +371,9 @@ TEST_F(Hud, AGunsShowFreezesTwoSecondsOfGameTimeAndAPauseLengthensIt) {
   EXPECT_EQ(hud_->powerIconMaterial->mainTexture(), hud_->powerIconTextures[2].get());
   EXPECT_TRUE(hud_->powerAnimation->isPlaying());
   frames(60);
-  click(kPause);
+  tap(kPause);
   frames(120);
-  click(kResume);
+  tap(kResume);
   frames(55);
   EXPECT_TRUE(game_->stopGameplay);
   frames(10);
@@ -410,8 +383,8 @@ TEST_F(Hud, AGunsShowFreezesTwoSecondsOfGameTimeAndAPauseLengthensIt) {
 
 TEST_F(Hud, TryAgainReloadsTheRunASecondLaterUnderTheLoadingOverlay) {
   startRun();
-  click(kPause);
-  click("InGameUI/ResumeMenu/TryAgainBtn");
+  tap(kPause);
+  tap("InGameUI/ResumeMenu/TryAgainBtn");
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_TRUE(hud_->Loadingmenu->activeSelf());
   EXPECT_FALSE(hud_->resumeMenu->activeSelf());
@@ -425,8 +398,8 @@ TEST_F(Hud, TryAgainReloadsTheRunASecondLaterUnderTheLoadingOverlay) {
 
 TEST_F(Hud, HomeAndTheBackKeyGoToTheMenu) {
   startRun();
-  click(kPause);
-  click("InGameUI/ResumeMenu/HomeBtn");
+  tap(kPause);
+  tap("InGameUI/ResumeMenu/HomeBtn");
   EXPECT_TRUE(hud_->Loadingmenu->activeSelf());
   frames(65);
   EXPECT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");

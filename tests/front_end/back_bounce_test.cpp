@@ -29,7 +29,7 @@ class BackBounceTest : public MenuFixture {
   // Two Backs whose releases are `gap` seconds apart.
   void twoBacks(double gap) {
     key(Key::Escape);
-    frames(static_cast<int>(gap * 60.0 + 0.5) - 2);
+    frames(framesIn(gap) - 2);
     key(Key::Escape);
   }
   MainuMenuController& menu() {

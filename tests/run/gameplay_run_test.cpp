@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/frame_steps.h"
 #include "support/scripted_game_run.h"
 #include "support/temp_folder.h"
 
@@ -85,9 +86,7 @@ class ScriptedRun : public ::testing::Test {
            " mouse_up 960 540\n";
   }
   static std::string startScript() { return pressAt(30) + pressAt(kPress); }
-  static int secondsAfterPress(double seconds) {
-    return kPress + static_cast<int>(seconds * 60.0 + 0.5);
-  }
+  static int secondsAfterPress(double seconds) { return kPress + qm::test::framesIn(seconds); }
 
   static const Json& object(const Json& dump, const std::string& path) {
     for (const Json& o : dump["objects"])

@@ -7,10 +7,7 @@
 // and some of the other. Twenty kills (a few hundred
 // actions) by default; QM_LONG_RELIABILITY=1 (scripts/test --long) makes it two hundred.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>

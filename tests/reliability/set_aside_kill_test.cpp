@@ -3,9 +3,7 @@
 // and is killed at a random moment of the set-aside. Afterwards, opening the store must find
 // every row the damaged file held, whether the kill came before the swap, in it, or after it.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>

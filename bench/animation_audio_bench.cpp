@@ -40,8 +40,7 @@ void BM_FrameOfPlayingAnimations(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60.0);  // own materials made, buffers warm
   AllocationCounter allocations;
   for (auto _ : state) engine.frame(1.0 / 60.0);
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_frame"] = allocations.per(state.iterations());
 }
 BENCHMARK(BM_FrameOfPlayingAnimations)->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -63,8 +62,7 @@ void BM_FrameWithThreeOneShots(benchmark::State& state) {
     engine.frame(1.0 / 60.0);
     if (silent.plays().size() > 3000) silent.clearPlays();  // the record is for tests
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_frame"] = allocations.per(state.iterations());
 }
 BENCHMARK(BM_FrameWithThreeOneShots)->Unit(benchmark::kMicrosecond);
 

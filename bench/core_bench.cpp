@@ -36,8 +36,7 @@ void BM_FrameOfActiveBehaviours(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60.0);  // starts done, buffers warm
   AllocationCounter allocations;
   for (auto _ : state) engine.frame(1.0 / 60.0);
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_frame"] = allocations.per(state.iterations());
 }
 BENCHMARK(BM_FrameOfActiveBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -65,8 +64,7 @@ void BM_InstantiateAndDestroyTwentyObjectTree(benchmark::State& state) {
     engine.world().destroy(copy);
     engine.frame(1.0 / 60.0);
   }
-  state.counters["allocs_per_copy"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_copy"] = allocations.per(state.iterations());
 }
 BENCHMARK(BM_InstantiateAndDestroyTwentyObjectTree)->Unit(benchmark::kMicrosecond);
 

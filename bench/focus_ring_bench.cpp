@@ -33,8 +33,7 @@ void BM_MenuFrameWithTheFocusRingUp(benchmark::State& state) {
   menuWithTheRingUp(engine);
   AllocationCounter allocations;
   for (auto _ : state) frame(engine, Key::Down, false);
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_frame"] = allocations.per(state.iterations());
 }
 BENCHMARK(BM_MenuFrameWithTheFocusRingUp)->Unit(benchmark::kMicrosecond);
 
@@ -51,8 +50,7 @@ void BM_MenuFrameWithAFocusStep(benchmark::State& state) {
     engine.input().keyUp(Key::Down);
     engine.frame(1.0 / 60.0);
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_frame"] = allocations.per(state.iterations());
 }
 BENCHMARK(BM_MenuFrameWithAFocusStep)->Unit(benchmark::kMicrosecond);
 

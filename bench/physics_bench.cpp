@@ -117,8 +117,7 @@ void runPlayer(Course& course) {
 }
 
 void reportAllocations(benchmark::State& state, const AllocationCounter& allocations) {
-  state.counters["allocs_per_iter"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_iter"] = allocations.per(state.iterations());
 }
 
 void BM_ContactPassOfARunFrame(benchmark::State& state) {

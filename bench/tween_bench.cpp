@@ -74,8 +74,7 @@ void BM_TweenStepOf500Tweens(benchmark::State& state) {
     engine.clock().advance(1.0 / 60.0);
     tweens.afterSchedules(engine);
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_frame"] = allocations.per(state.iterations());
   state.counters["tweens"] = static_cast<double>(tweens.size());
 }
 BENCHMARK(BM_TweenStepOf500Tweens)->Arg(500)->Unit(benchmark::kMicrosecond);
@@ -85,8 +84,7 @@ void BM_FrameWith500Tweens(benchmark::State& state) {
   startTweens(engine, static_cast<int>(state.range(0)));
   AllocationCounter allocations;
   for (auto _ : state) engine.frame(1.0 / 60.0);
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_frame"] = allocations.per(state.iterations());
 }
 BENCHMARK(BM_FrameWith500Tweens)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -110,8 +108,7 @@ void BM_RenewedTweenEveryFrame(benchmark::State& state) {
     engine.clock().advance(1.0 / 60.0);
     tweens.afterSchedules(engine);
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations.allocations()) / state.iterations());
+  state.counters["allocs_per_frame"] = allocations.per(state.iterations());
 }
 BENCHMARK(BM_RenewedTweenEveryFrame)->Unit(benchmark::kMicrosecond);
 

@@ -18,6 +18,7 @@ import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { Browser } from "../tests/web/chromium.mjs";
 import { serve } from "../tests/web/static_server.mjs";
 import { siteSizes, totals } from "../tools/web/wire_sizes.mjs";
+import { frameClock, intervals, sleep, waitFor } from "./web/page_watch.mjs";
 import { phoneFigures } from "./web/phone_figures.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -26,7 +27,6 @@ const quick = process.argv.includes("--quick");
 const loads = quick ? 2 : 5;
 const runSeconds = quick ? 8 : 30;
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function line(name, value, unit) {
   console.log(`${name} ${Number.isInteger(value) ? value : value.toFixed(3)} ${unit}`);
@@ -52,15 +52,6 @@ const downloadTotals = totals(siteSizes(site));
 line("web_download_before_menu_brotli_bytes", downloadTotals.menu.brotli, "bytes");
 line("web_download_total_brotli_bytes", downloadTotals.all.brotli, "bytes");
 
-// Every animation frame's start, whoever asks for it, so both pages are timed the same way.
-const frameClock = `
-  window.frameStarts = [];
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => request((time) => {
-    window.frameStarts.push(performance.now());
-    callback(time);
-  });`;
-
 async function openPage(browser) {
   const page = await browser.newPage();
   await page.send("Emulation.setDeviceMetricsOverride", phone);
@@ -68,15 +59,8 @@ async function openPage(browser) {
   return page;
 }
 
-async function waitFor(page, expression, seconds) {
-  const until = Date.now() + seconds * 1000;
-  while (Date.now() < until) {
-    const value = await page.evaluate(expression).catch(() => undefined);
-    if (value !== undefined && value !== null && value !== false) return value;
-    await sleep(20);
-  }
-  throw new Error(`timed out waiting for ${expression}`);
-}
+// How often a wait here asks its page: often, so that a wait ends soon after the value is set.
+const pollMs = 20;
 
 // Navigation start to the end of the first animation frame that drew (performance.now() counts
 // from the navigation's start).
@@ -85,16 +69,10 @@ async function firstFrame(browser, url, marker) {
   for (let i = 0; i < loads; ++i) {
     const page = await openPage(browser);
     await page.send("Page.navigate", { url });
-    times.push(await waitFor(page, marker, 60));
+    times.push(await waitFor(page, marker, 60, pollMs));
     page.close();
   }
   return percentile(times, 0.5);
-}
-
-function intervals(starts) {
-  const gaps = [];
-  for (let i = 1; i < starts.length; ++i) gaps.push(starts[i] - starts[i - 1]);
-  return gaps;
 }
 
 const server = await serve(site, { extra: { "/empty.html": join(here, "web/empty_webgl2.html") } });
@@ -111,7 +89,7 @@ try {
     const page = await openPage(browser);
     await page.send("Emulation.setDeviceMetricsOverride", { ...phone, deviceScaleFactor });
     await page.send("Page.navigate", { url: server.url + "index.html?scene=gameplay&autoplay&seed=1" });
-    await waitFor(page, "window.quillmarshFirstFrameAt", 60);
+    await waitFor(page, "window.quillmarshFirstFrameAt", 60, pollMs);
     await sleep(2000);  // past the walk-in and the first loads
     const skip = await page.evaluate("frameStarts.length");
     await page.evaluate("quillmarshStatsRestart()");
@@ -126,7 +104,7 @@ try {
 
   const empty = await openPage(browser);
   await empty.send("Page.navigate", { url: server.url + "empty.html" });
-  await waitFor(empty, "window.firstFrameAt", 30);
+  await waitFor(empty, "window.firstFrameAt", 30, pollMs);
   await sleep(1000);
   const emptySkip = await empty.evaluate("frameStarts.length");
   await sleep(Math.min(runSeconds, 10) * 1000);

@@ -38,23 +38,9 @@ add_link_options(-fexceptions)
 add_compile_options(-O2)
 add_link_options(-Oz)
 
-# Desktop-only back ends are left out; web_*.cpp files take their place.
-file(GLOB_RECURSE QM_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER QM_PLATFORM_SOURCES EXCLUDE REGEX
-  "/src/platform/(app/app_main|app/sdl_app_host|app/process_memory|prefs/(settings_store|store_file|store_swap|store_salvage)|render/system_font|core/background_threads|core/real_text)\\.cpp$")
-add_library(platform STATIC ${QM_PLATFORM_SOURCES})
-target_include_directories(platform PUBLIC src)
-target_compile_definitions(platform PRIVATE QM_SOURCE_DATA_DIR="/data" QM_BUILD_DATA_DIR="/data")
+# The page writes the game's files under /data (see web/index.html).
+qm_add_game_targets(browser SOURCE_DATA_DIR "/data" BUILD_DATA_DIR "/data")
 target_link_libraries(platform PUBLIC web_libraries)
-
-file(GLOB_RECURSE QM_GAME_SOURCES CONFIGURE_DEPENDS
-  src/shared/*.cpp src/run/*.cpp src/run_interface/*.cpp src/front_end/*.cpp
-  src/ads/*.cpp src/presentation/*.cpp)
-add_library(game STATIC ${QM_GAME_SOURCES} src/game_registry.cpp)
-target_link_libraries(game PUBLIC platform)
-
-add_executable(quillmarsh src/main.cpp)
-target_link_libraries(quillmarsh PRIVATE game)
 set_target_properties(quillmarsh PROPERTIES SUFFIX ".js")
 target_link_options(quillmarsh PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

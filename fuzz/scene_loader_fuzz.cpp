@@ -16,7 +16,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/scene/scene_dump.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 

@@ -43,7 +43,19 @@
 
 namespace qm {
 
+namespace {
+
+// A director left over from another scene reads empty, so it never holds this one still.
+bool runGameplayStopped() {
+  const GameController* game = GameController::Static.get();
+  return game && game->stopGameplay;
+}
+
+}  // namespace
+
 void registerGameTypes() {
+  // The backgrounds stop with the run; the presentation cannot see the run, so it is told here.
+  UVScrolling::setGameplayStoppedCheck(&runGameplayStopped);
   TypeRegistry& registry = TypeRegistry::instance();
   registry.add<AdMob>();
   registry.add<testing>();
@@ -85,6 +97,14 @@ void registerGameTypes() {
   registry.add<MenuEntrance>();
   registry.add<CentreInSafeArea>();
   registry.add<FocusRing>();
+}
+
+AppConfig gameAppConfig() {
+  AppConfig config;
+  config.firstScene = "splash";
+  config.autoplayClass = std::string(AutoPlayer::staticClassInfo().name);
+  config.autoplayTag = "Player";
+  return config;
 }
 
 }  // namespace qm

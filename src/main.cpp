@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   qm::registerGameTypes();
-  return qm::appMain(argc, argv);
+  return qm::appMain(argc, argv, qm::gameAppConfig());
 }

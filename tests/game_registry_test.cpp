@@ -13,6 +13,8 @@
 #include "platform/scene/scene_manager.h"
 #include "presentation/camerafollow.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/frame_steps.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -21,7 +23,8 @@ using ::testing::HasSubstr;
 
 // Writes a scene of one object "A" carrying `component` (a JSON object) and loads it.
 void loadOneComponent(Engine& engine, const std::string& label, const std::string& component) {
-  std::string file = ::testing::TempDir() + "game_fields_" + label + ".json";
+  static const test::TempFolder dir("game-fields");
+  std::string file = (dir / ("game_fields_" + label + ".json")).string();
   std::ofstream(file) << R"({"objects": [{"name": "A", "components": [)" << component << "]}]}";
   engine.scenes().loadNow(file);
 }
@@ -89,7 +92,7 @@ TEST(DeclaredFields, TheInterfacesAndTheCamerasAreTakenFromTheFile) {
   auto* follow = a->getComponent<Camerafollow>();
   ASSERT_NE(follow, nullptr);
   EXPECT_FALSE(follow->thisTranform);
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   EXPECT_EQ(follow->thisTranform.get(), &a->transform());
 }
 

@@ -1,6 +1,6 @@
 // The floor for start-up: a program that only opens an SDL window with a GL ES 3.0 context the
-// way the game does (same attributes, so the same GLX or EGL path and visual; same size), clears
-// it and presents one frame.
+// way the game does (the game's own attribute and window-flag requests, so the same GLX or EGL
+// path and visual; same size), clears it and presents one frame.
 // The game's start-up is compared with this one's, measured the same way.
 //   bench_bare_window [--size WxH]
 #include <GLES3/gl3.h>
@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+#include "platform/app/gl_context_request.h"
 
 int main(int argc, char** argv) {
   int width = 1280, height = 720;
@@ -17,17 +19,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_bare_window: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_Window* window =
-      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  qm::requestGlEsContext();
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, qm::glWindowFlags());
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
     std::fprintf(stderr, "bench_bare_window: %s\n", SDL_GetError());

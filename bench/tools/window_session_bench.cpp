@@ -439,7 +439,8 @@ int run(int argc, char** argv) {
     }
     engine.subsystem<RenderSystem>()->setBackend(std::move(backend));
     if (AudioSystem* audio = engine.subsystem<AudioSystem>()) audio->openDevice();
-    engine.addSubsystem<AutoplayAttacher>();
+    const AppConfig game = gameAppConfig();
+    engine.addSubsystem<AutoplayAttacher>(game.autoplayClass, game.autoplayTag);
     Session session(*window, engine);
     session.emptyFrames(120);
     session.pictureScreenFrames(60);

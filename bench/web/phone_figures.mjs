@@ -6,21 +6,15 @@
 //   phoneFigures(site, { runs, line })  prints "name value unit" lines through `line`
 import { Browser } from "../../tests/web/chromium.mjs";
 import { serve } from "../../tests/web/static_server.mjs";
+import { frameClock, intervals, sleep, waitFor } from "./page_watch.mjs";
 
 const phone = { width: 915, height: 412, deviceScaleFactor: 2.625, mobile: true };
 const slow4g = { latency: 150, downloadThroughput: 200000, uploadThroughput: 84375 };
 const nineMbit = { latency: 40, downloadThroughput: 1125000, uploadThroughput: 375000 };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Watches the game from inside the page: when the menu's Play button has stood still for
 // 300 ms (the menu can be tapped from the start of that stillness), and every frame's start.
-const watcher = `
-  window.frameStarts = [];
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => request((time) => {
-    window.frameStarts.push(performance.now());
-    callback(time);
-  });
+const watcher = frameClock + `
   let still = null;
   const look = setInterval(() => {
     if (!window.Module || !Module.calledRun) return;
@@ -33,17 +27,6 @@ const watcher = `
       clearInterval(look);
     }
   }, 50);`;
-
-async function waitFor(page, expression, seconds) {
-  const until = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < until) {
-    const value = await page.evaluate(expression).catch((e) => { last = e; });
-    if (value !== undefined && value !== null && value !== false) return value;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${expression} (last: ${last})`);
-}
 
 async function phonePage(browser, network) {
   const page = await browser.newPage();
@@ -113,8 +96,7 @@ async function longFrames(browser, url, seconds) {
   await sleep(seconds * 1000);
   const starts = (await page.evaluate("frameStarts")).slice(skip);
   page.close();
-  const gaps = [];
-  for (let i = 1; i < starts.length; ++i) gaps.push(starts[i] - starts[i - 1]);
+  const gaps = intervals(starts);
   return { over: gaps.filter((g) => g > 33).length, longest: Math.max(0, ...gaps) };
 }
 

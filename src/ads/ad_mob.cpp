@@ -19,6 +19,26 @@ namespace {
 // Every request goes out plain: no keywords, no test devices, no extras.
 AdRequest defaultRequest() { return AdRequest{}; }
 
+// Puts a fresh placement and its handlers in the place of the current ones, then asks it to load.
+// The handlers ask for placements from the SDK's thread while the game may ask from its own: the
+// swap is one step under the lock, so the later request always wins and no placement is lost. The
+// one replaced loses its handlers before it is destroyed, outside the lock.
+template <class Placement>
+void replaceAndLoad(std::mutex& lock, std::shared_ptr<Placement>& current,
+                    std::vector<AdSubscription>& currentHandlers, std::shared_ptr<Placement> fresh,
+                    std::vector<AdSubscription> handlers) {
+  std::shared_ptr<Placement> previous;
+  std::vector<AdSubscription> previousHandlers;
+  {
+    std::lock_guard guard(lock);
+    previous = std::exchange(current, fresh);
+    previousHandlers = std::exchange(currentHandlers, std::move(handlers));
+  }
+  previousHandlers.clear();
+  if (previous) previous->destroy();
+  fresh->loadAd(defaultRequest());
+}
+
 }  // namespace
 
 AdMob::AdMob() : gate_(std::make_shared<CallbackGate>()) {}
@@ -105,18 +125,8 @@ void AdMob::RequestBanner() {
   handlers.push_back(banner->onAdClosed.subscribe(handler(&AdMob::HandleAdClosed)));
   handlers.push_back(
       banner->onAdLeavingApplication.subscribe(handler(&AdMob::HandleAdLeftApplication)));
-  // The handlers ask for banners from the SDK's thread while the game may ask from its own: the
-  // swap is one step under the lock, so the later request always wins and no banner is lost.
-  std::shared_ptr<BannerView> previous;
-  Subscriptions previousHandlers;
-  {
-    std::lock_guard lock(placementsLock_);
-    previous = std::exchange(bannerView_, banner);
-    previousHandlers = std::exchange(bannerHandlers_, std::move(handlers));
-  }
-  previousHandlers.clear();
-  if (previous) previous->destroy();
-  banner->loadAd(defaultRequest());
+  replaceAndLoad(placementsLock_, bannerView_, bannerHandlers_, std::move(banner),
+                 std::move(handlers));
 }
 
 void AdMob::RequestInterstitial() {
@@ -130,16 +140,8 @@ void AdMob::RequestInterstitial() {
   handlers.push_back(fresh->onAdClosed.subscribe(handler(&AdMob::HandleInterstitialClosed)));
   handlers.push_back(
       fresh->onAdLeavingApplication.subscribe(handler(&AdMob::HandleInterstitialLeftApplication)));
-  std::shared_ptr<InterstitialAd> previous;
-  Subscriptions previousHandlers;
-  {
-    std::lock_guard lock(placementsLock_);
-    previous = std::exchange(interstitial_, fresh);
-    previousHandlers = std::exchange(interstitialHandlers_, std::move(handlers));
-  }
-  previousHandlers.clear();
-  if (previous) previous->destroy();
-  fresh->loadAd(defaultRequest());
+  replaceAndLoad(placementsLock_, interstitial_, interstitialHandlers_, std::move(fresh),
+                 std::move(handlers));
 }
 
 void AdMob::show_Interstitial() {

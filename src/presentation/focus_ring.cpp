@@ -34,10 +34,12 @@ class FocusPress final : public Subsystem {
   // Whether the keys or a pad were used last; kept here, with the engine, across scenes.
   bool keysInUse = false;
 
-  void beforeFrame(Engine& engine) override {
+  explicit FocusPress(Input& input) : input_(input) {}
+
+  void beforeFrame(Runtime& runtime) override {
     pressedThisFrame_ = false;
-    AdSystem* ads = engine.subsystem<AdSystem>();
-    Input& in = ads ? ads->trueInput(engine) : engine.input();
+    AdSystem* ads = runtime.subsystem<AdSystem>();
+    Input& in = ads ? ads->trueInput() : input_;
     if (ads && ads->coversGame()) pressAt_.reset();
     // The ring's update may not see Enter / A come up (an ad hides it from the game): the true
     // input says when they are let go.
@@ -56,6 +58,7 @@ class FocusPress final : public Subsystem {
   }
 
  private:
+  Input& input_;  // the engine's
   std::optional<glm::vec2> pressAt_, down_;
   bool releaseWanted_ = false;
   bool pressedThisFrame_ = false;
@@ -64,7 +67,7 @@ class FocusPress final : public Subsystem {
 FocusPress& focusPress() {
   Engine& engine = Engine::current();
   if (FocusPress* existing = engine.subsystem<FocusPress>()) return *existing;
-  return engine.addSubsystem<FocusPress>();
+  return engine.addSubsystem<FocusPress>(engine.input());
 }
 
 struct Step {

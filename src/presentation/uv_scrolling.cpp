@@ -3,7 +3,6 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
-#include "run/game_controller.h"
 
 namespace qm {
 
@@ -17,9 +16,7 @@ void UVScrolling::describe(ClassBuilder<UVScrolling>& c) {
 }
 
 void UVScrolling::lateUpdate() {
-  // A director left over from another scene reads empty, so it never holds this one still.
-  if (auto* game = GameController::Static.get(); game && game->stopGameplay && !overrideStop)
-    return;
+  if (gameplayStopped_ && gameplayStopped_() && !overrideStop) return;
   uvOffset += uvAnimationRate * Time::deltaTime();
   if (Material* material = chosenMaterial()) material->setTextureOffset(textureName, uvOffset);
 }

@@ -45,16 +45,18 @@ constexpr std::string_view kTryAgain = "TryAgainBtn";
 // and comes up at the start of the one after.
 class BotThumb final : public Subsystem {
  public:
+  explicit BotThumb(Input& input) : input_(input) {}
   void press(glm::vec2 at) { wanted_ = at; }
-  void beforeFrame(Engine& engine) override {
-    if (down_) engine.input().mouseUp(*down_);
+  void beforeFrame(Runtime&) override {
+    if (down_) input_.mouseUp(*down_);
     down_.reset();
-    if (wanted_) engine.input().mouseDown(*wanted_);
+    if (wanted_) input_.mouseDown(*wanted_);
     down_ = wanted_;
     wanted_.reset();
   }
 
  private:
+  Input& input_;  // the engine's
   std::optional<glm::vec2> wanted_, down_;
 };
 
@@ -135,7 +137,7 @@ void AutoPlayer::describe(ClassBuilder<AutoPlayer>& c) {
 
 void AutoPlayer::start() {
   Engine& engine = Engine::current();
-  if (!engine.subsystem<BotThumb>()) engine.addSubsystem<BotThumb>();
+  if (!engine.subsystem<BotThumb>()) engine.addSubsystem<BotThumb>(engine.input());
 }
 
 PlayerController* AutoPlayer::player() const { return PlayerController::Static.get(); }

@@ -4,7 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tween.h"
-#include "run/in_view.h"
+#include "run/fall_out_of_view.h"
 #include "shared/object_names.h"
 
 namespace qm {
@@ -44,12 +44,9 @@ void EnemyDeadScript::deactivate() {
   logLine("deactivate function calling");
   // Resting where the fly-off ended would leave one object per shielded kill in the scene for
   // the rest of the run: the dead enemy keeps dropping while it is seen and then goes.
-  if (!isInView(gameObject()) || drops_ >= kMaxDrops) {
+  if (!stepFallWhileInView(gameObject(), drops_, kMaxDrops, kDrop,
+                           {.duration = kDropTime, .onComplete = "deactivate"}))
     destroy(gameObject());
-    return;
-  }
-  ++drops_;
-  Tween::moveBy(gameObject(), kDrop, {.duration = kDropTime, .onComplete = "deactivate"});
 }
 
 }  // namespace qm

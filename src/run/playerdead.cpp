@@ -2,7 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/tween/tween.h"
-#include "run/in_view.h"
+#include "run/fall_out_of_view.h"
 
 namespace qm {
 namespace {
@@ -39,13 +39,10 @@ void Playerdead::playerFalling() {
 void Playerdead::fallOutOfView() {
   // The two short moves drop the player 4 units, which does not take it off every screen; the
   // run's end card should not sit over a runner hanging in mid-air.
-  if (!isInView(gameObject()) || drops_ >= kMaxDrops) {
+  if (!stepFallWhileInView(
+          gameObject(), drops_, kMaxDrops, kDrop,
+          {.duration = kDropTime, .easing = Ease::easeInQuad, .onComplete = "fallOutOfView"}))
     finished_ = true;
-    return;
-  }
-  ++drops_;
-  Tween::moveBy(gameObject(), kDrop,
-                {.duration = kDropTime, .easing = Ease::easeInQuad, .onComplete = "fallOutOfView"});
 }
 
 }  // namespace qm

@@ -2,19 +2,11 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "platform/tween/tween.h"
 #include "run_interface/in_game_ui_controller.h"
 
 namespace qm {
 
 namespace {
-
-constexpr glm::vec3 kPadPunch{0.5f, 0.5f, 0.5f};
-constexpr float kPadPunchSeconds = 0.5f;
-
-void punchButton(const Ref<GameObject>& button) {
-  if (button) Tween::punchScale(*button, kPadPunch, {.duration = kPadPunchSeconds});
-}
 
 GameObject* objectOf(const Ref<Renderer>& face) { return face ? &face->gameObject() : nullptr; }
 
@@ -22,14 +14,9 @@ GameObject* objectOf(const Ref<Renderer>& face) { return face ? &face->gameObjec
 
 void InGameUIController::readGamepad(const Input& in) {
   const bool playing = pauseButton && pauseButton->activeInHierarchy();
-  if (playing && in.getPadButtonDown(PadButton::A)) {
-    isJumpButtonPressed = true;
-    punchButton(JumpButton);
-  }
-  if (playing && (in.getPadButtonDown(PadButton::X) || in.getPadButtonDown(PadButton::B))) {
-    isAttackButtonPressed = true;
-    punchButton(AttackButton);
-  }
+  if (playing && in.getPadButtonDown(PadButton::A)) jump_.keyed();
+  if (playing && (in.getPadButtonDown(PadButton::X) || in.getPadButtonDown(PadButton::B)))
+    attack_.keyed();
 
   // Start is a tap on whichever of the two is shown: pressed when it goes down, released over
   // the same button when it comes up, so the click, the faces and the action are the taps'.

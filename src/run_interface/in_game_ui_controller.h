@@ -3,17 +3,27 @@
 // lives, stored shields), the on-screen buttons and the keys, the pause menu, the two-second
 // power display of a new gun, the world looks, and the run's end once the lives are gone.
 //
+// The controller holds the scene's fields and the operations the game names, reads the input
+// and routes it; each job is its own helper, owned here and handed the fields it works on:
+//   StartPrompt (start_prompt.h)            the prompt, and the HUD that replaces it
+//   HudReadouts (hud_readouts.h)            the HUD's numbers and hearts
+//   ButtonFaces (button_faces.h)            the buttons' pressed and normal faces
+//   ActionButton (action_button.h)          the jump and attack requests and their hints
+//   HudControls (hud_controls.h)            what shows when playing, paused and at the end
+//   ControlPlacement (control_placement.h)  the controls laid out for the screen
+//   PowerDisplay (power_display.h)          the display of a gun just taken
+//   ScoreCard (score_card.h)                the run's end on screen, and its banking
+//   WorldThemes (change_world_textures.h)   the world looks
+//
 // The player's controls never act on the player: a button released (or Space / E) raises a
 // one-shot request, isJumpButtonPressed or isAttackButtonPressed, that the player consumes. A
 // button acts when the finger or mouse button is lifted over it; press and release are each
 // hit-tested on their own through InGameUICam by the exact name of the collider's object.
 // One per run scene, reached through `Static`; every reference is scene data owned by the world
-// (objects, components) or the AssetStore (textures, materials).
-#include <array>
-#include <cstdint>
+// (objects, components) or the AssetStore (textures, materials). The helpers hold the addresses
+// of fields of this object, which is never copied or moved.
 #include <glm/glm.hpp>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -26,9 +36,17 @@
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
+#include "run_interface/action_button.h"
+#include "run_interface/button_faces.h"
 #include "run_interface/change_world_textures.h"
-#include "run_interface/control_hint.h"
 #include "run_interface/control_layout.h"
+#include "run_interface/control_placement.h"
+#include "run_interface/hud_button_names.h"
+#include "run_interface/hud_controls.h"
+#include "run_interface/hud_readouts.h"
+#include "run_interface/power_display.h"
+#include "run_interface/score_card.h"
+#include "run_interface/start_prompt.h"
 #include "shared/singleton.h"
 
 namespace qm {
@@ -39,19 +57,6 @@ class InGameUIController : public Behaviour, public WorldThemes {
   QM_CLASS(InGameUIController)
  public:
   static inline Singleton<InGameUIController> Static;
-
-  // How far the control groups move along their own x axes for a screen shape (the scene
-  // places them for shapes not listed, 16:10 among them).
-  struct AnchorShift {
-    glm::vec2 ratio;
-    float left, right;
-  };
-  static constexpr AnchorShift kAnchorShifts[] = {
-      {{4, 3}, 1.52f, -1.5f},
-      {{3, 2}, 0.6f, -0.5f},
-      {{16, 9}, -0.8f, 0.7f},
-      {{5, 4}, 1.8f, -2.0f},
-  };
 
   Ref<Camera> InGameUICam;  // casts presses and releases into the interface
   std::string hitObjName;   // object of the latest press or release that hit something
@@ -156,16 +161,29 @@ class InGameUIController : public Behaviour, public WorldThemes {
   static void describe(ClassBuilder<InGameUIController>& c);
 
  private:
+  // The field table, part by part in the order dumps list the fields.
+  static void describeInputAndCounts(ClassBuilder<InGameUIController>& c);
+  static void describeControls(ClassBuilder<InGameUIController>& c);
+  static void describeTexts(ClassBuilder<InGameUIController>& c);
+  static void describeButtonFaces(ClassBuilder<InGameUIController>& c);
+  static void describeRunState(ClassBuilder<InGameUIController>& c);
+  static void describeLivesPromptAndCard(ClassBuilder<InGameUIController>& c);
+  static void describeRunEndState(ClassBuilder<InGameUIController>& c);
+  static void describePowerDisplay(ClassBuilder<InGameUIController>& c);
+  static void describeOperations(ClassBuilder<InGameUIController>& c);
+
   // Press and release dispatch at a screen point in pixels (origin bottom-left).
   void KeyDownState(glm::vec2 position);
   void KeyUpState(glm::vec2 position);
   // The name of what the interface camera shows at `position`; false when it shows nothing.
   bool hitTest(glm::vec2 position);
+  // The mouse, the keys and the touches of this frame (readGamepad for a game controller).
+  void readMouse(const Input& in);
+  void readKeys(const Input& in);
+  void readTouches(const Input& in);
   void layOutControls();
   // The player leaving the app pauses a run; the P key pauses and resumes it.
   void pauseWhenAwayOrAsked(const Input& in);
-  // Shapes wider than 16:9, the safe area and the runner's place (control_layout.h).
-  void fitControlsToScreen();
   HudPieces hudPieces();
   // A phone turned or a window resized: the same layout afresh from the scene's places.
   void layOutAgainIfTheScreenChanged();
@@ -177,7 +195,6 @@ class InGameUIController : public Behaviour, public WorldThemes {
   void spendStoredShield();
   void requestJump();
   void requestAttack();
-  void leaveTheRun();
   // Back: the menu at once, from every phase, unless it is a bounce of a Back just handled.
   void leaveByBack();
 
@@ -192,39 +209,46 @@ class InGameUIController : public Behaviour, public WorldThemes {
 
   // The score card's tally: counters rolling up, best distance, the pieces' slides, the wallet.
   void fianlCoinsCaliculations();
-  // Stores the run's coins and, when it is better, its distance, as one transaction.
-  static void bankRun(int coins, float distance);
-  struct CardSlide {
-    Ref<GameObject>* piece;
-    glm::vec3 to;  // local position
-    float delay;   // seconds after the run's end
-  };
-  std::array<CardSlide, 6> cardSlides();
-  // A value tween from 0 to `to` handing its value to `operation` on this object.
-  void rollUpCounter(float to, std::string_view operation);
   void showCoinScore(float value);
   void showKillsScore(float value);
   void showFinalDistance(float value);
-  void stopTheWorld();  // the background's scrolling and the music
-  void stopCameraFollow();
-
-  // The prompt shows once a tap starts the run: when the runner stands at the start.
-  void showPromptOnceTheRunnerStands();
-  // Whether this frame's press is the one that starts the run.
-  bool pressStartsTheRun() const;
 
   glm::vec3 originalBestDistancePosition{0.0f};
-  ControlHint jumpHint_{ControlHint::kJumpKey};
-  ControlHint attackHint_{ControlHint::kAttackKey};
-  bool promptShown_ = false;
-  ScenePlaces scenePlaces_;
-  glm::ivec2 laidOutScreen_{0};
-  SafeAreaInsets laidOutInsets_;
   Ref<GameObject> hitObject;  // the object of the latest hit
   bool justOnce = false;      // the run's end has been carried out
   bool runEndAdAsked_ = false;
-  float runEndedAt_ = -1.0f;          // game time of the run's end; negative while it runs
-  std::int64_t startedOnFrame_ = -1;  // the frame OnGameStart ran in
+  float runEndedAt_ = -1.0f;  // game time of the run's end; negative while it runs
+
+  // The helpers, each handed the fields its job works on.
+  StartPrompt prompt_{{&TapToStart, &Hud}};
+  HudReadouts readouts_{{&ingameDistanceText, &ingameCoinText, &IngameKilltext, &lifeCountText,
+                         &ShieldCountText, &Helth2, &Helth3}};
+  ButtonFaces faces_{{{
+      {hud_buttons::kHome, &homeBtnRender, &homeBtnTexturer},
+      {hud_buttons::kResume, &resumeBtnRender, &resumeBtnTexture},
+      {hud_buttons::kTryAgain, &tryAgainBtnRender, &tryAgainBtnTexture},
+      {hud_buttons::kTryAgain, &GameOvertryAgainBtnRender, &GameOvertryAgainBtnTexture},
+      {hud_buttons::kHome, &GameOverhomeBtnRender, &GameOverhomeBtnTexture},
+      {hud_buttons::kJump, &JumpButtonRender, &JumpButtonTexture},
+      {hud_buttons::kAttack, &AttackButtonRender, &AttackButtonTexture},
+      {hud_buttons::kPause, &pauseBtnRender, &pauseBtnTexture},
+  }}};
+  // The attack button's art looks the same at every 30-degree turn; it turns a step further at
+  // every release.
+  static constexpr float kAttackTurnDegrees = -30.0f;
+  ActionButton jump_{{&JumpButton, &jumpText, &isJumpButtonPressed}, ControlHint::kJumpKey};
+  ActionButton attack_{{&AttackButton, &attackText, &isAttackButtonPressed},
+                       ControlHint::kAttackKey,
+                       kAttackTurnDegrees};
+  HudControls controls_{{&ingameCoinText, &ingameDistanceText, &leftAnchor, &rightAnchor,
+                         &PowerupTimer, &pauseButton, &ShieldPower, &resumeMenu}};
+  ControlPlacement placement_;
+  PowerDisplay powerDisplay_{{&powerShow, &powerIconMaterial, &powerIconTextures, &powerAnimation}};
+  ScoreCard scoreCard_{
+      {&FinalScoreCard,
+       {&GameOverBg, &GameOver, &CoinsObj, &KillsObj, &DistanceObj, &BestdistanceObj},
+       &NewBestDistance,
+       &BestDistanceText}};
 };
 
 }  // namespace qm

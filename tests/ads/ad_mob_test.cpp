@@ -12,13 +12,12 @@
 #include "platform/ads/eventually.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 namespace {
 
 using std::chrono::milliseconds;
-
-constexpr double kFrame = 1.0 / 60;
 
 // An engine with the ad system on a simulated network of the given latency and fill rate, and
 // the lines logged while it runs.
@@ -69,12 +68,8 @@ class AdMobFixture {
     frames(static_cast<int>(AdInputGuard::kUnheededSeconds / kFrame) + 1);
     AdRect close = closeButtonRect(engine_.screenSize());
     glm::vec2 centre = (close.min + close.max) / 2.0f;
-    engine_.input().beginFrame();
-    engine_.input().mouseDown(centre);
-    engine_.frame(kFrame);
-    engine_.input().beginFrame();
-    engine_.input().mouseUp(centre);
-    engine_.frame(kFrame);
+    stepFrame(engine_, [&](Input& in) { in.mouseDown(centre); });
+    stepFrame(engine_, [&](Input& in) { in.mouseUp(centre); });
   }
 
  private:

@@ -10,6 +10,7 @@
 #include "front_end/menu_fixture.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/runner_stands.h"
 
 namespace qm::test {
 namespace {
@@ -20,9 +21,7 @@ class BackBounceTest : public MenuFixture {
   void startARun() {
     engine_.scenes().loadNow("gameplay");
     frame();
-    for (int i = 0; i < 60 * 8 && PlayerController::currentState != PlayerStates::idle; ++i)
-      frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    ASSERT_NO_FATAL_FAILURE(waitUntilRunnerStands(engine_));
     pressAt({960, 540});
     releaseAt({960, 540});
     ASSERT_TRUE(InGameUIController::Static.get()->runUnderWay());
@@ -30,7 +29,7 @@ class BackBounceTest : public MenuFixture {
   // Two Backs whose releases are `gap` seconds apart.
   void twoBacks(double gap) {
     key(Key::Escape);
-    frames(static_cast<int>(gap * 60.0 + 0.5) - 2);
+    frames(framesIn(gap) - 2);
     key(Key::Escape);
   }
   MainuMenuController& menu() {

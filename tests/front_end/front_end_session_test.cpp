@@ -13,6 +13,7 @@
 
 #include "platform/prefs/settings_store.h"
 #include "support/scripted_game_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,14 +21,7 @@ using Json = nlohmann::json;
 
 class FrontEndSession : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // One folder per test: the test runner may run these side by side.
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("front_end_session_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "data");
-  }
+  void SetUp() override { std::filesystem::create_directories(dir_ / "data"); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Coins from earlier runs, written where the game will find them.
@@ -76,7 +70,7 @@ class FrontEndSession : public ::testing::Test {
     return count;
   }
 
-  std::filesystem::path dir_;
+  qm::test::TempFolder dir_{"front-end-session"};
   std::string log_;
 };
 

@@ -187,10 +187,10 @@ TEST_F(Menu, TheTwoStoreButtonsOpenTheirPagesThroughTheHost) {
   open();
   tap("MainMenu/MoreBtn");
   tap("MainMenu/ReviewBtn");
-  EXPECT_EQ(urls_, (std::vector<std::string>{
-                       "https://play.google.com/store/apps/developer?id=Norrowfield+Works",
-                       "https://play.google.com/store/apps/details?id=com.norrowfield.quillmarsh",
-                   }));
+  EXPECT_EQ(urls(), (std::vector<std::string>{
+                        "https://play.google.com/store/apps/developer?id=Norrowfield+Works",
+                        "https://play.google.com/store/apps/details?id=com.norrowfield.quillmarsh",
+                    }));
   seconds(0.5);  // the menu's entrance is over; the links moved nothing
   expectAt(at("MainMenu"), {0, 0.5f, 0});
 }

@@ -7,6 +7,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/scene_manager.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/frame_steps.h"
 
 namespace qm {
 namespace {
@@ -19,17 +20,17 @@ TEST(MenuBackdrop, KeepsTheFirstThemeWhateverLookTheRunEndedIn) {
     return far ? far->getComponent<Renderer>()->sharedMaterial()->mainTexture()->name() : "";
   };
   engine.scenes().loadNow("Mainmenu");
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   const std::string before = backdrop();
 
   engine.scenes().loadNow("gameplay");
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   InGameUIController* hud = InGameUIController::Static.get();
   ASSERT_TRUE(hud);
   for (int change = 0; change < 3; ++change) hud->ChangeWorldTextures();
 
   engine.scenes().loadNow("Mainmenu");
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   EXPECT_EQ(backdrop(), before);
   EXPECT_EQ(before, "world1_far");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The real "Mainmenu" scene in a fresh engine with progress in memory, a host that records the
-// links it is asked to open, and touches aimed at named buttons the way a finger would.
+// links it is asked to open, and what its buttons show (the touches aimed at them come from
+// test::GameFixture).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,26 +15,23 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene_manager.h"
+#include "support/game_fixture.h"
 
 namespace qm::test {
 
 class RecordingHost : public AppHost {
  public:
-  explicit RecordingHost(std::vector<std::string>& urls) : urls_(urls) {}
-  void openUrl(const std::string& url) override { urls_.push_back(url); }
+  void openUrl(const std::string& url) override { urls.push_back(url); }
 
- private:
-  std::vector<std::string>& urls_;
+  std::vector<std::string> urls;
 };
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public GameFixture {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
   // `dataDir` empty: progress in memory only.
   explicit MenuFixture(glm::ivec2 screen = {1920, 1080}, std::string dataDir = {})
-      : engine_(EngineConfig{
-            screen, 5, std::move(dataDir), {}, std::make_unique<RecordingHost>(urls_)}) {}
+      : GameFixture(
+            EngineConfig{screen, 5, std::move(dataDir), {}, std::make_unique<RecordingHost>()}) {}
 
   // Stored progress as an earlier session left it, then the scene (again) and its start steps.
   void open(const std::vector<std::pair<std::string, int>>& stored = {}) {
@@ -47,54 +45,6 @@ class MenuFixture : public ::testing::Test {
     frame();
   }
 
-  template <class Feed>
-  void frame(Feed&& feed) {
-    engine_.input().beginFrame();
-    feed(engine_.input());
-    engine_.frame(kFrame);
-  }
-  void frame() {
-    frame([](Input&) {});
-  }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) frame();
-  }
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
-
-  GameObject& object(const std::string& path) {
-    GameObject* found = nullptr;
-    for (const auto& candidate : engine_.world().objects())
-      if (pathOf(*candidate) == path) found = candidate.get();
-    if (!found) ADD_FAILURE() << "no object " << path;
-    return found ? *found : *engine_.world().objects().front();
-  }
-  static std::string pathOf(const GameObject& o) {
-    std::string path = o.name();
-    for (Transform* p = o.transform().parent(); p; p = p->parent())
-      path = p->gameObject().name() + "/" + path;
-    return path;
-  }
-  glm::vec2 pointOn(const std::string& path) {
-    auto point = engine_.screenPointOf(object(path));
-    EXPECT_TRUE(point.has_value()) << path;
-    return point.value_or(glm::vec2(-1));
-  }
-  void pressAt(glm::vec2 p) {
-    frame([p](Input& in) { in.mouseDown(p); });
-  }
-  void releaseAt(glm::vec2 p) {
-    frame([p](Input& in) { in.mouseUp(p); });
-  }
-  // Press on the button, release on it the next frame.
-  void tap(const std::string& path) {
-    glm::vec2 p = pointOn(path);
-    pressAt(p);
-    releaseAt(p);
-  }
-  void key(Key k) {
-    frame([k](Input& in) { in.keyDown(k); });
-    frame([k](Input& in) { in.keyUp(k); });
-  }
   // Slides the store in and lets the move finish.
   void openStore() {
     tap("MainMenu/StoreBtn");
@@ -115,9 +65,10 @@ class MenuFixture : public ::testing::Test {
   glm::vec3 at(const std::string& path) { return object(path).transform().position(); }
   int stored(const std::string& key) { return engine_.getInt(key, -12345); }
   bool quitAsked() { return engine_.host().quitRequested(); }
-
-  std::vector<std::string> urls_;
-  Engine engine_;
+  // The links the menu asked the host to open, in order.
+  const std::vector<std::string>& urls() {
+    return static_cast<RecordingHost&>(engine_.host()).urls;
+  }
 };
 
 }  // namespace qm::test

@@ -13,6 +13,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/prefs/settings_store.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -218,22 +219,15 @@ TEST_F(Store, WithoutAWalletNothingIsSoldAndTheReasonIsLogged) {
 }
 
 // The menu with its progress in a store file that a second running copy of the game shares.
-class SharedStore : public test::MenuFixture {
+// The folder comes first among the bases: made before the engine opens the store in it, and
+// removed after the engine has closed it.
+struct SharedStoreFolder {
+  test::TempFolder folder_{"shared-store"};
+};
+class SharedStore : protected SharedStoreFolder, public test::MenuFixture {
  protected:
-  SharedStore() : MenuFixture({1920, 1080}, makeDir()) {}
-  ~SharedStore() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  static std::string makeDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "qm-shared-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
-    dir_ = pattern;
-    return pattern;
-  }
-  std::string file() const { return dir_ + "/" + SettingsStore::kFileName; }
-  static inline std::string dir_;
+  SharedStore() : MenuFixture({1920, 1080}, folder_.string()) {}
+  std::string file() const { return (folder_ / SettingsStore::kFileName).string(); }
 };
 
 TEST_F(SharedStore, APurchaseTakesItsPriceFromWhatTheOtherCopyBanked) {

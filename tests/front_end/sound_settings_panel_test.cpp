@@ -11,6 +11,7 @@
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/time.h"
 #include "run/player_controller.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(SettingsPanel, ThePauseMenusTogglesWorkTheSameSettings) {
   engine_.setInt("MusicVolume", 60);
   engine_.scenes().loadNow("gameplay");
   frame();
-  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
+  ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine_));
   pressAt({960, 540});
   releaseAt({960, 540});
   seconds(1.0);

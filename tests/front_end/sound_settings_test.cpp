@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -73,8 +74,7 @@ TEST(SoundSettings, EachVolumeReachesItsOwnGroupAndApplyHandsOverWhatIsStored) {
 }
 
 TEST(SoundSettings, TheLevelToTurnBackOnAtSurvivesARestart) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "sound_settings_restart";
-  std::filesystem::remove_all(dir);
+  const test::TempFolder dir("sound-settings");
   {
     EngineConfig config;
     config.dataDir = dir.string();
@@ -89,7 +89,6 @@ TEST(SoundSettings, TheLevelToTurnBackOnAtSurvivesARestart) {
   EXPECT_EQ(SoundSettings::volume(Channel::Music), 0);
   SoundSettings::toggle(Channel::Music);
   EXPECT_EQ(SoundSettings::volume(Channel::Music), 40);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

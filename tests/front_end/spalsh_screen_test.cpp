@@ -7,32 +7,22 @@
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
+#include "support/game_fixture.h"
 
 namespace qm {
 namespace {
 
-class Splash : public ::testing::Test {
+class Splash : public test::GameFixture {
  protected:
-  Splash() {
+  Splash() : GameFixture(EngineConfig{}) {
     engine_.scenes().loadNow("splash");
     frame();
-  }
-  template <class Feed>
-  void frame(Feed&& feed) {
-    engine_.input().beginFrame();
-    feed(engine_.input());
-    engine_.frame(1.0 / 60);
-  }
-  void frame() {
-    frame([](Input&) {});
   }
   const std::string& scene() { return engine_.scenes().activeSceneName(); }
   float logoAlpha() {
     Renderer* logo = engine_.world().find("logo")->getComponent<Renderer>();
     return logo->drawnMaterial()->color().a;
   }
-
-  Engine engine_{EngineConfig{}};
 };
 
 TEST_F(Splash, TheLogoFadesInFromTransparentOverASecond) {

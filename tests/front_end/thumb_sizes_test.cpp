@@ -9,39 +9,18 @@
 #include <map>
 
 #include "front_end/menu_fixture.h"
-#include "platform/scene/scene_dump.h"
+#include "platform/engine/scene_dump.h"
+#include "support/screen_shapes.h"
 
 namespace qm::test {
 namespace {
 
-struct Shape {
-  const char* name;
-  glm::ivec2 screen;
-  SafeAreaInsets insets{};
-};
+// Every landscape shape, and a tall phone. A 4:3 screen with a home bar is left out: there the
+// store, which rests above the view's middle, cannot grow far enough (its buy buttons are 11.9%
+// of the height).
+const std::vector<ScreenShape> kShapes = landscapeShapes({{"2532x1170", {2532, 1170}}});
 
-// The run's layout tests' shapes, and a tall phone. A 4:3 screen with a home bar is left out:
-// there the store, which rests above the view's middle, cannot grow far enough (its buy buttons
-// are 11.9% of the height).
-const Shape kShapes[] = {
-    {"5_4", {1280, 1024}},
-    {"4_3", {1024, 768}},
-    {"3_2", {960, 640}},
-    {"16_10", {1280, 800}},
-    {"5_3", {800, 480}},
-    {"16_9", {1920, 1080}},
-    {"854x480", {854, 480}},
-    {"19_5_9", {2340, 1080}},
-    {"20_9", {2400, 1080}},
-    {"21_9", {2520, 1080}},
-    {"2532x1170", {2532, 1170}},
-    {"20_9_with_a_cut_out_each_side_and_a_home_bar", {2400, 1080}, {132, 0, 132, 63}},
-    {"16_10_with_a_status_bar", {1280, 800}, {0, 48, 0, 0}},
-};
-
-void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
-
-class FrontEndSizes : public MenuFixture, public ::testing::WithParamInterface<Shape> {
+class FrontEndSizes : public MenuFixture, public ::testing::WithParamInterface<ScreenShape> {
  protected:
   FrontEndSizes() : MenuFixture(GetParam().screen) {
     engine_.host().setSafeAreaInsets(GetParam().insets);
@@ -136,9 +115,7 @@ TEST_P(FrontEndSizes, TheMenuAndItsCornersStayInTheSafeAreaAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLandscapeShape, FrontEndSizes, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           return std::string(info.param.name);
-                         });
+                         shapeTestName);
 
 }  // namespace
 }  // namespace qm::test

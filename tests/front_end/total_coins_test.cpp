@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/text_mesh.h"
+#include "support/frame_steps.h"
 
 namespace qm {
 namespace {
@@ -19,7 +20,7 @@ class Wallet : public ::testing::Test {
     text_ = &object.addComponent<TextMesh>();
     TotalCoins& made = object.addComponent<TotalCoins>();
     made.TotalCoinstext = text_;
-    engine_.frame(1.0 / 60);
+    engine_.frame(test::kFrame);
     return made;
   }
   Engine engine_{EngineConfig{}};
@@ -34,7 +35,7 @@ TEST_F(Wallet, AFreshInstallShowsColonZeroAndStartPublishesTheWallet) {
     w.TotalCoinstext = text_;
     return w;
   }();
-  engine_.frame(1.0 / 60);
+  engine_.frame(test::kFrame);
   EXPECT_EQ(text_->text(), ":0");
   EXPECT_EQ(TotalCoins::Static.get(), &made);
   EXPECT_EQ(made.getCoinCount(), 0);

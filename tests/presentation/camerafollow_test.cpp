@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "support/frame_steps.h"
 
 namespace qm {
 namespace {
@@ -17,13 +18,13 @@ TEST(Camerafollow, StandsAtTheTargetsXPlusTheOffsetAtAFixedHeightAndDepth) {
   for (glm::vec3 target : {glm::vec3(0, 0, 0), glm::vec3(12.5f, 3.2f, 0), glm::vec3(80, -20, 1),
                            glm::vec3(-3, 50, 0)}) {
     player.transform().setPosition(target);
-    engine.frame(1.0 / 60);
+    engine.frame(test::kFrame);
     EXPECT_EQ(camera.transform().position(), glm::vec3(target.x + 4, 3, -10));
   }
   // Disabled, it stays where it was last put.
   follow.setEnabled(false);
   player.transform().setPosition({200, 0, 0});
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   EXPECT_EQ(camera.transform().position(), glm::vec3(1, 3, -10));
 }
 
@@ -42,7 +43,7 @@ TEST(Camerafollow, NeverLagsAFrameBehindTheTarget) {
   GameObject& player = engine.world().createObject("Player");
   player.addComponent<Mover>();
   follow.Target = &player;
-  for (int i = 0; i < 5; ++i) engine.frame(1.0 / 60);
+  for (int i = 0; i < 5; ++i) engine.frame(test::kFrame);
   EXPECT_EQ(camera.transform().position().x, player.transform().position().x);
 }
 

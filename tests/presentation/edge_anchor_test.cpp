@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "front_end/menu_fixture.h"
-#include "platform/scene/scene_dump.h"
+#include "platform/engine/scene_dump.h"
 
 namespace qm::test {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(Focus, EnterPressesTheButtonInTheRingAsATapDoes) {
 TEST_F(Focus, ThePausedRunAndItsScoreCardAreWorkedWithThePadAlone) {
   engine_.scenes().loadNow("gameplay");
   frame();
-  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
+  ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine_));
   pad(PadButton::Start);  // starts the run
   ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
   seconds(1.0);

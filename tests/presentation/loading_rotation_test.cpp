@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "support/frame_steps.h"
 
 namespace qm {
 namespace {
@@ -22,9 +23,7 @@ class Spinner : public ::testing::Test {
     spinner_->addComponent<Renderer>();
     rotation_ = &spinner_->addComponent<LoadingRotation>();
   }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine_.frame(1.0 / 60);
-  }
+  void frames(int count) { test::stepFrames(engine_, count); }
   // The local turn about z in (-180, 180].
   float turn() const { return std::remainder(spinner_->transform().localEulerAngles().z, 360.0f); }
 

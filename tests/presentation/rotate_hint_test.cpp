@@ -10,18 +10,15 @@
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/frame_steps.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 #include "support/screen_rects.h"
 
 namespace qm {
 namespace {
 
 constexpr const char* kHint = "RotateHint/";
-
-void frame(Engine& engine) {
-  engine.input().beginFrame();
-  engine.frame(1.0 / 60.0);
-}
 
 int hintPiecesDrawn(Engine& engine, glm::vec2 screen, bool& allWhole) {
   int drawn = 0;
@@ -41,7 +38,7 @@ TEST(RotateHint, EverySceneCoversAPortraitScreenWithTheWholeHintAndShowsNoneInLa
       SCOPED_TRACE(testing::Message() << scene << " " << screen.x << "x" << screen.y);
       Engine engine(EngineConfig{screen, 1, {}, {}, nullptr});
       engine.scenes().loadNow(scene);
-      frame(engine);
+      test::stepFrame(engine);
       bool portrait = screen.y > screen.x;
       bool whole = false;
       int drawn = hintPiecesDrawn(engine, glm::vec2(screen), whole);
@@ -69,22 +66,22 @@ TEST(RotateHint, ATapOnTheHintReachesNoButtonBehindIt) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     Engine engine(EngineConfig{screen, 1, {}, {}, nullptr});
     engine.scenes().loadNow("Mainmenu");
-    for (int i = 0; i < 30; ++i) frame(engine);  // the menu's entrance
+    test::stepFrames(engine, 30);  // the menu's entrance
     glm::vec2 exit = engine.screenPointOf(*engine.world().find("ExitBtn")).value();
     for (bool finger : {true, false}) {
-      engine.input().beginFrame();
-      if (finger)
-        engine.input().touchBegin(1, exit);
-      else
-        engine.input().mouseDown(exit);
-      engine.frame(1.0 / 60.0);
-      engine.input().beginFrame();
-      if (finger)
-        engine.input().touchEnd(1, exit);
-      else
-        engine.input().mouseUp(exit);
-      engine.frame(1.0 / 60.0);
-      frame(engine);
+      test::stepFrame(engine, [&](Input& in) {
+        if (finger)
+          in.touchBegin(1, exit);
+        else
+          in.mouseDown(exit);
+      });
+      test::stepFrame(engine, [&](Input& in) {
+        if (finger)
+          in.touchEnd(1, exit);
+        else
+          in.mouseUp(exit);
+      });
+      test::stepFrame(engine);
     }
     // The menu quits on a released click on Exit; in portrait the hint is in the way.
     EXPECT_EQ(engine.host().quitRequested(), screen.x > screen.y);
@@ -94,32 +91,29 @@ TEST(RotateHint, ATapOnTheHintReachesNoButtonBehindIt) {
 TEST(RotateHint, TurningThePhoneMidRunPausesItAndTurningBackLeavesItPaused) {
   Engine engine(EngineConfig{{1920, 1080}, 1, {}, {}, nullptr});
   engine.scenes().loadNow("gameplay");
-  frame(engine);
+  test::stepFrame(engine);
   // Before the run starts there is nothing to pause.
   engine.setScreenSize({1080, 1920});
-  frame(engine);
+  test::stepFrame(engine);
   EXPECT_EQ(engine.clock().timeScale, 1.0f);
   engine.setScreenSize({1920, 1080});
-  frame(engine);
+  test::stepFrame(engine);
 
   test::spawnOnlyCoins(*GameController::Static);
-  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i)
-    frame(engine);
-  engine.input().beginFrame();
-  engine.input().mouseDown({5, 5});
-  engine.frame(1.0 / 60.0);
+  ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine));
+  test::stepFrame(engine, [](Input& in) { in.mouseDown({5, 5}); });
   ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
-  frame(engine);
+  test::stepFrame(engine);
 
   engine.setScreenSize({1080, 1920});
-  frame(engine);
+  test::stepFrame(engine);
   InGameUIController& hud = *InGameUIController::Static;
   EXPECT_EQ(engine.clock().timeScale, 0.0f);
   EXPECT_TRUE(hud.resumeMenu->activeSelf()) << "paused as the pause button does";
   EXPECT_FALSE(hud.pauseButton->activeSelf());
 
   engine.setScreenSize({1920, 1080});
-  frame(engine);
+  test::stepFrame(engine);
   EXPECT_EQ(engine.clock().timeScale, 0.0f) << "the player resumes, not the turn";
   bool whole = false;
   EXPECT_EQ(hintPiecesDrawn(engine, {1920, 1080}, whole), 0);

@@ -7,10 +7,7 @@
 // and some of the other. Twenty kills (a few hundred
 // actions) by default; QM_LONG_RELIABILITY=1 (scripts/test --long) makes it two hundred.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -32,6 +29,10 @@
 #include "platform/prefs/settings_store.h"
 #include "platform/scene/scene_manager.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/frame_steps.h"
+#include "support/reporting_child.h"
+#include "support/store_file.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAbsentMark = INT_MIN;  // a key never written (absent and 0 are not the same)
-constexpr double kFrame = 1.0 / 60.0;
+using test::kFrame;
 
 using Values = std::array<int, progress::kAll.size()>;
 
@@ -176,19 +177,9 @@ struct Heard {
 };
 
 // Reads whole reports until `enough` actions completed, the deadline passes or the pipe ends.
-void listen(int fd, Heard& heard, int enough, Clock::time_point deadline) {
+void listen(test::ReportingChild& child, Heard& heard, int enough, Clock::time_point deadline) {
   Report report{};
-  std::size_t filled = 0;
-  while (heard.completed < enough) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    ssize_t got = read(fd, reinterpret_cast<char*>(&report) + filled, sizeof report - filled);
-    if (got <= 0) return;
-    filled += static_cast<std::size_t>(got);
-    if (filled < sizeof report) continue;
-    filled = 0;
+  while (heard.completed < enough && child.read(report, deadline)) {
     if (report.done) {
       heard.stored = report.values;
       heard.storedSeq = report.seq;
@@ -218,26 +209,10 @@ std::string describe(const Values& values) {
   return text;
 }
 
-std::string integrityOf(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return result;
-}
-
 TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
   const char* longRun = std::getenv("QM_LONG_RELIABILITY");
   const int kills = longRun && *longRun == '1' ? 200 : 20;
-  std::string pattern = (fs::temp_directory_path() / "qm-progress-kill-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder dir("progress-kill");
   const std::string path = (dir / SettingsStore::kFileName).string();
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -246,32 +221,21 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
 
   for (int round = 0; round < kills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      playUntilKilled(dir.string(), rng(), fds[1]);
-    }
-    close(fds[1]);
+    test::ReportingChild child([&](int fd) { playUntilKilled(dir.string(), rng(), fd); });
     Heard heard;
     // A random number of actions, then a random moment inside the next one or two.
-    listen(fds[0], heard, std::uniform_int_distribution<int>(2, 40)(rng),
+    listen(child, heard, std::uniform_int_distribution<int>(2, 40)(rng),
            Clock::now() + std::chrono::seconds(30));
     std::this_thread::sleep_for(
         std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
-    kill(child, SIGKILL);
-    listen(fds[0], heard, INT_MAX, Clock::now() + std::chrono::seconds(10));
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped early";
+    const bool killed = child.kill();
+    listen(child, heard, INT_MAX, Clock::now() + std::chrono::seconds(10));
+    ASSERT_TRUE(killed) << "the child stopped early";
     ASSERT_GE(heard.storedSeq, 0) << "the child never started";
     actions += heard.completed;
     runEnds += heard.runEnds;
 
-    ASSERT_EQ(integrityOf(path), "ok");
+    ASSERT_EQ(test::querySql(path, "PRAGMA integrity_check"), "ok");
     Values after;
     {
       LogCapture log;
@@ -294,8 +258,6 @@ TEST(ProgressUnderKill, PurchasesAndRunEndsKeepEveryWriteThatReturned) {
   RecordProperty("actions", actions);
   RecordProperty("run_ends", runEnds);
   RecordProperty("kills_inside_an_action", midAction);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 // The commits in the store's write-ahead log since it was last started over: frames of the
@@ -322,9 +284,7 @@ int commitsInLog(const std::string& path) {
 }
 
 TEST(ProgressCommits, ARunEndBanksItsBestAndItsCoinsInOneCommit) {
-  std::string pattern = (fs::temp_directory_path() / "qm-run-end-commit-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder dir("run-end-commit");
   {
     Player player(dir.string());
     player.perform({Kind::RunEnd, 40, 120.0f});
@@ -335,8 +295,6 @@ TEST(ProgressCommits, ARunEndBanksItsBestAndItsCoinsInOneCommit) {
     EXPECT_EQ(player.engine().getInt(progress::kTotalCoins, 0), 92);
     EXPECT_EQ(player.engine().getInt(progress::kBestDistance, 0), 231);
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 }  // namespace

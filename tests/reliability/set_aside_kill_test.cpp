@@ -3,9 +3,7 @@
 // and is killed at a random moment of the set-aside. Afterwards, opening the store must find
 // every row the damaged file held, whether the kill came before the swap, in it, or after it.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +15,8 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/settings_store.h"
+#include "support/reporting_child.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -74,9 +74,7 @@ void emptyFolder(const fs::path& dir) {
 TEST(SetAsideUnderKill, EveryRowTheDamagedFileHeldIsFoundAfterAKillAtAnyMoment) {
   const char* longRun = std::getenv("QM_LONG_RELIABILITY");
   const int kills = longRun && *longRun == '1' ? 1000 : 200;
-  std::string pattern = (fs::temp_directory_path() / "qm-set-aside-kill-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder dir("set-aside-kill");
   const std::string path = (dir / SettingsStore::kFileName).string();
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -98,18 +96,13 @@ TEST(SetAsideUnderKill, EveryRowTheDamagedFileHeldIsFoundAfterAKillAtAnyMoment) 
     SCOPED_TRACE("kill " + std::to_string(round));
     emptyFolder(dir);
     makeStoreToSetAside(path);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    test::ReportingChild child([&](int) {
       setLogToStderr(false);
       SettingsStore store(path, SettingsStore::Opening::InPlace);
       _exit(0);
-    }
+    });
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(rng)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    killedInside += WIFSIGNALED(status);
+    killedInside += child.kill();
 
     LogCapture log;
     SettingsStore store(path, SettingsStore::Opening::InPlace);
@@ -123,8 +116,6 @@ TEST(SetAsideUnderKill, EveryRowTheDamagedFileHeldIsFoundAfterAKillAtAnyMoment) 
   EXPECT_EQ(roundsWithLoss, 0) << "of " << kills << " kills";
   EXPECT_GT(killedInside, kills / 4);
   RecordProperty("killed_inside_the_set_aside", killedInside);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -191,9 +192,7 @@ TEST_F(AutoPlayerRun, JumpsALowZapperAndForAPickupUnlessAZapperHangsThere) {
 
 // The game binary with --autoplay: the bot is attached to the player and starts the run.
 TEST(AutoPlayerBinary, AutoplayStartsARunHeadless) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "autoplay_binary";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TempFolder dir("autoplay-binary");
   std::string dump = (dir / "dump.json").string();
   std::string command =
       std::string(QM_BINARY) +

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "run/spawned_fixture.h"
+#include "support/frame_steps.h"
 
 namespace qm {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(Enemies, WalkTowardsMinusXAtTheirSpeedWhateverTheFrameRate) {
   EnemyScript& slow = enemy({0, 0, 0});
   EnemyScript& turned = enemy({0, 20, 0});
   turned.transform().setEulerAngles({0, 0, 90});
-  engine_.frame(1.0 / 60);  // start
+  engine_.frame(test::kFrame);  // start
   for (int i = 0; i < 30; ++i) engine_.frame(1.0 / 30);
   EXPECT_NEAR(slow.transform().position().x, -0.2f - 0.2f / 60, 1e-4f);
   EXPECT_NEAR(turned.transform().position().y, 20 - 0.2f - 0.2f / 60, 1e-4f);  // its own -x

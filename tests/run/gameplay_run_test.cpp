@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/frame_steps.h"
 #include "support/scripted_game_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,13 +24,7 @@ class ScriptedRun : public ::testing::Test {
   // The frame of the starting press; the player stands at the entrance well before it.
   static constexpr int kPress = 200;
 
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    writeFlatCourse();
-  }
+  void SetUp() override { writeFlatCourse(); }
 
   // The run scene as it is, but with a course of flat blocks only and lives to spare for the
   // enemies and zappers it runs into, so that a script that never jumps keeps its runner alive,
@@ -90,9 +86,7 @@ class ScriptedRun : public ::testing::Test {
            " mouse_up 960 540\n";
   }
   static std::string startScript() { return pressAt(30) + pressAt(kPress); }
-  static int secondsAfterPress(double seconds) {
-    return kPress + static_cast<int>(seconds * 60.0 + 0.5);
-  }
+  static int secondsAfterPress(double seconds) { return kPress + qm::test::framesIn(seconds); }
 
   static const Json& object(const Json& dump, const std::string& path) {
     for (const Json& o : dump["objects"])
@@ -127,7 +121,7 @@ class ScriptedRun : public ::testing::Test {
   static float x(const Json& o) { return o["position"][0].get<float>(); }
   static float y(const Json& o) { return o["position"][1].get<float>(); }
 
-  std::filesystem::path dir_;
+  qm::test::TempFolder dir_{"scripted-run"};
   std::string log_;
 };
 

@@ -21,6 +21,7 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
@@ -53,10 +54,7 @@ class GameplayScene : public test::RunFixture {
   }
   glm::vec3 playerAt() const { return player_->transform().position(); }
   PlayerController& controller() const { return *player_->getComponent<PlayerController>(); }
-  void walkIn() {
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
-  }
+  void walkIn() { test::waitUntilRunnerStands(engine_); }
   void startRun() {
     walkIn();
     press();

@@ -90,7 +90,6 @@ class PlayerContacts : public test::RunFixture {
   }
   void placePlayer(glm::vec3 at) { player_->transform().setPosition(at); }
   bool cameraPunched() { return Tween::count(*camera_) > 0; }
-  void runFor(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
   InGameUIController* hud_;
   GameController* game_;
@@ -128,7 +127,7 @@ TEST_F(PlayerContacts, AZapperCostsALifeAtEveryEntryAndNothingWithTheShield) {
   touch(zapper);
   EXPECT_EQ(hud_->HelthCount, 1);
 
-  runFor(1.0);  // the punch has rung out
+  seconds(1.0);  // the punch has rung out
   ASSERT_FALSE(cameraPunched());
   player_->ActivateShield();
   touch(zapper);
@@ -152,9 +151,9 @@ TEST_F(PlayerContacts, TheShieldIsUpForTwentySecondsAndItsPickupIsLeftAloneWhile
   ASSERT_FALSE(second.empty());  // stays in the world, for no one
   EXPECT_TRUE(second->getComponent<BoxCollider>()->enabled());
 
-  runFor(19.9);
+  seconds(19.9);
   EXPECT_TRUE(player_->isShieldOn);
-  runFor(0.2);
+  seconds(0.2);
   EXPECT_FALSE(player_->isShieldOn);
   EXPECT_FALSE(bubble_->enabled());
 }
@@ -163,11 +162,11 @@ TEST_F(PlayerContacts, TwoMagnetsTenSecondsApartEndFifteenSecondsAfterTheFirst) 
   touch(thing("MagnetPickUp(Clone)"));
   EXPECT_TRUE(player_->isMagnet);
   EXPECT_TRUE(player_->MagnetPower->activeSelf());
-  runFor(10.0);
+  seconds(10.0);
   touch(thing("MagnetPickUp(Clone)"));
-  runFor(4.9);
+  seconds(4.9);
   EXPECT_TRUE(player_->isMagnet);
-  runFor(0.2);
+  seconds(0.2);
   EXPECT_FALSE(player_->isMagnet);
   EXPECT_FALSE(player_->MagnetPower->activeSelf());
 }
@@ -175,9 +174,9 @@ TEST_F(PlayerContacts, TwoMagnetsTenSecondsApartEndFifteenSecondsAfterTheFirst) 
 TEST_F(PlayerContacts, TheMagnetLastsItsLevelLonger) {
   PlayerPrefs::SetInt("MagnetCount", 3);
   touch(thing("MagnetPickUp(Clone)"));
-  runFor(17.9);
+  seconds(17.9);
   EXPECT_TRUE(player_->isMagnet);
-  runFor(0.2);
+  seconds(0.2);
   EXPECT_FALSE(player_->isMagnet);
 }
 
@@ -196,7 +195,7 @@ TEST_F(PlayerContacts, APickupAddsRoundsByTheStoredAmmunitionLevel) {
     EXPECT_EQ(after - before, c.rounds);
     EXPECT_EQ(player_->bulletRemainingCount->text(), "x" + std::to_string(after));
     EXPECT_EQ(log.lines().back(), "bullet 2 count " + std::to_string(after));
-    runFor(2.1);  // past the power display
+    seconds(2.1);  // past the power display
   }
 }
 
@@ -210,13 +209,13 @@ TEST_F(PlayerContacts, OddStoredLevelsAreUsedWithoutOverflow) {
   int stock = player_->bulletCount(GunType::gun2);
   EXPECT_EQ(log.lines().back(), "bullet 2 count " + std::to_string(stock));
   EXPECT_EQ(player_->bulletRemainingCount->text(), "x" + std::to_string(stock));
-  runFor(2.1);
+  seconds(2.1);
   touch(thing("Gun2PickUp(Clone)"));
   EXPECT_EQ(log.lines().back(),
             "bullet 2 count " + std::to_string(player_->bulletCount(GunType::gun2)));
   touch(thing("MagnetPickUp(Clone)"));
   EXPECT_TRUE(player_->isMagnet);
-  runFor(1.0);
+  seconds(1.0);
 }
 
 TEST_F(PlayerContacts, AGunPickupTakesTheGunShowsItsAmmunitionAndFreezesForItsShow) {
@@ -233,12 +232,12 @@ TEST_F(PlayerContacts, AGunPickupTakesTheGunShowsItsAmmunitionAndFreezesForItsSh
   EXPECT_TRUE(pickup.empty());
 
   // Gun 3 in hand keeps gun 2's rounds in their stock; the next gun-2 pickup adds to them.
-  runFor(2.1);
+  seconds(2.1);
   touch(thing("Gun3PickUp(Clone)"));
   EXPECT_EQ(PlayerController::currentGunType, GunType::gun3);
   EXPECT_EQ(player_->bulletCount(GunType::gun3), 10);
   EXPECT_EQ(player_->bulletIconMaterial->mainTexture(), &texture("ammo3"));
-  runFor(2.1);
+  seconds(2.1);
   touch(thing("Gun2PickUp(Clone)"));
   EXPECT_EQ(player_->bulletCount(GunType::gun2), 60);
   EXPECT_EQ(player_->bulletRemainingCount->text(), "x60");
@@ -252,7 +251,7 @@ TEST_F(PlayerContacts, GunFourLogsItsLevelAloneAndTheLaserHidesTheAmmunition) {
   EXPECT_EQ(log.lines()[log.lines().size() - 2], "2");
   EXPECT_EQ(log.lines().back(), "bullet4 count 20");
   EXPECT_TRUE(player_->BulletIndicator->activeSelf());
-  runFor(2.1);
+  seconds(2.1);
 
   touch(thing("Gun5PickUp(Clone)"));
   EXPECT_EQ(PlayerController::currentGunType, GunType::gun5);

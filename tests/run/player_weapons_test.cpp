@@ -19,6 +19,7 @@
 #include "run_interface/in_game_ui_controller.h"
 #include "support/quiet_course.h"
 #include "support/scripted_game_run.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -84,7 +85,7 @@ class PlayerWeapons : public test::SpawnedFixture {
   void pickUp(const std::string& pickup) {
     GameObject& made = thing(pickup + "(Clone)", player_->transform().position(), false, true);
     player_->onTriggerEnter(*made.getComponent<BoxCollider>());
-    runFor(2.1);
+    seconds(2.1);
   }
   // One attack request and the frame that uses it.
   void shoot() {
@@ -94,7 +95,6 @@ class PlayerWeapons : public test::SpawnedFixture {
   int copies(const std::string& bullet) { return count(bullet + "(Clone)"); }
   bool beamOn() const { return player_->gun5->activeSelf(); }
   Texture* gunShown() const { return player_->GunMeterial->mainTexture(); }
-  void runFor(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
   GameController* game_;
   InGameUIController* hud_;
@@ -152,7 +152,7 @@ TEST_F(PlayerWeapons, GunsTwoToFourFireTheirStockAndThenHoldGunOne) {
     shoot();  // gun 1 now
     EXPECT_EQ(copies("Bullet1"), 1);
     EXPECT_FALSE(player_->BulletIndicator->activeSelf());
-    runFor(3.1);
+    seconds(3.1);
     EXPECT_EQ(copies("Bullet1"), 0);
     EXPECT_EQ(copies(c.bullet), c.timedRemoval ? 0 : c.shots);
 
@@ -177,7 +177,7 @@ TEST_F(PlayerWeapons, ABulletLeavesTheMuzzleUnturnedAndTheGunIsPunched) {
   EXPECT_NE(player_->GunObj->transform().localPosition(), gunRest);
   EXPECT_NEAR(shot[0]->transform().position().x - muzzle.x, kBulletSpeed * kFrame, 1e-3f);
   EXPECT_NEAR(shot[0]->transform().position().y, muzzle.y, 1e-4f);
-  runFor(0.4);
+  seconds(0.4);
   EXPECT_EQ(player_->GunObj->transform().localPosition(), gunRest);
 }
 
@@ -193,7 +193,7 @@ TEST_F(PlayerWeapons, AGunFourBulletKillsTwoOfARowAtMost) {
     frames(2);
   }
   EXPECT_EQ(PlayerController::currentGunType, GunType::gun1);
-  runFor(2.0);
+  seconds(2.0);
   // Ten bullets, two each: the nearest twenty are gone and every bullet is spent.
   for (int i = 0; i < 25; ++i) EXPECT_EQ(row[i].empty(), i < 20) << "enemy " << i;
   EXPECT_EQ(hud_->killCount, kills + 20);
@@ -232,7 +232,7 @@ TEST_F(PlayerWeapons, TheEarliestLaserEndStopsTheBeamAndALaterOneTakesBackAnyGun
   pickUp("Gun5PickUp");
   shoot();
   double firedAt = now();
-  runFor(1.0);
+  seconds(1.0);
   shoot();  // again while on: still on, and a second end 1.5 s from now
   EXPECT_TRUE(beamOn());
   while (beamOn() && now() - firedAt < 3.0) frame();
@@ -292,9 +292,7 @@ class GunScriptedRun : public ::testing::Test {
   };
 
   Json run(const Case& c, std::string& log) {
-    auto dir = std::filesystem::path(::testing::TempDir()) / ("guns_run_" + std::to_string(c.gun));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const test::TempFolder dir("guns-run");
     const std::string scenes = std::string(QM_TEST_FIXTURES) + "/../../scenes/";
     Json scene = test::runSceneWithoutSpawns();
     auto copy = [&](const std::string& name, float x, float y) {

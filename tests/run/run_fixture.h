@@ -1,6 +1,6 @@
 #pragma once
 // A fresh engine per test with hand-built templates (owned here, as the template store owns the
-// real ones) and helpers to press and to run frames at 60 frames per second.
+// real ones) and a press in the middle of the screen.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,14 +12,13 @@
 #include "platform/input/input.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
+#include "support/game_fixture.h"
 
 namespace qm::test {
 
-class RunFixture : public ::testing::Test {
+class RunFixture : public GameFixture {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
-  RunFixture() : engine_(EngineConfig{{1920, 1080}, 7, {}, {}, nullptr}) {}
+  RunFixture() : GameFixture(EngineConfig{{1920, 1080}, 7, {}, {}, nullptr}) {}
 
   // A template object (never live); children hang under `parent`.
   GameObject& makeTemplate(const std::string& name, GameObject* parent = nullptr) {
@@ -29,28 +28,10 @@ class RunFixture : public ::testing::Test {
     return made;
   }
 
-  // One frame; `feed` puts this frame's input in.
-  template <class Feed>
-  void frame(Feed&& feed) {
-    engine_.input().beginFrame();
-    feed(engine_.input());
-    engine_.frame(kFrame);
-  }
-  void frame() {
-    frame([](Input&) {});
-  }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) frame();
-  }
   void press() {
     frame([](Input& in) { in.mouseDown({960, 540}); });
     frame([](Input& in) { in.mouseUp({960, 540}); });
   }
-  void key(Key k) {
-    frame([k](Input& in) { in.keyDown(k); });
-    frame([k](Input& in) { in.keyUp(k); });
-  }
-  double now() const { return const_cast<Engine&>(engine_).clock().time; }
 
   // A 1x1 white texture by that name in the asset store (the one already there if any).
   Texture& texture(const std::string& name) {
@@ -64,7 +45,6 @@ class RunFixture : public ::testing::Test {
     return static_cast<Material&>(engine_.assets().add(std::make_unique<Material>(name)));
   }
 
-  Engine engine_;
   std::vector<std::unique_ptr<GameObject>> templates_;
 };
 

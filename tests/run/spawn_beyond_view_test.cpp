@@ -11,6 +11,8 @@
 #include "platform/scene/scene_manager.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
+#include "support/frame_steps.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
@@ -26,14 +28,8 @@ TEST(SpawnBeyondView, NoEnemyOrGunPickupPopsIntoViewOnAnyShape) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     Engine engine(EngineConfig{screen, 11, {}, {}, nullptr});
     engine.scenes().loadNow("gameplay");
-    auto frame = [&](bool press) {
-      engine.input().beginFrame();
-      if (press) engine.input().mouseDown({5, 5});
-      engine.frame(1.0 / 60.0);
-    };
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i)
-      frame(false);
-    frame(true);
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine));
+    test::stepFrame(engine, [](Input& in) { in.mouseDown({5, 5}); });
     ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
 
     std::set<const GameObject*> seen;
@@ -44,7 +40,7 @@ TEST(SpawnBeyondView, NoEnemyOrGunPickupPopsIntoViewOnAnyShape) {
         GameController::Static->CreateNewEnemies();
         GameController::Static->CreateNewGuns();
       }
-      frame(false);
+      test::stepFrame(engine);
       for (const auto& object : engine.world().objects()) {
         if (!watched(object->name()) || !seen.insert(object.get()).second) continue;
         ++checked;

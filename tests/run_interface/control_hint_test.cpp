@@ -9,18 +9,22 @@
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/game_fixture.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
 
-class ControlHints : public ::testing::Test {
+class ControlHints : public test::GameFixture {
  protected:
+  ControlHints() : GameFixture(EngineConfig{{1920, 1080}, 3, {}, {}, nullptr}) {}
+
   void run(bool tapJump, bool tapAttack, bool keys) {
     engine_.scenes().loadNow("gameplay");
     frame();
     test::spawnOnlyCoins(*GameController::Static);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine_));
     tap(glm::vec2{5, 5});
     hud_ = InGameUIController::Static.get();
     jumpShown_ = hud_->jumpText->activeSelf();
@@ -35,33 +39,13 @@ class ControlHints : public ::testing::Test {
       }
     }
   }
-  void frame() {
-    engine_.input().beginFrame();
-    engine_.frame(1.0 / 60.0);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
   void tap(glm::vec2 at) {
-    engine_.input().beginFrame();
-    engine_.input().mouseDown(at);
-    engine_.frame(1.0 / 60.0);
-    engine_.input().beginFrame();
-    engine_.input().mouseUp(at);
-    engine_.frame(1.0 / 60.0);
+    frame([at](Input& in) { in.mouseDown(at); });
+    frame([at](Input& in) { in.mouseUp(at); });
   }
   void tapOn(GameObject& button) { tap(engine_.screenPointOf(button).value()); }
-  void key(Key k) {
-    engine_.input().beginFrame();
-    engine_.input().keyDown(k);
-    engine_.frame(1.0 / 60.0);
-    engine_.input().beginFrame();
-    engine_.input().keyUp(k);
-    engine_.frame(1.0 / 60.0);
-  }
   int stored(std::string_view key) { return engine_.getInt(key, 0); }
 
-  Engine engine_{EngineConfig{{1920, 1080}, 3, {}, {}, nullptr}};
   InGameUIController* hud_ = nullptr;
   bool jumpShown_ = false, attackShown_ = false;
 };

@@ -15,35 +15,22 @@
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "support/frame_steps.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 #include "support/screen_rects.h"
+#include "support/screen_shapes.h"
 
 namespace qm {
 namespace {
 
-struct Shape {
-  const char* name;
-  glm::ivec2 screen;
-  SafeAreaInsets insets{};
-};
+using test::ScreenShape;
 
-const Shape kShapes[] = {
-    {"5:4", {1280, 1024}},
-    {"4:3", {1024, 768}},
-    {"3:2", {960, 640}},
-    {"16:10", {1280, 800}},
-    {"5:3", {800, 480}},
-    {"16:9", {1920, 1080}},
-    {"854x480", {854, 480}},
-    {"19.5:9", {2340, 1080}},
-    {"20:9", {2400, 1080}},
-    {"21:9", {2520, 1080}},
-    {"20:9 with a cut-out each side and a home bar", {2400, 1080}, {132, 0, 132, 63}},
+const std::vector<ScreenShape> kShapes = test::landscapeShapes({
     {"4:3 with a home bar", {2048, 1536}, {0, 0, 0, 60}},
     // Tall enough to lift the jump button into the runner's height: it steps aside.
     {"4:3 with a tall home bar", {2048, 1536}, {0, 0, 0, 160}},
-    {"16:10 with a status bar", {1280, 800}, {0, 48, 0, 0}},
-};
+});
 
 constexpr const char* kHud = "InGameUI/Hud/";
 constexpr const char* kRunner = "Player/PlayerLook";
@@ -54,19 +41,16 @@ constexpr const char* kLaneControls[] = {kJump, "InGameUI/Hud/LeftAnchor/JumpHin
 constexpr const char* kDistance = "InGameUI/Hud/LeftAnchor/DistanceText";
 constexpr const char* kCard = "InGameUI/ScoreBoard/FinalScoreCard/";
 
-void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
-
-class ScreenShapes : public ::testing::TestWithParam<Shape> {
+class ScreenShapes : public ::testing::TestWithParam<ScreenShape> {
  protected:
   void SetUp() override {
-    const Shape& shape = GetParam();
+    const ScreenShape& shape = GetParam();
     engine_ = std::make_unique<Engine>(EngineConfig{shape.screen, 1, {}, {}, nullptr});
     engine_->host().setSafeAreaInsets(shape.insets);
     engine_->scenes().loadNow("gameplay");
     frame();
     test::spawnOnlyCoins(*GameController::Static);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(*engine_));
     tap({1, 1});
     ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
     frames(60);  // the HUD has shrunk into place
@@ -76,20 +60,11 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     width_ = size.x;
     height_ = size.y;
   }
-  void frame() {
-    engine_->input().beginFrame();
-    engine_->frame(1.0 / 60.0);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
+  void frame() { test::stepFrame(*engine_); }
+  void frames(int n) { test::stepFrames(*engine_, n); }
   void tap(glm::vec2 at) {
-    engine_->input().beginFrame();
-    engine_->input().mouseDown(at);
-    engine_->frame(1.0 / 60.0);
-    engine_->input().beginFrame();
-    engine_->input().mouseUp(at);
-    engine_->frame(1.0 / 60.0);
+    test::stepFrame(*engine_, [at](Input& in) { in.mouseDown(at); });
+    test::stepFrame(*engine_, [at](Input& in) { in.mouseUp(at); });
   }
   void tapObject(const std::string& name) {
     GameObject* object = engine_->world().find(name);
@@ -335,32 +310,21 @@ TEST_P(ScreenShapes, TheScoreCardFitsSixDigitsAndNoHudPieceShowsWithIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLandscapeShape, ScreenShapes, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
-                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           return name;
-                         });
+                         test::shapeTestName);
 
 // The HUD of a run on `screen`, in a scene loaded on `loadedOn`: the screen turns (or the
 // window is resized) before the run starts or, with `midRun`, after.
 test::ScreenRects hudOfARun(glm::ivec2 loadedOn, glm::ivec2 screen, bool midRun) {
   Engine engine(EngineConfig{loadedOn, 1, {}, {}, nullptr});
   engine.scenes().loadNow("gameplay");
-  auto frame = [&](bool press) {
-    engine.input().beginFrame();
-    if (press) engine.input().mouseDown({5, 5});
-    engine.frame(1.0 / 60.0);
-  };
-  frame(false);
+  test::stepFrame(engine);
   if (!midRun) engine.setScreenSize(screen);
   test::spawnOnlyCoins(*GameController::Static);
-  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i)
-    frame(false);
-  frame(true);
-  for (int i = 0; i < 60; ++i) frame(false);
+  test::waitUntilRunnerStands(engine);
+  test::stepFrame(engine, [](Input& in) { in.mouseDown({5, 5}); });
+  test::stepFrames(engine, 60);
   engine.setScreenSize(screen);
-  frame(false);
+  test::stepFrame(engine);
   test::ScreenRects hud;
   for (const auto& [path, rect] : test::screenRects(engine))
     if (path.rfind(kHud, 0) == 0) hud[path] = rect;

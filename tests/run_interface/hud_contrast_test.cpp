@@ -7,15 +7,17 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/scene_dump.h"
 #include "platform/render/offscreen_render.h"
 #include "platform/render/text_mesh.h"
-#include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_manager.h"
 #include "run/game_controller.h"
 #include "run/player_controller.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "run_interface/power_up_timer.h"
+#include "support/frame_steps.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
@@ -71,25 +73,16 @@ float textContrast(const Image& image, const Rect& rect, glm::vec4 color) {
 class HudContrast : public test::OffscreenRender {
  protected:
   glm::ivec2 screenSize() const override { return {1280, 720}; }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine().input().beginFrame();
-      engine().frame(1.0 / 60.0);
-    }
-  }
+  void frames(int n) { test::stepFrames(engine(), n); }
 };
 
 TEST_F(HudContrast, EveryHudTextStandsOutFromEveryWorldsSky) {
   engine().scenes().loadNow("gameplay");
   frames(1);
   test::spawnOnlyCoins(*GameController::Static);
-  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frames(1);
-  engine().input().beginFrame();
-  engine().input().mouseDown({1, 1});
-  engine().frame(1.0 / 60.0);
-  engine().input().beginFrame();
-  engine().input().mouseUp({1, 1});
-  engine().frame(1.0 / 60.0);
+  ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine()));
+  test::stepFrame(engine(), [](Input& in) { in.mouseDown({1, 1}); });
+  test::stepFrame(engine(), [](Input& in) { in.mouseUp({1, 1}); });
   ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
   // Every read-out on screen at once: the ammunition count and the shield's countdown too.
   PlayerController& player = *PlayerController::Static;

@@ -11,6 +11,7 @@
 
 #include "support/quiet_course.h"
 #include "support/scripted_game_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,12 +21,7 @@ class HudScriptedRun : public ::testing::Test {
  protected:
   static constexpr int kPress = 200;  // the player stands at the entrance well before it
 
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / "hud_scripted_run";
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    writeCourse();
-  }
+  void SetUp() override { writeCourse(); }
 
   // The run scene with its spawners emptied and, on the flat start ground, three coins at x 5 to
   // 7, a gun-2 pickup at 15, zappers at 20 and 30 and a walker at 40: at speed 6 the runner meets
@@ -82,7 +78,7 @@ class HudScriptedRun : public ::testing::Test {
            "600 tap pauseBtn\n700 tap resumeBtn\n";
   }
 
-  std::filesystem::path dir_;
+  qm::test::TempFolder dir_{"hud-scripted-run"};
   std::string log_;
 };
 

@@ -17,7 +17,9 @@
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 #include "support/scripted_game_run.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -28,8 +30,7 @@ class PadRun : public test::RunFixture {
     engine_.scenes().loadNow("gameplay");
     frame();
     test::spawnOnlyCoins(*GameController::Static);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    test::waitUntilRunnerStands(engine_);
   }
   void down(PadButton b) {
     frame([b](Input& in) { in.padDown(b); });
@@ -120,9 +121,7 @@ TEST_F(PadRun, BackLeavesTheRunForTheMenu) {
 // Nothing stays held (no endless jumping, no stuck button); an unplug during Start's press lets
 // it go, which finishes the tap: the run pauses, as a phone game does when its pad goes.
 TEST(PadRunScripted, APadUnpluggedMidPressLeavesNothingHeld) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "pad_unplugged";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TempFolder dir("pad-unplugged");
   std::ofstream(dir / "gameplay.json") << test::runSceneWithoutSpawns().dump();
   std::string log;
   nlohmann::json dump = test::runScriptedGame(dir, (dir / "gameplay.json").string(), 3, 420,
@@ -145,7 +144,6 @@ TEST(PadRunScripted, APadUnpluggedMidPressLeavesNothingHeld) {
         if (c["type"] == "InGameUIController") {
           EXPECT_FALSE(c["fields"]["isJumpButtonPressed"].get<bool>());
         }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

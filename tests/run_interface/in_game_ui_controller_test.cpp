@@ -14,7 +14,10 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/power_up_timer.h"
+#include "run_interface/run_scene_fixture.h"
+#include "support/frame_steps.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
@@ -65,19 +68,12 @@ TEST(HudLayout, TheJumpAndAttackButtonsLeaveTheRunnerInSightOnEveryScreenShape) 
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     Engine engine(EngineConfig{screen, 1, {}, {}, nullptr});
     engine.scenes().loadNow("gameplay");
-    auto step = [&](auto feed) {
-      engine.input().beginFrame();
-      feed(engine.input());
-      engine.frame(1.0 / 60.0);
-    };
-    auto none = [](Input&) {};
-    step(none);
+    test::stepFrame(engine);
     test::spawnOnlyCoins(*GameController::Static);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i)
-      step(none);
-    step([](Input& in) { in.mouseDown({1, 1}); });
-    step([](Input& in) { in.mouseUp({1, 1}); });
-    for (int i = 0; i < 60; ++i) step(none);  // the HUD has shrunk into place
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine));
+    test::stepFrame(engine, [](Input& in) { in.mouseDown({1, 1}); });
+    test::stepFrame(engine, [](Input& in) { in.mouseUp({1, 1}); });
+    test::stepFrames(engine, 60);  // the HUD has shrunk into place
 
     const Camera& world = *engine.world().find("Main Camera")->getComponent<Camera>();
     const Camera& ui = *InGameUIController::Static->InGameUICam;
@@ -94,53 +90,22 @@ TEST(HudLayout, TheJumpAndAttackButtonsLeaveTheRunnerInSightOnEveryScreenShape) 
   }
 }
 
-class Hud : public test::RunFixture {
+class Hud : public test::RunSceneFixture {
  protected:
   void SetUp() override {
-    engine_.scenes().loadNow("gameplay");
-    frame();
-    hud_ = InGameUIController::Static.get();
-    ASSERT_TRUE(hud_);
+    ASSERT_NO_FATAL_FAILURE(openRunScene());
     game_ = GameController::Static.get();
     player_ = PlayerController::Static.get();
   }
   void startRun() {
     // Nothing on the course ends or freezes the run by chance.
     test::spawnOnlyCoins(*game_);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine_));
     press();
     ASSERT_EQ(PlayerController::currentState, PlayerStates::running);
     frames(60);  // the HUD has shrunk into place
   }
-  GameObject& named(const std::string& path) {
-    GameObject* found = nullptr;
-    for (const auto& object : engine_.world().objects()) {
-      std::string full = object->name();
-      for (Transform* up = object->transform().parent(); up; up = up->parent())
-        full = up->gameObject().name() + "/" + full;
-      if (full == path) found = object.get();
-    }
-    EXPECT_TRUE(found) << path;
-    return *found;
-  }
-  glm::vec2 pointOf(const std::string& path) {
-    auto point = engine_.screenPointOf(named(path));
-    EXPECT_TRUE(point) << path;
-    return point.value_or(glm::vec2(-100.0f));
-  }
   static glm::vec2 nowhere() { return {960, 540}; }
-  void mouseDown(glm::vec2 at) {
-    frame([at](Input& in) { in.mouseDown(at); });
-  }
-  void mouseUp(glm::vec2 at) {
-    frame([at](Input& in) { in.mouseUp(at); });
-  }
-  void click(const std::string& path) {
-    glm::vec2 at = pointOf(path);
-    mouseDown(at);
-    mouseUp(at);
-  }
   Texture* face(const Ref<Renderer>& renderer) { return renderer->material().mainTexture(); }
   // Bullet copies in the world: what an attack request turns into once the player has run.
   int shots() {
@@ -160,7 +125,6 @@ class Hud : public test::RunFixture {
   static constexpr const char* kResume = "InGameUI/ResumeMenu/resumeBtn";
   static constexpr const char* kShield = "InGameUI/Hud/LeftAnchor/ShieldPower/ShiledPickUp";
 
-  InGameUIController* hud_ = nullptr;
   GameController* game_ = nullptr;
   PlayerController* player_ = nullptr;
 };
@@ -192,10 +156,10 @@ TEST_F(Hud, TapToStartShowsOnceTheRunnerStandsAtTheStart) {
   EXPECT_FALSE(promptDrawn()) << "a tap while the runner walks in starts nothing";
   press();
   EXPECT_FALSE(hud_->Hud->activeSelf()) << "the walk-in is not the run";
-  for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) {
+  ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands([&] {
     EXPECT_FALSE(promptDrawn());
     frame();
-  }
+  }));
   frame();
   EXPECT_TRUE(promptDrawn());
   press();
@@ -209,7 +173,7 @@ TEST_F(Hud, TheDistanceIsThePlayersXRoundedHalfToEven) {
         std::pair{-0.4f, " Distance : 0"}, std::pair{1234.5f, " Distance : 1234"},
         std::pair{9999.5f, " Distance : 10000"}, std::pair{1004.0f, " Distance : 1004"}}) {
     // Standing at the entrance the player stays where it is put.
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
+    ASSERT_NO_FATAL_FAILURE(test::waitUntilRunnerStands(engine_));
     player_->transform().setPosition({x, 0.52f, 0});
     frames(2);
     EXPECT_EQ(hud_->ingameDistanceText->text(), shown);
@@ -254,16 +218,16 @@ TEST_F(Hud, LivesHideTheirIconsAndTheRunEndsAtNoneOrFewer) {
 TEST_F(Hud, AButtonActsWhereTheFingerOrMouseIsLifted) {
   startRun();
   // Pressed on jump, lifted over nothing: no jump; the face comes back with the release.
-  mouseDown(pointOf(kJump));
+  pressAt(pointOn(kJump));
   EXPECT_EQ(face(hud_->JumpButtonRender), hud_->JumpButtonTexture[1].get());
-  mouseUp(nowhere());
+  releaseAt(nowhere());
   EXPECT_FALSE(hud_->isJumpButtonPressed);
   EXPECT_EQ(face(hud_->JumpButtonRender), hud_->JumpButtonTexture[0].get());
   EXPECT_TRUE(hud_->jumpText->activeSelf());
 
   // Pressed on nothing, lifted over jump: a jump request, the punch, the hint gone.
-  mouseDown(nowhere());
-  mouseUp(pointOf(kJump));
+  pressAt(nowhere());
+  releaseAt(pointOn(kJump));
   EXPECT_TRUE(hud_->isJumpButtonPressed || player_->currentJumpCount() == 2);
   EXPECT_GT(Tween::count(*hud_->JumpButton), 0);
   EXPECT_FALSE(hud_->jumpText->activeSelf());
@@ -272,9 +236,9 @@ TEST_F(Hud, AButtonActsWhereTheFingerOrMouseIsLifted) {
   // Pressed on jump, lifted over attack: the press half of jump, the release half of attack.
   frames(60);  // the jump is used and the runner is down again
   int fired = shots();
-  mouseDown(pointOf(kJump));
+  pressAt(pointOn(kJump));
   EXPECT_EQ(face(hud_->JumpButtonRender), hud_->JumpButtonTexture[1].get());
-  mouseUp(pointOf(kAttack));
+  releaseAt(pointOn(kAttack));
   EXPECT_FALSE(hud_->isJumpButtonPressed);
   EXPECT_EQ(shots(), fired + 1);
   EXPECT_FALSE(hud_->attackText->activeSelf());
@@ -283,7 +247,7 @@ TEST_F(Hud, AButtonActsWhereTheFingerOrMouseIsLifted) {
 
 TEST_F(Hud, FingersAreDispatchedOnTheirOwnAndAFingerLiftedRestoresTheFaces) {
   startRun();
-  glm::vec2 jump = pointOf(kJump), attack = pointOf(kAttack);
+  glm::vec2 jump = pointOn(kJump), attack = pointOn(kAttack);
   frame([&](Input& in) {
     in.touchBegin(1, jump);
     in.touchBegin(2, attack);
@@ -306,9 +270,9 @@ TEST_F(Hud, FingersAreDispatchedOnTheirOwnAndAFingerLiftedRestoresTheFaces) {
 TEST_F(Hud, TheMouseIsIgnoredWhileAFingerIsDown) {
   startRun();
   frame([](Input& in) { in.touchBegin(1, nowhere()); });
-  glm::vec2 pause = pointOf(kPause);
-  mouseDown(pause);
-  mouseUp(pause);
+  glm::vec2 pause = pointOn(kPause);
+  pressAt(pause);
+  releaseAt(pause);
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(hud_->resumeMenu->activeSelf());
   EXPECT_EQ(face(hud_->pauseBtnRender), hud_->pauseBtnTexture[0].get());
@@ -318,8 +282,8 @@ TEST_F(Hud, PauseHoldsTheGameClockAndResumeBringsEverythingBack) {
   startRun();
   PlayerPrefs::SetInt("ShieldCount", 1);
   hud_->ShieldPowerCount = 1;
-  click(kShield);  // a countdown runs into the pause
-  click(kPause);
+  tap(kShield);  // a countdown runs into the pause
+  tap(kPause);
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_TRUE(hud_->resumeMenu->activeSelf());
   for (GameObject* hidden :
@@ -334,7 +298,7 @@ TEST_F(Hud, PauseHoldsTheGameClockAndResumeBringsEverythingBack) {
   EXPECT_EQ(now(), clock);
   EXPECT_EQ(player_->transform().position().x, x);
 
-  click(kResume);
+  tap(kResume);
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FALSE(hud_->resumeMenu->activeSelf());
   for (GameObject* shown :
@@ -357,22 +321,22 @@ TEST_F(Hud, AStoredShieldIsSpentOnceWhileTheShieldIsDownAndTheCountIsWrittenAtOn
   player_ = PlayerController::Static.get();
   EXPECT_EQ(hud_->ShieldCountText->text(), " 3");
   startRun();
-  mouseDown(pointOf(kShield));
+  pressAt(pointOn(kShield));
   EXPECT_FALSE(player_->isShieldOn);  // a press only clicks
-  mouseUp(pointOf(kShield));
+  releaseAt(pointOn(kShield));
   EXPECT_TRUE(player_->isShieldOn);
   EXPECT_EQ(hud_->ShieldCountText->text(), " 2");
   EXPECT_EQ(PlayerPrefs::GetInt("ShieldCount", -1), 2);
   EXPECT_NEAR(PowerUpTimer::staticInst->secondsLeft(), 20.0f, 0.05f);
 
-  click(kShield);  // the shield is still up
+  tap(kShield);  // the shield is still up
   EXPECT_EQ(hud_->ShieldPowerCount, 2);
   EXPECT_EQ(PlayerPrefs::GetInt("ShieldCount", -1), 2);
 }
 
 TEST_F(Hud, WithNoStoredShieldTheButtonOnlyClicks) {
   startRun();
-  click(kShield);
+  tap(kShield);
   EXPECT_FALSE(player_->isShieldOn);
   EXPECT_EQ(hud_->ShieldCountText->text(), " 0");
   EXPECT_EQ(PlayerPrefs::GetInt("ShieldCount", -1), -1);
@@ -390,11 +354,11 @@ TEST_F(Hud, TheAttackButtonTurnsAtEveryReleaseAndTheKeysLeaveTheHintsAlone) {
   EXPECT_TRUE(hud_->attackText->activeSelf());
 
   frames(40);  // the punches ring out
-  click(kAttack);
+  tap(kAttack);
   EXPECT_FALSE(hud_->attackText->activeSelf());
   EXPECT_NEAR(hud_->AttackButton->transform().localEulerAngles().z, 330.0f, 1e-3f);
   frames(40);
-  click(kAttack);
+  tap(kAttack);
   EXPECT_NEAR(hud_->AttackButton->transform().localEulerAngles().z, 300.0f, 1e-3f);
 }
 
@@ -407,9 +371,9 @@ TEST_F(Hud, AGunsShowFreezesTwoSecondsOfGameTimeAndAPauseLengthensIt) {
   EXPECT_EQ(hud_->powerIconMaterial->mainTexture(), hud_->powerIconTextures[2].get());
   EXPECT_TRUE(hud_->powerAnimation->isPlaying());
   frames(60);
-  click(kPause);
+  tap(kPause);
   frames(120);
-  click(kResume);
+  tap(kResume);
   frames(55);
   EXPECT_TRUE(game_->stopGameplay);
   frames(10);
@@ -419,8 +383,8 @@ TEST_F(Hud, AGunsShowFreezesTwoSecondsOfGameTimeAndAPauseLengthensIt) {
 
 TEST_F(Hud, TryAgainReloadsTheRunASecondLaterUnderTheLoadingOverlay) {
   startRun();
-  click(kPause);
-  click("InGameUI/ResumeMenu/TryAgainBtn");
+  tap(kPause);
+  tap("InGameUI/ResumeMenu/TryAgainBtn");
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_TRUE(hud_->Loadingmenu->activeSelf());
   EXPECT_FALSE(hud_->resumeMenu->activeSelf());
@@ -434,8 +398,8 @@ TEST_F(Hud, TryAgainReloadsTheRunASecondLaterUnderTheLoadingOverlay) {
 
 TEST_F(Hud, HomeAndTheBackKeyGoToTheMenu) {
   startRun();
-  click(kPause);
-  click("InGameUI/ResumeMenu/HomeBtn");
+  tap(kPause);
+  tap("InGameUI/ResumeMenu/HomeBtn");
   EXPECT_TRUE(hud_->Loadingmenu->activeSelf());
   frames(65);
   EXPECT_EQ(engine_.scenes().activeSceneName(), "Mainmenu");

@@ -19,20 +19,17 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/run_scene_fixture.h"
+#include "support/frame_steps.h"
 #include "support/quiet_course.h"
 
 namespace qm {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
-class RunEnd : public test::RunFixture {
+class RunEnd : public test::RunSceneFixture {
  protected:
   void SetUp() override {
-    engine_.scenes().loadNow("gameplay");
-    frame();
-    hud_ = InGameUIController::Static.get();
-    ASSERT_TRUE(hud_);
+    ASSERT_NO_FATAL_FAILURE(openRunScene());
     test::spawnOnlyCoins(*GameController::Static);  // nothing ends the run by chance
   }
 
@@ -56,7 +53,6 @@ class RunEnd : public test::RunFixture {
     EXPECT_NEAR(got.z, want.z, 1e-3f);
   }
 
-  InGameUIController* hud_ = nullptr;
   double endedAt_ = 0.0;
 };
 
@@ -133,7 +129,7 @@ TEST(RunEndTally, OnlyARunBeyondTheBestIsANewBest) {
     SCOPED_TRACE(c.what);
     Engine engine(EngineConfig{{1920, 1080}, 7, {}, {}, nullptr});
     engine.scenes().loadNow("gameplay");
-    engine.frame(kFrameSeconds);
+    engine.frame(test::kFrame);
     InGameUIController* hud = InGameUIController::Static.get();
     ASSERT_TRUE(hud);
     if (c.storedBest >= 0) PlayerPrefs::SetInt(progress::kBestDistance, c.storedBest);
@@ -143,7 +139,7 @@ TEST(RunEndTally, OnlyARunBeyondTheBestIsANewBest) {
     hud->finalDistance = c.distance;
     hud->isGamedEnded = true;
     hud->ongameEnded();
-    for (int i = 0; i < 90; ++i) engine.frame(kFrameSeconds);
+    for (int i = 0; i < 90; ++i) engine.frame(test::kFrame);
 
     EXPECT_EQ(hud->NewBestDistance->activeSelf(), c.badge);
     EXPECT_EQ(PlayerPrefs::GetInt(progress::kBestDistance), c.bestAfter);

@@ -10,22 +10,21 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/run_scene_fixture.h"
 #include "support/quiet_course.h"
+#include "support/runner_stands.h"
 #include "support/scripted_game_run.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
 
-class RunPause : public test::RunFixture {
+class RunPause : public test::RunSceneFixture {
  protected:
   void SetUp() override {
-    engine_.scenes().loadNow("gameplay");
-    frame();
-    hud_ = InGameUIController::Static.get();
-    ASSERT_TRUE(hud_);
+    ASSERT_NO_FATAL_FAILURE(openRunScene());
     test::spawnOnlyCoins(*GameController::Static);
-    for (int i = 0; i < 300 && PlayerController::currentState != PlayerStates::idle; ++i) frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
+    test::waitUntilRunnerStands(engine_);
   }
   void startRun() {
     press();
@@ -50,8 +49,6 @@ class RunPause : public test::RunFixture {
   }
   static constexpr Seen kRunning{1.0f, false, true};
   static constexpr Seen kPaused{0.0f, true, false};
-
-  InGameUIController* hud_ = nullptr;
 };
 
 TEST_F(RunPause, LeavingTheAppPausesARunAsTheButtonDoesAndComingBackLeavesItPaused) {
@@ -148,9 +145,7 @@ TEST_F(RunPause, ThePKeyPausesAndResumesARunOnly) {
 // The game binary, headless, told by its script that the player left: the same pause, and the
 // same nothing outside a run. The run starts at frame 200, once the runner stands.
 TEST(RunPauseScripted, FocusAndBackgroundEventsPauseOnlyARunAndNeverResumeIt) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "run_pause_scripted";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TempFolder dir("run-pause-scripted");
   const std::string scene = (dir / "gameplay.json").string();
   std::ofstream(scene) << test::runSceneWithoutSpawns().dump();
   const std::string start = "200 mouse_down 960 540\n201 mouse_up 960 540\n";

@@ -7,22 +7,19 @@
 #include "run/player_controller.h"
 #include "run/run_fixture.h"
 #include "run_interface/in_game_ui_controller.h"
+#include "run_interface/run_scene_fixture.h"
+#include "support/runner_stands.h"
 
 namespace qm {
 namespace {
 
-class TapToStartKeys : public test::RunFixture, public ::testing::WithParamInterface<Key> {
+class TapToStartKeys : public test::RunSceneFixture, public ::testing::WithParamInterface<Key> {
  protected:
   void SetUp() override {
-    engine_.scenes().loadNow("gameplay");
-    frame();
-    for (int i = 0; i < 60 * 8 && PlayerController::currentState != PlayerStates::idle; ++i)
-      frame();
-    ASSERT_EQ(PlayerController::currentState, PlayerStates::idle);
-    hud_ = InGameUIController::Static.get();
+    ASSERT_NO_FATAL_FAILURE(openRunScene());
+    test::waitUntilRunnerStands(engine_);
   }
   static float playerY() { return PlayerController::Static.get()->transform().position().y; }
-  InGameUIController* hud_ = nullptr;
 };
 
 TEST_P(TapToStartKeys, StartTheRunWithoutAJump) {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/engine/engine.h"
-#include "platform/scene/scene_dump.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qm {

@@ -20,16 +20,6 @@ namespace {
 
 class SceneMotion : public test::RunFixture {
  protected:
-  GameObject& named(const std::string& path) {
-    for (const auto& object : engine_.world().objects()) {
-      std::string full = object->name();
-      for (Transform* up = object->transform().parent(); up; up = up->parent())
-        full = up->gameObject().name() + "/" + full;
-      if (full == path && !object->destroyRequested()) return *object;
-    }
-    ADD_FAILURE() << "no " << path;
-    return *engine_.world().objects().front();
-  }
   // How many frames each of the shared materials shows over `count` frames.
   std::vector<std::size_t> framesShown(std::vector<std::string> materials, int count) {
     std::vector<std::set<std::string>> shown(materials.size());
@@ -50,13 +40,13 @@ class SceneMotion : public test::RunFixture {
 TEST_F(SceneMotion, TheMenuRisesIntoPlaceWholeInUnderHalfASecond) {
   engine_.scenes().loadNow("Mainmenu");
   frame();
-  GameObject& menu = named("MainMenu");
+  GameObject& menu = object("MainMenu");
   const glm::vec3 place{0.0f, 0.5f, 0.0f};
   EXPECT_LT(menu.transform().localPosition().y, place.y - 1.0f) << "starts below its place";
   // Its pieces have no slides of their own that would cross each other.
   for (const char* path : {"MainMenu/PlayBtn", "MainMenu/StoreBtn", "MainMenu/CreditsBtn",
                            "MainMenu/MenuPanelArt", "MainMenu/Tittle/TitleArt"})
-    EXPECT_EQ(named(path).getComponent<tweens>(), nullptr) << path;
+    EXPECT_EQ(object(path).getComponent<tweens>(), nullptr) << path;
   frames(29);
   EXPECT_LT(glm::distance(menu.transform().localPosition(), place), 1e-3f);
 }
@@ -64,7 +54,7 @@ TEST_F(SceneMotion, TheMenuRisesIntoPlaceWholeInUnderHalfASecond) {
 TEST_F(SceneMotion, TheScoreCardsButtonsRiseOnceTheRunHasEnded) {
   engine_.scenes().loadNow("gameplay");
   frame();
-  GameObject& home = named("InGameUI/ScoreBoard/FinalScoreCard/HomeBtn");
+  GameObject& home = object("InGameUI/ScoreBoard/FinalScoreCard/HomeBtn");
   const glm::vec3 place = home.transform().localPosition();
   InGameUIController::Static->ongameEnded();
   frame();

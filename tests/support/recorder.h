@@ -9,6 +9,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 
@@ -79,7 +80,7 @@ class EngineTest : public ::testing::Test {
 
   Engine& engine() { return *engine_; }
   World& world() { return engine_->world(); }
-  void frames(int count, double dt = 1.0 / 60.0) {
+  void frames(int count, double dt = kFrame) {
     for (int i = 0; i < count; ++i) engine_->frame(dt);
   }
   std::vector<std::string> takeJournal() {

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "platform/engine/scene_dump.h"
 #include "platform/render/bounds.h"
-#include "platform/scene/scene_dump.h"
 
 namespace qm::test {
 

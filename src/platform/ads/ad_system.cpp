@@ -21,8 +21,9 @@ std::unique_ptr<AdDelivery> deliveryFor(AdClock clock, ClockedAdDelivery*& clock
 
 }  // namespace
 
-AdSystem::AdSystem(AdSettings settings, AdClock clock, std::optional<std::uint64_t> seed)
-    : network_(std::move(settings), deliveryFor(clock, clocked_), seed) {}
+AdSystem::AdSystem(Input& input, AdSettings settings, AdClock clock,
+                   std::optional<std::uint64_t> seed)
+    : input_(input), network_(std::move(settings), deliveryFor(clock, clocked_), seed) {}
 
 AdSystem::~AdSystem() = default;
 
@@ -34,11 +35,11 @@ AdSystem& AdSystem::of(Engine& engine) {
 AdSystem& AdSystem::install(Engine& engine, AdSettings settings, AdClock clock,
                             std::optional<std::uint64_t> seed) {
   assert(!engine.subsystem<AdSystem>() && "the engine has its ad system already");
-  return engine.addSubsystem<AdSystem>(std::move(settings), clock, seed);
+  return engine.addSubsystem<AdSystem>(engine.input(), std::move(settings), clock, seed);
 }
 
-void AdSystem::holdSoundUnder(Engine& engine, bool fullScreen) {
-  AudioSystem* audio = engine.subsystem<AudioSystem>();
+void AdSystem::holdSoundUnder(Runtime& runtime, bool fullScreen) {
+  AudioSystem* audio = runtime.subsystem<AudioSystem>();
   if (!audio) return;
   if (fullScreen) {
     // Held every frame it covers: the player coming back to the app meanwhile lets the sound go
@@ -48,29 +49,28 @@ void AdSystem::holdSoundUnder(Engine& engine, bool fullScreen) {
   } else if (holdingSound_) {
     holdingSound_ = false;
     // The player away from the app keeps it held until they come back.
-    if (!engine.input().appAway()) audio->resumeAll();
+    if (!input_.appAway()) audio->resumeAll();
   }
 }
 
-void AdSystem::beforeFrame(Engine& engine) {
-  const double now = engine.clock().unscaledTime;
+void AdSystem::beforeFrame(Runtime& runtime) {
+  const double now = runtime.clock().unscaledTime;
   if (clocked_) clocked_->advanceTo(now);
-  Input& input = engine.input();
   const bool fullScreen = network_.screen().fullScreen;
-  holdSoundUnder(engine, fullScreen);
+  holdSoundUnder(runtime, fullScreen);
   if (!fullScreen && !guard_.guarding()) return;
   // The game reads what is left; the real input goes back at the frame's end, so that the back
   // end keeps feeding the true state of fingers and buttons.
-  held_ = input;
+  held_ = input_;
   holding_ = true;
   covering_ = fullScreen;
-  if (!fullScreen) return guard_.gameFrame(input, now);
+  if (!fullScreen) return guard_.gameFrame(input_, now);
   // A real ad takes the screen and the focus: the game waits under it as it does in the
   // background (its sound held above), so whatever was animating goes on from where it was once
   // the ad closes.
-  engine.clock().holdGameTime();
-  input = Input{};
-  AdRect close = closeButtonRect(engine.screenSize(), engine.host().safeAreaInsets());
+  runtime.clock().holdGameTime();
+  input_ = Input{};
+  AdRect close = closeButtonRect(runtime.screenSize(), runtime.host().safeAreaInsets());
   switch (guard_.adFrame(held_, now, close)) {
     case AdInputGuard::Action::Close:
       return network_.closeFullScreen();
@@ -81,19 +81,19 @@ void AdSystem::beforeFrame(Engine& engine) {
   }
 }
 
-void AdSystem::render(Engine& engine) {
+void AdSystem::render(Runtime& runtime) {
   AdScreen screen = network_.screen();
   if (!screen.fullScreen && !screen.banner) return;
   if (!painter_) {
-    RenderSystem* render = engine.subsystem<RenderSystem>();
+    RenderSystem* render = runtime.subsystem<RenderSystem>();
     if (!render) return;
     painter_ = std::make_unique<RenderAdPainter>(*render);
   }
   AdOverlay overlay;
-  overlay.screen = engine.screenSize();
+  overlay.screen = runtime.screenSize();
   overlay.fullScreen = screen.fullScreen;
   overlay.fullScreenKind = screen.fullScreenKind;
-  SafeAreaInsets insets = engine.host().safeAreaInsets();
+  SafeAreaInsets insets = runtime.host().safeAreaInsets();
   overlay.card = adCardRect(overlay.screen, insets);
   overlay.closeButton = closeButtonRect(overlay.screen, insets);
   overlay.banner = screen.banner;
@@ -101,11 +101,11 @@ void AdSystem::render(Engine& engine) {
   painter_->paint(overlay);
 }
 
-Input& AdSystem::trueInput(Engine& engine) { return holding_ ? held_ : engine.input(); }
+Input& AdSystem::trueInput() { return holding_ ? held_ : input_; }
 
-void AdSystem::frameEnd(Engine& engine) {
+void AdSystem::frameEnd(Runtime&) {
   if (!holding_) return;
-  engine.input() = held_;
+  input_ = held_;
   holding_ = false;
   covering_ = false;
 }

@@ -10,7 +10,9 @@
 // The network's clock: real time on a thread of its own (the window), or the game's unscaled
 // clock on the main thread, advanced at the start of every frame (headless runs, which then
 // replay exactly, ads included; builds without threads).
-// One per engine, made on first use; the network's thread stops with it.
+// One per engine, made on first use; the network's thread stops with it. The engine itself never
+// makes one (the game and the app do), so the ads stand above it: made from the engine, the
+// system is handed the engine's input, and its frame steps see only the runtime and that.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,12 +27,15 @@
 
 namespace qm {
 
+class Engine;
+
 enum class AdClock { RealTime, UnscaledGameClock };
 
 class AdSystem final : public Subsystem {
  public:
   // `seed` fixes which loads fill (default: entropy).
-  explicit AdSystem(AdSettings settings, AdClock clock = AdClock::RealTime,
+  // `input` is the frame's input the ads hold back from the game; it outlives the system.
+  explicit AdSystem(Input& input, AdSettings settings, AdClock clock = AdClock::RealTime,
                     std::optional<std::uint64_t> seed = std::nullopt);
   ~AdSystem() override;
 
@@ -54,16 +59,17 @@ class AdSystem final : public Subsystem {
   // The player's input as it really is: while the ads hold some of it, the state they put back at
   // the frame's end, not the game's view. For input made up during a frame's subsystem steps (the
   // focus ring's presses), so that the ads own it as they own a finger.
-  Input& trueInput(Engine& engine);
+  Input& trueInput();
 
-  void beforeFrame(Engine& engine) override;
-  void render(Engine& engine) override;
-  void frameEnd(Engine& engine) override;
+  void beforeFrame(Runtime& runtime) override;
+  void render(Runtime& runtime) override;
+  void frameEnd(Runtime&) override;
 
  private:
   // Holds the game's sound while a full-screen ad shows, and lets it go once it has closed.
-  void holdSoundUnder(Engine& engine, bool fullScreen);
+  void holdSoundUnder(Runtime& runtime, bool fullScreen);
 
+  Input& input_;                          // the engine's: what the game reads of this frame
   ClockedAdDelivery* clocked_ = nullptr;  // the network's delivery on the game's clock, or null
   SimulatedAdNetwork network_;
   AdInputGuard guard_;

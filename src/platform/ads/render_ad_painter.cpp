@@ -1,10 +1,8 @@
 #include "platform/ads/render_ad_painter.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <string_view>
 
 #include "platform/render/pixel_font.h"
-#include "platform/render/render_system.h"
 
 namespace qm {
 
@@ -22,12 +20,10 @@ constexpr glm::vec3 kBannerEdge{0.05f, 0.30f, 0.34f};
 
 }  // namespace
 
-RenderAdPainter::RenderAdPainter(RenderSystem& render) : render_(render) {
-  vertices_.reserve(4 * 64);
-}
+RenderAdPainter::RenderAdPainter(RenderSystem& render) : overlay_(render) {}
 
 void RenderAdPainter::solid(const AdRect& rect, glm::vec3 color) {
-  font::appendQuad(vertices_, rect.min, rect.max, font::kWhiteTexels, color);
+  overlay_.solid(rect.min, rect.max, color);
 }
 
 void RenderAdPainter::caption(const char* text, glm::vec2 centre, float texelPixels,
@@ -35,17 +31,11 @@ void RenderAdPainter::caption(const char* text, glm::vec2 centre, float texelPix
   std::string_view letters = text;
   float width = font::lineWidth(letters.size()) * texelPixels;
   glm::vec2 at = glm::round(centre - glm::vec2(width, font::kGlyphHeight * texelPixels) / 2.0f);
-  font::appendLine(vertices_, letters, at, texelPixels, color);
+  overlay_.text(letters, at, texelPixels, color);
 }
 
 void RenderAdPainter::paint(const AdOverlay& overlay) {
-  RenderBackend* backend = render_.backend();
-  if (!backend) return;
-  if (backend != backend_) {
-    backend_ = backend;
-    page_ = font::uploadPage(*backend);
-  }
-  vertices_.clear();
+  if (!overlay_.begin()) return;
   glm::vec2 screen(overlay.screen);
   if (overlay.banner) {
     const AdRect& strip = overlay.bannerArea;
@@ -65,10 +55,7 @@ void RenderAdPainter::paint(const AdOverlay& overlay) {
     caption("X", (close.min + close.max) / 2.0f, glm::max(1.0f, glm::floor(close.size().y / 12.0f)),
             kWhite);
   }
-  if (vertices_.empty()) return;
-  backend->uploadVertices(vertices_);
-  glm::mat4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
-  backend->drawQuads(pixels, page_, 0, static_cast<int>(vertices_.size() / 4));
+  overlay_.draw(screen);
 }
 
 }  // namespace qm

@@ -14,12 +14,12 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/input/input_script.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 
@@ -27,7 +27,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kFirstScene = "splash";
 constexpr int kBadInput = 2;
 constexpr glm::ivec2 kHeadlessScreen{1920, 1080};
 constexpr glm::ivec2 kWindowSize{1280, 720};
@@ -187,7 +186,7 @@ void followTheFocus(Engine& engine, AppFocus& focus, ScriptedInput* script) {
 
 }  // namespace
 
-int appMain(int argc, char** argv) {
+int appMain(int argc, char** argv, const AppConfig& game) {
   tuneAllocator();
   CommandLineResult parsed = parseCommandLine(argc, argv);
   if (!parsed.options) return fail(parsed.error + " (see --help)");
@@ -230,8 +229,9 @@ int appMain(int argc, char** argv) {
       AdSystem::install(engine, AdSettings::fromEnvironment(), AdClock::UnscaledGameClock,
                         options.seed);
     engine.scenes().setWaitForBackgroundLoads(!windowed);
-    if (options.autoplay) engine.addSubsystem<AutoplayAttacher>();
-    engine.scenes().loadNow(options.scene.empty() ? kFirstScene : options.scene);
+    if (options.autoplay)
+      engine.addSubsystem<AutoplayAttacher>(game.autoplayClass, game.autoplayTag);
+    engine.scenes().loadNow(options.scene.empty() ? game.firstScene : options.scene);
     if (windowed) prefetchFirstPictures(engine);
     std::optional<FrameStats> stats;
     if (options.stats)

@@ -3,17 +3,17 @@
 #include "platform/core/class_info.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 
 namespace qm {
 
 AutoplayAttacher::AutoplayAttacher(std::string className, std::string tag)
     : className_(std::move(className)), tag_(std::move(tag)) {}
 
-void AutoplayAttacher::frameEnd(Engine& engine) {
+void AutoplayAttacher::frameEnd(Runtime& runtime) {
   // The common case, every frame of a run: the player still has its bot.
   if (attachedTo_) return;
-  GameObject* player = engine.world().findWithTag(tag_);
+  GameObject* player = runtime.world().findWithTag(tag_);
   if (!player) return;
   if (hasOne(*player)) {
     attachedTo_ = player;

@@ -1,8 +1,8 @@
 #pragma once
-// For --autoplay: whenever a scene with an object tagged "Player" is live and that object has no
-// autoplay behaviour yet, gives it one, made by name from the type registry ("AutoPlayer"), so
-// the engine never names a game class. Checks at the end of every frame, after scene switches;
-// once attached it only watches that the object is still there.
+// For --autoplay: whenever a scene with an object of the given tag is live and that object has no
+// autoplay behaviour yet, gives it one, made by name from the type registry. Both names come
+// from the game (AppConfig), so the engine never names a game class. Checks at the end of every
+// frame, after scene switches; once attached it only watches that the object is still there.
 #include <string>
 
 #include "platform/core/ref.h"
@@ -12,9 +12,9 @@ namespace qm {
 
 class AutoplayAttacher final : public Subsystem {
  public:
-  explicit AutoplayAttacher(std::string className = "AutoPlayer", std::string tag = "Player");
+  AutoplayAttacher(std::string className, std::string tag);
 
-  void frameEnd(Engine& engine) override;
+  void frameEnd(Runtime& runtime) override;
 
  private:
   bool hasOne(const GameObject& object) const;

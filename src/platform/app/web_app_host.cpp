@@ -39,7 +39,7 @@ bool isWebLink(const std::string& url) {
 
 void WebAppHost::quit() {
   qm_page_quit();
-  loadScene(kQuitScene);
+  loadScene(quitScene_);
 }
 
 void WebAppHost::openUrl(const std::string& url) {

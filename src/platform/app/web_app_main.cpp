@@ -24,10 +24,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/input/input.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/render/render_system.h"
-#include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 
@@ -35,7 +35,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kFirstScene = "splash";
 constexpr const char* kDataRoot = "/data";
 constexpr double kFirstFrameTime = 1.0 / 60.0;
 // A frame whose work takes longer than this misses the next animation frame at 30 per second.
@@ -232,21 +231,21 @@ EM_BOOL onContextRestored(int, const void*, void*) {
   return EM_TRUE;
 }
 
-bool dataPresent() {
+bool dataPresent(const std::string& firstScene) {
   std::error_code ec;
   return std::filesystem::is_regular_file(
-      std::string(kDataRoot) + "/scenes/" + kFirstScene + ".json", ec);
+      std::string(kDataRoot) + "/scenes/" + firstScene + ".json", ec);
 }
 
 }  // namespace
 
-int appMain(int argc, char** argv) {
+int appMain(int argc, char** argv, const AppConfig& game) {
   CommandLineResult parsed = parseCommandLine(argc, argv);
   if (!parsed.options) {
     stopWithMessage("arguments", parsed.error);
     return 2;
   }
-  if (!dataPresent()) {
+  if (!dataPresent(game.firstScene)) {
     stopWithMessage("data", "the game's data did not load");
     return 2;
   }
@@ -267,7 +266,7 @@ int appMain(int argc, char** argv) {
     config.seed = web.options.seed;
     config.dataDir = SettingsStore::defaultDataDir();
     config.dataRoots = {kDataRoot};
-    config.host = std::make_unique<WebAppHost>();
+    config.host = std::make_unique<WebAppHost>(game.firstScene);
     web.engine = std::make_unique<Engine>(std::move(config));
     web.engine->assets().arrivals() = arrivalsBeforeStart();
     if (auto backend = web.window->createRenderBackend(error))
@@ -282,8 +281,9 @@ int appMain(int argc, char** argv) {
     // its events at the start of a frame.
     AdSystem::install(*web.engine, AdSettings::fromEnvironment(), AdClock::UnscaledGameClock,
                       web.options.seed);
-    if (web.options.autoplay) web.engine->addSubsystem<AutoplayAttacher>();
-    web.engine->scenes().loadNow(web.options.scene.empty() ? kFirstScene : web.options.scene);
+    if (web.options.autoplay)
+      web.engine->addSubsystem<AutoplayAttacher>(game.autoplayClass, game.autoplayTag);
+    web.engine->scenes().loadNow(web.options.scene.empty() ? game.firstScene : web.options.scene);
   } catch (const SceneError& e) {
     stopWithMessage("data", e.what());
     return 2;

@@ -9,21 +9,21 @@
 #include "platform/audio/null_audio_backend.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/world.h"
-#include "platform/engine/engine.h"
 
 namespace qm {
 
-AudioSystem::AudioSystem(Engine& engine)
-    : engine_(engine), backend_(std::make_unique<NullAudioBackend>(engine.clock())) {
-  // The loader asks the engine for the system at each load rather than holding `this`: the
+AudioSystem::AudioSystem(Runtime& runtime, AssetStore& assets)
+    : runtime_(runtime), backend_(std::make_unique<NullAudioBackend>(runtime.clock())) {
+  // The loader asks the runtime for the system at each load rather than holding `this`: the
   // store outlives the subsystems when the engine shuts down.
-  engine.assets().registerKind(
+  assets.registerKind(
       std::string(AudioClip::kAssetKind),
-      [&engine](std::string_view name, AssetStore& store) -> std::unique_ptr<Asset> {
+      [&runtime](std::string_view name, AssetStore& store) -> std::unique_ptr<Asset> {
         auto clip = AudioClip::load(name, store);
         if (clip)
-          if (auto* system = engine.subsystem<AudioSystem>()) system->backend().prepare(*clip);
+          if (auto* system = runtime.subsystem<AudioSystem>()) system->backend().prepare(*clip);
         return clip;
       });
 }
@@ -46,7 +46,7 @@ bool AudioSystem::openDevice() {
   }
   // Found before the switch, while their voices still play on the old back end.
   std::vector<AudioSource*> looping;
-  for (const auto& object : engine_.world().objects()) {
+  for (const auto& object : runtime_.world().objects()) {
     std::vector<AudioSource*> sources;
     object->getComponents(sources);
     for (AudioSource* source : sources)
@@ -63,8 +63,8 @@ NullAudioBackend* AudioSystem::nullBackend() {
 }
 
 AudioSystem* AudioSystem::current() {
-  Engine* engine = Engine::currentOrNull();
-  return engine ? engine->subsystem<AudioSystem>() : nullptr;
+  Runtime* runtime = Runtime::currentOrNull();
+  return runtime ? runtime->subsystem<AudioSystem>() : nullptr;
 }
 
 }  // namespace qm

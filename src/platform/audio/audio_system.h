@@ -1,7 +1,7 @@
 #pragma once
 // The engine's sound output: owns the one audio back end (the silent null back end until the
 // window back end opens a device), loads clips for the AssetStore, and is how sources reach the
-// back end. Installed in every engine; find it with engine.subsystem<AudioSystem>().
+// back end. Installed in every engine; find it with runtime.subsystem<AudioSystem>().
 #include <memory>
 
 #include "platform/audio/audio_backend.h"
@@ -9,11 +9,13 @@
 
 namespace qm {
 
+class AssetStore;
 class NullAudioBackend;
 
 class AudioSystem final : public Subsystem {
  public:
-  explicit AudioSystem(Engine& engine);
+  // Registers the clip loader with `assets`, which outlives the system.
+  AudioSystem(Runtime& runtime, AssetStore& assets);
   ~AudioSystem() override;
 
   AudioBackend& backend() { return *backend_; }
@@ -35,13 +37,13 @@ class AudioSystem final : public Subsystem {
   void pauseAll() { backend_->pauseAll(); }
   void resumeAll() { backend_->resumeAll(); }
 
-  void beforeFrame(Engine&) override { backend_->update(); }
+  void beforeFrame(Runtime&) override { backend_->update(); }
 
   // The running engine's audio system, or nullptr when there is none.
   static AudioSystem* current();
 
  private:
-  Engine& engine_;
+  Runtime& runtime_;
   std::unique_ptr<AudioBackend> backend_;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/core/behaviour.h"
 
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 
 namespace qm {
 
@@ -17,15 +17,15 @@ const Op* lookUp(const Behaviour& behaviour, std::string_view operation) {
 
 void Behaviour::invoke(std::string_view operation, float delay) {
   if (const Op* op = lookUp(*this, operation)) {
-    Engine& engine = Engine::current();
-    engine.scheduler().schedule(*this, *op, engine.clock().time + delay, 0.0);
+    Runtime& runtime = Runtime::current();
+    runtime.scheduler().schedule(*this, *op, runtime.clock().time + delay, 0.0);
   }
 }
 
 void Behaviour::invokeRepeating(std::string_view operation, float delay, float period) {
   if (const Op* op = lookUp(*this, operation)) {
-    Engine& engine = Engine::current();
-    engine.scheduler().schedule(*this, *op, engine.clock().time + delay, period);
+    Runtime& runtime = Runtime::current();
+    runtime.scheduler().schedule(*this, *op, runtime.clock().time + delay, period);
   }
 }
 

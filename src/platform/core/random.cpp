@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 
 namespace qm {
 
@@ -35,8 +35,8 @@ float RandomSource::range(float min, float max) {
   return std::clamp(static_cast<float>(drawn), lo, hi);
 }
 
-int Random::Range(int min, int max) { return Engine::current().random().range(min, max); }
-float Random::Range(float min, float max) { return Engine::current().random().range(min, max); }
-float Random::value() { return Engine::current().random().value(); }
+int Random::Range(int min, int max) { return Runtime::current().random().range(min, max); }
+float Random::Range(float min, float max) { return Runtime::current().random().range(min, max); }
+float Random::value() { return Runtime::current().random().value(); }
 
 }  // namespace qm

@@ -8,7 +8,7 @@
 #include "platform/core/class_info.h"
 #include "platform/core/log.h"
 #include "platform/core/real_text.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 
 namespace qm {
 
@@ -69,7 +69,7 @@ void Scheduler::runDue(double now) {
     for (Entry& entry : due_) {
       if (!entry.op) {
         if (GameObject* object = entry.destroyTarget.get())
-          Engine::current().world().destroy(*object);
+          Runtime::current().world().destroy(*object);
         continue;
       }
       Behaviour* target = entry.target.get();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 
 namespace qm {
 
@@ -20,14 +20,14 @@ void Clock::holdGameTime() {
   deltaTime = 0.0f;
 }
 
-float Time::deltaTime() { return Engine::current().clock().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::current().clock().unscaledDeltaTime; }
-float Time::timeScale() { return Engine::current().clock().timeScale; }
+float Time::deltaTime() { return Runtime::current().clock().deltaTime; }
+float Time::unscaledDeltaTime() { return Runtime::current().clock().unscaledDeltaTime; }
+float Time::timeScale() { return Runtime::current().clock().timeScale; }
 void Time::setTimeScale(float scale) {
-  Engine::current().clock().timeScale = std::max(0.0f, scale);
+  Runtime::current().clock().timeScale = std::max(0.0f, scale);
 }
-double Time::time() { return Engine::current().clock().time; }
-double Time::unscaledTime() { return Engine::current().clock().unscaledTime; }
-std::int64_t Time::frameCount() { return Engine::current().clock().frameCount; }
+double Time::time() { return Runtime::current().clock().time; }
+double Time::unscaledTime() { return Runtime::current().clock().unscaledTime; }
+std::int64_t Time::frameCount() { return Runtime::current().clock().frameCount; }
 
 }  // namespace qm

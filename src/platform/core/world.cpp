@@ -5,7 +5,7 @@
 
 #include "platform/core/class_info.h"
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 
 namespace qm {
 
@@ -151,8 +151,8 @@ GameObject& World::instantiate(const GameObject& original, glm::vec3 position, g
 void World::destroy(GameObject& object, float delay) {
   if (object.world_ != this) return;  // templates are never removed by the game
   if (delay > 0.0f) {
-    Engine& engine = Engine::current();
-    engine.scheduler().scheduleDestroy(object, engine.clock().time + delay);
+    Runtime& runtime = Runtime::current();
+    runtime.scheduler().scheduleDestroy(object, runtime.clock().time + delay);
     return;
   }
   if (object.destroyRequested_) return;

@@ -6,9 +6,9 @@
 
 #include "platform/assets/asset_store.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine_types.h"
 #include "platform/prefs/save_notice.h"
 #include "platform/prefs/settings_store.h"
-#include "platform/scene/engine_types.h"
 #include "platform/scene/scene_manager.h"
 
 namespace qm {
@@ -39,10 +39,8 @@ std::vector<std::string> defaultDataRoots() {
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : random_(config.seed),
-      host_(config.host ? std::move(config.host) : std::make_unique<AppHost>()),
-      dataRoots_(config.dataRoots.empty() ? defaultDataRoots() : std::move(config.dataRoots)),
-      screenSize_(config.screenSize) {
+    : Runtime(config.screenSize, config.seed, std::move(config.host)),
+      dataRoots_(config.dataRoots.empty() ? defaultDataRoots() : std::move(config.dataRoots)) {
   assert(!currentEngine && "only one engine at a time");
   currentEngine = this;
   registerEngineTypes();
@@ -58,9 +56,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   // Subsystems and objects go before the services they use.
-  world_.clear();
-  subsystemIndex_.clear();
-  subsystems_.clear();
+  clearWorldAndSubsystems();
   scenes_.reset();
   currentEngine = nullptr;
 }
@@ -73,31 +69,19 @@ Engine& Engine::current() {
 Engine* Engine::currentOrNull() { return currentEngine; }
 
 void Engine::frame(double realFrameTime) {
-  clock_.advance(realFrameTime);
+  clock().advance(realFrameTime);
   runSubsystems(&Subsystem::beforeFrame);
-  world_.runStarts();
-  world_.runUpdates();
-  scheduler_.runDue(clock_.time);
+  world().runStarts();
+  world().runUpdates();
+  scheduler().runDue(clock().time);
   runSubsystems(&Subsystem::afterSchedules);
   runSubsystems(&Subsystem::contacts);
-  world_.runLateUpdates();
+  world().runLateUpdates();
   runSubsystems(&Subsystem::visibility);
   runSubsystems(&Subsystem::render);
-  world_.flushRemovals();
+  world().flushRemovals();
   scenes_->applyPendingLoad();
   runSubsystems(&Subsystem::frameEnd);
-}
-
-void Engine::runSubsystems(void (Subsystem::*step)(Engine&)) {
-  // By index: a step may add a subsystem (a tween's completion that first asks for ads does),
-  // which grows the list under the walk. The newcomer takes part from this step on.
-  for (std::size_t i = 0; i < subsystems_.size(); ++i) (subsystems_[i].get()->*step)(*this);
-}
-
-std::optional<glm::vec2> Engine::screenPointOf(const GameObject& object) {
-  for (auto& system : subsystems_)
-    if (auto point = system->screenPointOf(*this, object)) return point;
-  return std::nullopt;
 }
 
 int Engine::getInt(std::string_view key, int defaultValue) const {

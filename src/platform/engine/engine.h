@@ -1,10 +1,11 @@
 #pragma once
-// The running game: world, clocks, schedules, random numbers, input, settings, scenes and the
-// subsystems, and one frame in the documented order:
+// The running game: the runtime (world, clocks, schedules, random numbers, the app host, the
+// subsystems) with input, assets, scenes and the settings store on top, the standard subsystems
+// installed, and one frame in the documented order:
 //   1 input (fed by the back end before frame())  2 start  3 update  4 schedules, then tweens
 //   5 contacts  6 lateUpdate  7 visibility  8 render  9 removals, then a requested scene load
-// One Engine exists at a time; Engine::current() is how static helpers (Time, Random, ...) and
-// behaviours reach it.
+// One Engine exists at a time; Engine::current() is how behaviours and game code reach it (the
+// systems below it reach the runtime through Runtime::current()).
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
@@ -13,12 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/app_host.h"
-#include "platform/core/random.h"
-#include "platform/core/scheduler.h"
-#include "platform/core/subsystem.h"
-#include "platform/core/time.h"
-#include "platform/core/world.h"
+#include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs_edit.h"
 
@@ -39,7 +35,7 @@ struct EngineConfig {
   std::unique_ptr<AppHost> host;
 };
 
-class Engine {
+class Engine : public Runtime {
  public:
   explicit Engine(EngineConfig config = {});
   ~Engine();
@@ -52,12 +48,7 @@ class Engine {
   // Runs one whole frame of `realFrameTime` seconds (input must already be fed).
   void frame(double realFrameTime);
 
-  World& world() { return world_; }
-  Clock& clock() { return clock_; }
-  Scheduler& scheduler() { return scheduler_; }
-  RandomSource& random() { return random_; }
   Input& input() { return input_; }
-  AppHost& host() { return *host_; }
   SceneManager& scenes() { return *scenes_; }
   AssetStore& assets() { return *assets_; }
   const std::vector<std::string>& dataRoots() const { return dataRoots_; }
@@ -70,60 +61,14 @@ class Engine {
   std::vector<std::pair<std::string, int>> storedValues() const;
   SettingsStore* settingsStore() { return store_.get(); }
 
-  glm::ivec2 screenSize() const { return screenSize_; }
-  void setScreenSize(glm::ivec2 size) { screenSize_ = size; }
-
-  // The object's screen point as the subsystems see it (scripted taps).
-  std::optional<glm::vec2> screenPointOf(const GameObject& object);
-
-  template <class S, class... Args>
-  S& addSubsystem(Args&&... args);
-  template <class S>
-  S* subsystem() const;
-
  private:
-  void runSubsystems(void (Subsystem::*step)(Engine&));
-
-  World world_;
-  Clock clock_;
-  Scheduler scheduler_;
-  RandomSource random_;
   Input input_;
-  std::unique_ptr<AppHost> host_;
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<SettingsStore> store_;
   std::map<std::string, int, std::less<>> volatileValues_;
   std::vector<std::string> dataRoots_;
-  glm::ivec2 screenSize_;
-  std::vector<std::unique_ptr<Subsystem>> subsystems_;
-  // By a key per type (subsystemKey<S>): subsystem<S>() is asked for on every ray cast, and
-  // telling two std::type_index apart costs a strcmp of their names.
-  std::vector<std::pair<const void*, Subsystem*>> subsystemIndex_;
 };
-
-namespace detail {
-// One object, and so one address, per subsystem type in the whole program (not const, so that
-// no two can be folded into one).
-template <class S>
-inline char subsystemKey = 0;
-}  // namespace detail
-
-template <class S, class... Args>
-S& Engine::addSubsystem(Args&&... args) {
-  auto owned = std::make_unique<S>(std::forward<Args>(args)...);
-  S& system = *owned;
-  subsystems_.push_back(std::move(owned));
-  subsystemIndex_.emplace_back(&detail::subsystemKey<S>, &system);
-  return system;
-}
-
-template <class S>
-S* Engine::subsystem() const {
-  for (const auto& [key, system] : subsystemIndex_)
-    if (key == &detail::subsystemKey<S>) return static_cast<S*>(system);
-  return nullptr;
-}
 
 // Shortcuts for behaviours, on the running engine.
 GameObject& instantiate(const GameObject& original);

@@ -1,7 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/core/game_object.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/physics/physics_world.h"
 
 namespace qm {
@@ -12,8 +12,9 @@ Collider::~Collider() {
 }
 
 void Collider::onEnable() {
-  Engine* engine = Engine::currentOrNull();
-  if (PhysicsWorld* world = engine ? engine->subsystem<PhysicsWorld>() : nullptr) world->add(*this);
+  Runtime* runtime = Runtime::currentOrNull();
+  if (PhysicsWorld* world = runtime ? runtime->subsystem<PhysicsWorld>() : nullptr)
+    world->add(*this);
 }
 
 void Collider::onDisable() {

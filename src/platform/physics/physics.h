@@ -13,8 +13,6 @@
 
 namespace qm {
 
-class Camera;
-
 class Physics {
  public:
   static constexpr int kAllLayers = ~0;
@@ -26,8 +24,13 @@ class Physics {
   static bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                       int layerMask = kAllLayers);
   // What the camera shows at a screen point (pixels, origin bottom-left): the nearest collider
-  // on a layer the camera renders, at any distance in front of its near plane.
-  static bool pick(const Camera& camera, glm::vec2 screenPoint, RaycastHit& hit);
+  // on a layer the camera renders, at any distance in front of its near plane. Physics stands
+  // below the cameras (render), so the camera's own type is the caller's to know: anything with
+  // screenPointToRay(point) and cullingMask() as Camera has them.
+  template <class CameraLike>
+  static bool pick(const CameraLike& camera, glm::vec2 screenPoint, RaycastHit& hit) {
+    return raycast(camera.screenPointToRay(screenPoint), hit, kInfinity, camera.cullingMask());
+  }
 };
 
 }  // namespace qm

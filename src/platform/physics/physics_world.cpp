@@ -337,7 +337,7 @@ bool PhysicsWorld::raycastAmong(const std::vector<Collider*>& candidates, const 
   return hit.collider != nullptr;
 }
 
-void PhysicsWorld::contacts(Engine&) {
+void PhysicsWorld::contacts(Runtime&) {
   sync();
   findOverlaps();
   deliverContacts();

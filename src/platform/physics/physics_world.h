@@ -26,7 +26,7 @@ class PhysicsWorld final : public Subsystem {
   PhysicsWorld();
   ~PhysicsWorld() override;
 
-  void contacts(Engine& engine) override;
+  void contacts(Runtime& runtime) override;
 
   // The first live collider (triggers included) on a layer of `layerMask` (bit n for layer n)
   // that the ray enters within maxDistance world units. `ray.direction` need not be unit length.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
@@ -21,7 +21,7 @@ void RayLane::gather(glm::vec3 origin, glm::vec3 direction, float length) {
 }
 
 void RayLane::gather(glm::vec2 min, glm::vec2 max) {
-  world_ = Engine::current().subsystem<PhysicsWorld>();
+  world_ = Runtime::current().subsystem<PhysicsWorld>();
   colliders_.clear();
   if (world_) world_->collidersNear(min, max, colliders_);
 }

@@ -1,6 +1,6 @@
 #include "platform/physics/rigidbody.h"
 
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/physics/physics_world.h"
 
 namespace qm {
@@ -8,8 +8,8 @@ namespace qm {
 namespace {
 
 void refreshBodies(GameObject& object) {
-  Engine* engine = Engine::currentOrNull();
-  if (PhysicsWorld* world = engine ? engine->subsystem<PhysicsWorld>() : nullptr)
+  Runtime* runtime = Runtime::currentOrNull();
+  if (PhysicsWorld* world = runtime ? runtime->subsystem<PhysicsWorld>() : nullptr)
     world->refreshBodyFlags(object);
 }
 

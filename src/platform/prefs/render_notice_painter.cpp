@@ -1,9 +1,6 @@
 #include "platform/prefs/render_notice_painter.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/render/pixel_font.h"
-#include "platform/render/render_system.h"
 
 namespace qm {
 
@@ -17,18 +14,11 @@ constexpr glm::vec3 kInk{1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
-RenderNoticePainter::RenderNoticePainter(RenderSystem& render) : render_(render) {
-  vertices_.reserve(4 * 64);
-}
+RenderNoticePainter::RenderNoticePainter(RenderSystem& render) : overlay_(render) {}
 
 void RenderNoticePainter::paint(std::string_view text, glm::ivec2 screen) {
-  RenderBackend* backend = render_.backend();
-  if (!backend || text.empty()) return;
-  if (backend != backend_) {
-    backend_ = backend;
-    page_ = font::uploadPage(*backend);
-  }
-  vertices_.clear();
+  // No page is made for an empty text.
+  if (text.empty() || !overlay_.begin()) return;
   // Letters about 3.5% of the screen's height tall, whole pixels per font pixel, and never
   // wider than the screen.
   const glm::vec2 size(screen);
@@ -42,12 +32,10 @@ void RenderNoticePainter::paint(std::string_view text, glm::ivec2 screen) {
   glm::vec2 at(glm::round((size.x - textWidth) / 2.0f), glm::round(size.y * 0.05f));
   glm::vec2 stripMin = at - pad,
             stripMax = at + glm::vec2(textWidth, font::kGlyphHeight * texel) + pad;
-  font::appendQuad(vertices_, stripMin - texel, stripMax + texel, font::kWhiteTexels, kEdge);
-  font::appendQuad(vertices_, stripMin, stripMax, font::kWhiteTexels, kStrip);
-  font::appendLine(vertices_, text, at, texel, kInk);
-  backend->uploadVertices(vertices_);
-  glm::mat4 pixels = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
-  backend->drawQuads(pixels, page_, 0, static_cast<int>(vertices_.size() / 4));
+  overlay_.solid(stripMin - texel, stripMax + texel, kEdge);
+  overlay_.solid(stripMin, stripMax, kStrip);
+  overlay_.text(text, at, texel, kInk);
+  overlay_.draw(size);
 }
 
 }  // namespace qm

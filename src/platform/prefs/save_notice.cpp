@@ -1,6 +1,6 @@
 #include "platform/prefs/save_notice.h"
 
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/prefs/render_notice_painter.h"
 #include "platform/prefs/settings_store.h"
 #include "platform/render/render_system.h"
@@ -25,8 +25,8 @@ void SaveNotice::tell(std::string_view text) {
   if (waitingCount_ < waiting_.size()) waiting_[waitingCount_++] = text;
 }
 
-void SaveNotice::beforeFrame(Engine& engine) {
-  const double now = engine.clock().unscaledTime;
+void SaveNotice::beforeFrame(Runtime& runtime) {
+  const double now = runtime.clock().unscaledTime;
   // The opening runs on a thread of its own; the first screens do not wait for it.
   if (store_.ready()) {
     if (store_.lostProgress() && !toldLost_) {
@@ -57,14 +57,14 @@ void SaveNotice::beforeFrame(Engine& engine) {
   }
 }
 
-void SaveNotice::render(Engine& engine) {
+void SaveNotice::render(Runtime& runtime) {
   if (showing_.empty()) return;
   if (!painter_) {
-    RenderSystem* render = engine.subsystem<RenderSystem>();
+    RenderSystem* render = runtime.subsystem<RenderSystem>();
     if (!render) return;
     painter_ = std::make_unique<RenderNoticePainter>(*render);
   }
-  painter_->paint(showing_, engine.screenSize());
+  painter_->paint(showing_, runtime.screenSize());
 }
 
 }  // namespace qm

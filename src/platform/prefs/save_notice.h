@@ -33,8 +33,8 @@ class SaveNotice final : public Subsystem {
   // Replaces the painter (by default the render system's back end paints the notice).
   void setPainter(std::unique_ptr<NoticePainter> painter) { painter_ = std::move(painter); }
 
-  void beforeFrame(Engine& engine) override;
-  void render(Engine& engine) override;
+  void beforeFrame(Runtime& runtime) override;
+  void render(Runtime& runtime) override;
 
  private:
   void tell(std::string_view text);

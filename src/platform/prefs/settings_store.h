@@ -1,11 +1,13 @@
 #pragma once
-// The game's persistent progress: integer values under string keys, in one SQLite file that
-// other copies of the game may share. Reads serve a copy of the file's rows that is checked
-// against the file on every read (one cheap query) and read again when another connection has
-// committed since; every write is committed and fsync'd before it returns. update() runs a
-// read-modify-write as one transaction, so two copies never lose each other's changes.
-// Nothing here ever throws or crashes on bad disk state: a damaged file is swapped for a fresh
-// one holding the rows that still read (the damaged one kept aside). A change that cannot be
+// The game's persistent progress: integer values under string keys. Each build has a store of
+// its own behind this interface (cmake/game_targets.cmake picks it): the browser's keeps them in
+// the page's localStorage (web_settings_store.cpp); the desktop's, described here, in one SQLite
+// file that other copies of the game may share (settings_store.cpp). Reads serve a copy of the
+// file's rows that is checked against the file on every read (one cheap query) and read again when
+// another connection has committed since; every write is committed and fsync'd before it returns.
+// update() runs a read-modify-write as one transaction, so two copies never lose each other's
+// changes. Nothing here ever throws or crashes on bad disk state: a damaged file is swapped for a
+// fresh one holding the rows that still read (the damaged one kept aside). A change that cannot be
 // written (a full disk, a read-only folder, a lock another program holds, a file that cannot be
 // opened at all) is kept as a change, not as the values it made: it runs again against what the
 // file holds once it can be written, so the store never writes a value it did not read.
@@ -73,7 +75,7 @@ class SettingsStore {
 
   // The per-user data folder, without a trailing separator: SDL_GetPrefPath("quillmarsh",
   // "quillmarsh") (no SDL_Init needed), else $XDG_DATA_HOME/quillmarsh or
-  // ~/.local/share/quillmarsh.
+  // ~/.local/share/quillmarsh. The browser's store has no folder: "localStorage".
   static std::string defaultDataDir();
   static constexpr const char* kFileName = "progress.db";
 

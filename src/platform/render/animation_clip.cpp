@@ -1,9 +1,9 @@
 #include "platform/render/animation_clip.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/assets/asset_store.h"
+#include "platform/assets/json_asset_file.h"
 
 namespace qm {
 
@@ -116,20 +116,12 @@ std::unique_ptr<AnimationClip> AnimationClip::fromJson(std::string name, const J
 }
 
 std::unique_ptr<Asset> loadAnimationClip(std::string_view name, AssetStore& store) {
-  auto path = store.locate("animations/" + std::string(name) + ".json");
-  if (!path) return nullptr;
-  std::ifstream in(*path);
-  if (!in) throw FieldError(*path + ": cannot open the animation clip");
-  Json document;
+  auto file = readJsonAsset(store, "animations", name, "the animation clip");
+  if (!file) return nullptr;
   try {
-    document = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw FieldError(*path + ": " + e.what());
-  }
-  try {
-    return AnimationClip::fromJson(std::string(name), document);
+    return AnimationClip::fromJson(std::string(name), file->document);
   } catch (const FieldError& e) {
-    throw FieldError(*path + ": " + e.what());
+    throw FieldError(file->path + ": " + e.what());
   }
 }
 

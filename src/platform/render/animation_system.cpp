@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/render/animation.h"
 
 namespace qm {
 
-void AnimationSystem::afterSchedules(Engine& engine) {
-  float deltaTime = engine.clock().deltaTime;
+void AnimationSystem::afterSchedules(Runtime& runtime) {
+  float deltaTime = runtime.clock().deltaTime;
   // Sampling runs no game code, so the list cannot change while it is walked.
   for (Animation* animation : animations_)
     if (animation->isPlaying()) animation->advance(deltaTime);
@@ -25,8 +25,8 @@ void AnimationSystem::remove(Animation& animation) {
 }
 
 AnimationSystem* AnimationSystem::current() {
-  Engine* engine = Engine::currentOrNull();
-  return engine ? engine->subsystem<AnimationSystem>() : nullptr;
+  Runtime* runtime = Runtime::currentOrNull();
+  return runtime ? runtime->subsystem<AnimationSystem>() : nullptr;
 }
 
 }  // namespace qm

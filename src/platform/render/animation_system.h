@@ -11,7 +11,7 @@ class Animation;
 
 class AnimationSystem final : public Subsystem {
  public:
-  void afterSchedules(Engine& engine) override;
+  void afterSchedules(Runtime& runtime) override;
 
   void add(Animation& animation);
   void remove(Animation& animation);

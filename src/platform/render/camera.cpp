@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/runtime.h"
 #include "platform/core/transform.h"
-#include "platform/engine/engine.h"
 
 namespace qm {
 
@@ -20,8 +20,8 @@ void Camera::describe(ClassBuilder<Camera>& c) {
 }
 
 glm::ivec2 Camera::pixelSize() const {
-  Engine* engine = Engine::currentOrNull();
-  return engine ? engine->screenSize() : glm::ivec2(1920, 1080);
+  Runtime* runtime = Runtime::currentOrNull();
+  return runtime ? runtime->screenSize() : glm::ivec2(1920, 1080);
 }
 
 float Camera::aspect() const {

@@ -1,7 +1,7 @@
 #pragma once
 // An orthographic camera looking along its transform's forward (+z when unrotated).
 // orthographicSize is half the view height in world units; the width follows from the aspect,
-// which is the screen's (Engine::screenSize()) unless set. Screen points are pixels with the
+// which is the screen's (Runtime::screenSize()) unless set. Screen points are pixels with the
 // origin at the bottom-left of the screen; the camera covers the whole screen.
 // Cameras draw in depth order (low first); each draws the layers in its cullingMask (bit n for
 // layer n) after clearing as its clearFlags say.
@@ -50,7 +50,7 @@ class Camera : public Component {
     far_ = farPlane;
   }
 
-  // The screen in pixels (Engine::screenSize()).
+  // The screen in pixels (Runtime::screenSize()).
   glm::ivec2 pixelSize() const;
   int pixelWidth() const { return pixelSize().x; }
   int pixelHeight() const { return pixelSize().y; }

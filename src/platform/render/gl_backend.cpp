@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 
 #include "platform/core/log.h"
 
@@ -81,10 +82,16 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string& error) {
 }
 
 bool GlBackend::init(std::string& error) {
-  if (!glGetString(GL_VERSION)) {
+  const auto* version = glGetString(GL_VERSION);
+  if (!version) {
     error = "no current GL context";
     return false;
   }
+  // WebGL 2 is GL ES 3.0 without texture swizzle; its version string names it ("OpenGL ES 3.0
+  // (WebGL 2.0 ...)"). There a coverage page is stored as RGBA, (c, c, c, c) a texel, which the
+  // shader samples exactly as a swizzled one-channel page.
+  swizzles_ = std::string_view(reinterpret_cast<const char*>(version)).find("WebGL") ==
+              std::string_view::npos;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -234,14 +241,6 @@ void GlBackend::ensureIndices(int quads) {
 
 namespace {
 GLenum uploadFormat(PageFormat format) { return format == PageFormat::Rgba ? GL_RGBA : GL_RED; }
-
-// WebGL 2 has no texture swizzle: there a coverage page is stored as RGBA, (c, c, c, c) a texel,
-// which the shader samples exactly as a swizzled one-channel page.
-#ifdef __EMSCRIPTEN__
-constexpr bool kSwizzle = false;
-#else
-constexpr bool kSwizzle = true;
-#endif
 }  // namespace
 
 PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter, PageFormat format) {
@@ -253,7 +252,7 @@ PageId GlBackend::createPage(glm::ivec2 size, TextureFilter filter, PageFormat f
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, gf);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  const bool expandsCoverage = format == PageFormat::Coverage && !kSwizzle;
+  const bool expandsCoverage = format == PageFormat::Coverage && !swizzles_;
   if (expandsCoverage) format = PageFormat::Rgba;
   if (format == PageFormat::Coverage) {
     // One byte a texel, read by the shader as premultiplied white with that coverage.

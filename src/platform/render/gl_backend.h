@@ -50,6 +50,7 @@ class GlBackend final : public RenderBackend {
   std::vector<PageInfo> pages_;  // PageId - 1; texture 0 where a page was deleted
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   bool programFailed_ = false;
+  bool swizzles_ = true;  // the context has texture swizzle (every GL ES 3.0 but WebGL 2)
   int viewProjectionLoc_ = -1, pageSizeLoc_ = -1, pageLoc_ = -1;
   int indexedQuads_ = 0;
   std::size_t vboBytes_ = 0;

@@ -1,11 +1,11 @@
 #include "platform/render/material.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_name.h"
 #include "platform/assets/asset_store.h"
+#include "platform/assets/json_asset_file.h"
 #include "platform/core/field.h"
 
 namespace qm {
@@ -172,21 +172,13 @@ void readMaterial(Material& material, const Json& doc, AssetStore& store) {
 }  // namespace
 
 std::unique_ptr<Asset> loadMaterial(std::string_view name, AssetStore& store) {
-  auto path = store.locate("materials/" + std::string(name) + ".json");
-  if (!path) return nullptr;
-  std::ifstream in(*path);
-  if (!in) throw FieldError(*path + ": cannot open the material");
-  Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw FieldError(*path + ": " + e.what());
-  }
+  auto file = readJsonAsset(store, "materials", name, "the material");
+  if (!file) return nullptr;
   auto material = std::make_unique<Material>(std::string(name));
   try {
-    readMaterial(*material, doc, store);
+    readMaterial(*material, file->document, store);
   } catch (const MaterialFault& fault) {
-    throw FieldError(*path + ": " + (fault.pointer.empty() ? "" : fault.pointer + ": ") +
+    throw FieldError(file->path + ": " + (fault.pointer.empty() ? "" : fault.pointer + ": ") +
                      fault.message);
   }
   return material;

@@ -7,7 +7,7 @@
 
 #include "platform/core/background_work.h"
 #include "platform/core/game_object.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_cache.h"
@@ -16,7 +16,6 @@
 #include "platform/render/texture_atlas.h"
 #include "platform/render/texture_opacity.h"
 #include "platform/render/trail_renderer.h"
-#include "platform/scene/scene_manager.h"
 
 namespace qm {
 
@@ -82,12 +81,12 @@ void RenderSystem::prefetch(const Texture* texture, ReadAheadFor whom) {
   if (atlas_ && drawing_) atlas_->prefetch(texture, whom);
 }
 
-void RenderSystem::gather(Engine& engine) {
+void RenderSystem::gather(Runtime& runtime) {
   cameras_.clear();
   renderers_.clear();
   textMeshes_.clear();
   trails_.clear();
-  for (const auto& object : engine.world().objects()) {
+  for (const auto& object : runtime.world().objects()) {
     for (const auto& component : object->components()) {
       Component* c = component.get();
       if (!c->isActiveAndEnabled()) continue;
@@ -103,21 +102,21 @@ void RenderSystem::gather(Engine& engine) {
   }
 }
 
-void RenderSystem::render(Engine& engine) {
+void RenderSystem::render(Runtime& runtime) {
   // Headless runs without pictures skip the walk entirely: nothing here changes game state.
   if (!backend_) return;
-  gather(engine);
-  double now = engine.clock().time;
+  gather(runtime);
+  double now = runtime.clock().time;
   for (TrailRenderer* trail : trails_) trail->sample(now);
   if (!drawing_) return;
 
-  glm::ivec2 screen = engine.screenSize();
+  glm::ivec2 screen = runtime.screenSize();
   counts_ = FrameCounts{};
   const int uploadsBefore = atlas_->uploads(), decodedBefore = atlas_->decodedOnDraw();
   texts_->beginFrame();
   atlas_->beginFrame();
-  if (const std::string& scene = engine.scenes().activeSceneName(); scene != drawnScene_) {
-    drawnScene_ = scene;
+  if (activeScene_ != drawnScene_) {
+    drawnScene_ = activeScene_;
     atlas_->sceneChanged();
   }
   vertices_.clear();

@@ -63,8 +63,11 @@ class RenderSystem final : public Subsystem {
   // it on for those.
   void setDrawing(bool on) { drawing_ = on; }
   bool drawsFrames() const { return backend_ && drawing_; }
+  // The scene now shown, told by the scene manager at each switch: the first frame drawn of
+  // another scene than the last drawn one lets the atlas know.
+  void setActiveScene(const std::string& name) { activeScene_ = name; }
 
-  void render(Engine& engine) override;
+  void render(Runtime& runtime) override;
 
   // A hint that `texture` is about to be drawn for the first time: its file is decoded in the
   // background now instead of in the frame that first shows it. Does nothing when frames are not
@@ -111,7 +114,7 @@ class RenderSystem final : public Subsystem {
     int firstQuad, quadCount;
     bool opaque;
   };
-  void gather(Engine& engine);
+  void gather(Runtime& runtime);
   void drawCamera(const Camera& camera, glm::ivec2 screen, double now);
   void readAhead(int uploadsBefore);
   void emitRenderer(const Renderer& renderer);
@@ -140,7 +143,8 @@ class RenderSystem final : public Subsystem {
   std::unique_ptr<TextureAtlas> atlas_;
   std::unique_ptr<TextRasterizer> rasterizer_;
   std::unique_ptr<TextCache> texts_;
-  std::string drawnScene_;  // the scene of the last drawn frame, to tell the atlas of a switch
+  std::string activeScene_;  // as the scene manager last told
+  std::string drawnScene_;   // the scene of the last drawn frame, to tell the atlas of a switch
   bool drawing_ = true;
   int currentCamera_ = 0;
   // The clear op that nothing has blended over yet (-1: none), which an opaque quad covering the

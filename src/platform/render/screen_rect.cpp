@@ -1,7 +1,7 @@
 #include "platform/render/screen_rect.h"
 
 #include "platform/core/game_object.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -32,9 +32,9 @@ void addCorners(std::optional<Rect>& box, const Camera& camera, const glm::mat4&
 
 }  // namespace
 
-const Camera* drawingCameraOf(Engine& engine, const GameObject& object) {
+const Camera* drawingCameraOf(Runtime& runtime, const GameObject& object) {
   const Camera* best = nullptr;
-  for (const auto& candidate : engine.world().objects()) {
+  for (const auto& candidate : runtime.world().objects()) {
     if (candidate->destroyRequested() || !candidate->activeInHierarchy()) continue;
     const Camera* camera = candidate->getComponent<Camera>();
     if (!camera || !camera->enabled() || !camera->rendersLayer(object.layer())) continue;
@@ -43,14 +43,14 @@ const Camera* drawingCameraOf(Engine& engine, const GameObject& object) {
   return best;
 }
 
-std::optional<Rect> screenRectOf(Engine& engine, const GameObject& object) {
+std::optional<Rect> screenRectOf(Runtime& runtime, const GameObject& object) {
   if (!object.activeInHierarchy()) return std::nullopt;
   const Renderer* renderer = object.getComponent<Renderer>();
   const TextMesh* text = object.getComponent<TextMesh>();
   if (renderer && !renderer->enabled()) renderer = nullptr;
   if (text && (!text->enabled() || text->text().empty())) text = nullptr;
   if (!renderer && !text) return std::nullopt;
-  const Camera* camera = drawingCameraOf(engine, object);
+  const Camera* camera = drawingCameraOf(runtime, object);
   if (!camera) return std::nullopt;
 
   std::optional<Rect> box;
@@ -58,7 +58,7 @@ std::optional<Rect> screenRectOf(Engine& engine, const GameObject& object) {
   // A renderer draws the unit quad centred on its object.
   if (renderer) addCorners(box, *camera, toWorld, Rect{{-0.5f, -0.5f}, {0.5f, 0.5f}});
   if (text) {
-    RenderSystem* render = engine.subsystem<RenderSystem>();
+    RenderSystem* render = runtime.subsystem<RenderSystem>();
     float pixelsPerUnit =
         static_cast<float>(camera->pixelHeight()) / (2.0f * camera->orthographicSize());
     if (render)

@@ -9,15 +9,15 @@
 namespace qm {
 
 class Camera;
-class Engine;
+class Runtime;
 class GameObject;
 
 // The camera that draws `object`: of the live cameras whose layers include the object's, the
 // one drawn last (highest depth), since what it draws is on top. Null when none does.
-const Camera* drawingCameraOf(Engine& engine, const GameObject& object);
+const Camera* drawingCameraOf(Runtime& runtime, const GameObject& object);
 
 // Nothing when the object has no live renderer or text that draws something, or no camera
 // draws its layer. The box may reach past the screen's edges.
-std::optional<Rect> screenRectOf(Engine& engine, const GameObject& object);
+std::optional<Rect> screenRectOf(Runtime& runtime, const GameObject& object);
 
 }  // namespace qm

@@ -6,7 +6,7 @@
 
 #include "platform/core/class_info.h"
 #include "platform/core/game_object.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/physics/behaviour_events.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -133,8 +133,8 @@ Visibility::Watch Visibility::carriedOver(Renderer& renderer, std::size_t& last)
   return freshWatch(renderer);
 }
 
-void Visibility::gather(Engine& engine) {
-  World& world = engine.world();
+void Visibility::gather(Runtime& runtime) {
+  World& world = runtime.world();
   bool renderersChanged = renderersAt_ != Renderer::liveSetChanges();
   if (camerasAt_ != Camera::liveSetChanges() || (renderersChanged && !followRenderers(world)))
     walkAll(world);
@@ -219,8 +219,8 @@ void Visibility::look(Watch& watch) const {
   watch.restsUntil = drift_ + rest * kRestShare;
 }
 
-void Visibility::visibility(Engine& engine) {
-  gather(engine);
+void Visibility::visibility(Runtime& runtime) {
+  gather(runtime);
   bool hidden = false;
   for (Watch& watch : watches_) {
     Renderer* renderer = watch.renderer;
@@ -253,9 +253,9 @@ void Visibility::visibility(Engine& engine) {
   shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(kept), shown_.end());
 }
 
-std::optional<glm::vec2> Visibility::screenPointOf(Engine& engine, const GameObject& object) {
+std::optional<glm::vec2> Visibility::screenPointOf(Runtime& runtime, const GameObject& object) {
   const Camera* chosen = nullptr;
-  for (const auto& candidate : engine.world().objects()) {
+  for (const auto& candidate : runtime.world().objects()) {
     if (!candidate->activeInHierarchy()) continue;
     for (const auto& component : candidate->components()) {
       if (!component->isActiveAndEnabled() || kindOf(*component) != Kind::Camera) continue;
@@ -270,7 +270,7 @@ std::optional<glm::vec2> Visibility::screenPointOf(Engine& engine, const GameObj
   if (!chosen) return std::nullopt;
 
   glm::vec3 point = object.transform().position();
-  if (PhysicsWorld* physics = engine.subsystem<PhysicsWorld>()) physics->sync();
+  if (PhysicsWorld* physics = runtime.subsystem<PhysicsWorld>()) physics->sync();
   if (auto* collider = object.getComponent<Collider>(); collider && collider->isActiveAndEnabled())
     point = glm::vec3(collider->footprint().center(), point.z);
   else if (auto* renderer = object.getComponent<Renderer>())

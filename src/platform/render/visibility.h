@@ -28,10 +28,10 @@ struct ClassInfo;
 class Visibility final : public Subsystem {
  public:
   Visibility();
-  void visibility(Engine& engine) override;
+  void visibility(Runtime& runtime) override;
   // The object's collider centre (else its renderer's, else its position) in pixels through the
   // first live camera, in creation order, that renders the object's layer.
-  std::optional<glm::vec2> screenPointOf(Engine& engine, const GameObject& object) override;
+  std::optional<glm::vec2> screenPointOf(Runtime& runtime, const GameObject& object) override;
 
  private:
   struct View {
@@ -58,7 +58,7 @@ class Visibility final : public Subsystem {
   // By the component's registered class, found once per class: far cheaper than a cast.
   Kind kindOf(const Component& component);
   // Brings the lists of live renderers and cameras and the views up to date.
-  void gather(Engine& engine);
+  void gather(Runtime& runtime);
   void walkAll(World& world);
   // Takes renderers that stopped off the list and adds those that went live, when all of them
   // are on objects made since the last look; false (nothing changed) when that cannot be told.

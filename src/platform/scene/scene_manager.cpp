@@ -1,5 +1,6 @@
 #include "platform/scene/scene_manager.h"
 
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -8,7 +9,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/core/background_work.h"
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 #include "platform/render/material.h"
 #include "platform/render/render_system.h"
 #include "platform/render/texture.h"
@@ -24,12 +25,25 @@ bool looksLikePath(const std::string& name) {
 std::string sceneNameOf(const std::string& file) {
   return std::filesystem::path(file).stem().string();
 }
+
+// The running engine's, for the shortcuts below: behaviours load scenes by name and see neither
+// the engine nor its scene manager.
+SceneManager* runningScenes = nullptr;
+
+SceneManager& running() {
+  assert(runningScenes && "no engine is running");
+  return *runningScenes;
+}
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine, AssetStore& assets)
-    : engine_(engine), assets_(assets), templates_(assets) {}
+SceneManager::SceneManager(Runtime& runtime, AssetStore& assets)
+    : runtime_(runtime), assets_(assets), templates_(assets) {
+  assert(!runningScenes && "one scene manager at a time, the running engine's");
+  runningScenes = this;
+}
 
 SceneManager::~SceneManager() {
+  runningScenes = nullptr;
   if (background_.valid()) background_.wait();
   // A preload's thread reads the template store's data roots: it must end first.
   if (preload_ && preload_->parsing.valid()) preload_->parsing.wait();
@@ -148,7 +162,7 @@ void SceneManager::stepPreload() {
     std::erase_if(droppedPreloads_, [](auto& load) { return backgroundReady(load); });
   if (!preload_) return;
   // Without drawn frames there are no pictures to read ahead: the load takes the parsed files.
-  RenderSystem* render = engine_.subsystem<RenderSystem>();
+  RenderSystem* render = runtime_.subsystem<RenderSystem>();
   if (!render || !render->drawsFrames()) return;
   // A frame that uploaded or rasterised something (a scene's first) has done enough. Where
   // there are no threads, taking the parse is the parsing itself: it waits for such a frame too.
@@ -239,20 +253,21 @@ void SceneManager::applyPendingLoad() {
 
 void SceneManager::switchTo(const std::string& name, const std::string& file,
                             const Json& document) {
-  World& world = engine_.world();
+  World& world = runtime_.world();
   world.removeSceneObjects();
   world.flushRemovals();
   activeName_ = name;
   activeFile_ = file;
+  if (RenderSystem* render = runtime_.subsystem<RenderSystem>()) render->setActiveScene(name);
   buildScene(document, file, world, templates_, assets_);
 }
 
-void loadScene(const std::string& name) { Engine::current().scenes().loadScene(name); }
-void loadSceneAsync(const std::string& name) { Engine::current().scenes().loadSceneAsync(name); }
+void loadScene(const std::string& name) { running().loadScene(name); }
+void loadSceneAsync(const std::string& name) { running().loadSceneAsync(name); }
 void preloadScene(const std::string& name, SceneManager::PreloadPictures pictures) {
-  Engine::current().scenes().preloadScene(name, pictures);
+  running().preloadScene(name, pictures);
 }
-void reloadScene() { Engine::current().scenes().reloadScene(); }
-const std::string& activeSceneName() { return Engine::current().scenes().activeSceneName(); }
+void reloadScene() { running().reloadScene(); }
+const std::string& activeSceneName() { return running().activeSceneName(); }
 
 }  // namespace qm

@@ -18,11 +18,11 @@
 
 namespace qm {
 
-class Engine;
+class Runtime;
 
 class SceneManager {
  public:
-  SceneManager(Engine& engine, AssetStore& assets);
+  SceneManager(Runtime& runtime, AssetStore& assets);
   ~SceneManager();
 
   // A scene by name (scenes/NAME.json under the data roots) or by a path to a .json file.
@@ -77,7 +77,7 @@ class SceneManager {
   void dropBackgroundLoad();
   void forgetFinishedDroppedLoads();
 
-  Engine& engine_;
+  Runtime& runtime_;
   AssetStore& assets_;
   TemplateStore templates_;
   std::string activeName_;

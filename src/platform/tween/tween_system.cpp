@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
+#include "platform/core/runtime.h"
 
 namespace qm {
 
@@ -23,7 +23,7 @@ constexpr int kMaxPassesPerStep = 1000;
 TweenSystem::TweenSystem() { tweens_.reserve(1024); }
 
 TweenSystem& TweenSystem::current() {
-  TweenSystem* system = Engine::current().subsystem<TweenSystem>();
+  TweenSystem* system = Runtime::current().subsystem<TweenSystem>();
   assert(system && "the engine has no tween system");
   return *system;
 }
@@ -34,7 +34,7 @@ TweenId TweenSystem::start(TweenKind kind, GameObject& object, glm::vec4 amount,
     logLine("tween on inactive object \"" + object.name() + "\" not started");
     return {};
   }
-  const Clock& clock = Engine::current().clock();
+  const Clock& clock = Runtime::current().clock();
   TweenRecord r;
   r.serial = nextSerial_++;
   r.kind = kind;
@@ -58,8 +58,8 @@ TweenId TweenSystem::start(TweenKind kind, GameObject& object, glm::vec4 amount,
   return TweenId{r.serial};
 }
 
-void TweenSystem::afterSchedules(Engine& engine) {
-  const Clock& clock = engine.clock();
+void TweenSystem::afterSchedules(Runtime& runtime) {
+  const Clock& clock = runtime.clock();
   // Tweens started by the operations run below wait for the next step.
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {

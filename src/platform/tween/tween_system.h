@@ -30,7 +30,7 @@ class TweenSystem final : public Subsystem {
   // The running engine's tween system.
   static TweenSystem& current();
 
-  void afterSchedules(Engine& engine) override;
+  void afterSchedules(Runtime& runtime) override;
 
   // Starts a tween of `kind` on `object`; `amount` is the target, offset, factor or colour as
   // the kind reads it (value tweens: x = from, y = to). The first step comes at the next tween

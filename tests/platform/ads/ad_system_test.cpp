@@ -11,6 +11,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/render/offscreen_render.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 namespace {
@@ -71,11 +72,7 @@ TEST(AdSystem, AFullScreenAdTakesTheInputUntilItsCloseButtonIsReleased) {
   AdRect close = closeButtonRect(engine.screenSize());
   glm::vec2 closeCentre = (close.min + close.max) / 2.0f;
 
-  auto frameWith = [&](auto feed) {
-    engine.input().beginFrame();
-    feed(engine.input());
-    engine.frame(1.0 / 60);
-  };
+  auto frameWith = [&](auto feed) { test::stepFrame(engine, feed); };
   // Taps in the ad's first half second do nothing to it (see the input guard's tests).
   auto pastTheFirstMoments = [&] {
     for (int i = 0; i <= static_cast<int>(AdInputGuard::kUnheededSeconds * 60); ++i)
@@ -125,11 +122,7 @@ TEST(AdSystem, AFullScreenAdHoldsTheGameClockAndTheSound) {
   Engine engine(EngineConfig{});
   AdSystem& ads = AdSystem::install(engine, quickSettings());
   AudioBackend& sound = engine.subsystem<AudioSystem>()->backend();
-  auto frame = [&](auto feed) {
-    engine.input().beginFrame();
-    feed(engine.input());
-    engine.frame(1.0 / 60);
-  };
+  auto frame = [&](auto feed) { test::stepFrame(engine, feed); };
   auto nothing = [](Input&) {};
   frame(nothing);
   Shown shown;
@@ -182,7 +175,7 @@ TEST(AdSystem, OnTheGameClockAdsLoadInFramesAndReplayAlike) {
         ad->loadAd(AdRequest{});
         ads_.push_back(ad);
       }
-      engine.frame(1.0 / 60);
+      engine.frame(test::kFrame);
     }
     return events;
   };
@@ -197,14 +190,14 @@ TEST(AdSystem, PaintsTheBannerStripAtTheTopAndTheFullScreenAdOverIt) {
   AdSystem& ads = AdSystem::install(engine, quickSettings());
   std::vector<AdOverlay> painted;
   ads.setPainter(std::make_unique<RecordingPainter>(painted));
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   EXPECT_TRUE(painted.empty());  // nothing on the screen, nothing painted
 
   auto banner = ads.network().createBanner("unit", kBannerAdSize, AdPosition::Top);
   banner->loadAd(AdRequest{});
   banner->show();
   ASSERT_TRUE(eventually([&] { return ads.simulation().screen().banner; }));
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   ASSERT_EQ(painted.size(), 1u);
   EXPECT_TRUE(painted[0].banner);
   EXPECT_FALSE(painted[0].fullScreen);
@@ -215,7 +208,7 @@ TEST(AdSystem, PaintsTheBannerStripAtTheTopAndTheFullScreenAdOverIt) {
 
   Shown shown;
   loadAndShow(ads.simulation(), shown);
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   ASSERT_EQ(painted.size(), 2u);
   EXPECT_TRUE(painted[1].fullScreen);
   EXPECT_TRUE(painted[1].banner);
@@ -250,7 +243,7 @@ TEST(AdSystem, EveryPartOfTheAdStandsInTheSafeAreaAndTheCloseButtonTakesAThumb) 
     ASSERT_TRUE(eventually([&] { return ads.simulation().screen().banner; }));
     Shown shown;
     loadAndShow(ads.simulation(), shown);
-    engine.frame(1.0 / 60);
+    engine.frame(test::kFrame);
     ASSERT_FALSE(painted.empty());
     const AdOverlay seen = painted.back();  // a copy: later frames paint on
     ASSERT_TRUE(seen.fullScreen && seen.banner);
@@ -262,17 +255,11 @@ TEST(AdSystem, EveryPartOfTheAdStandsInTheSafeAreaAndTheCloseButtonTakesAThumb) 
     EXPECT_GE(seen.closeButton.size().x, 0.12f * shorter);
     EXPECT_GE(seen.closeButton.size().y, 0.12f * shorter);
 
-    for (int i = 0; i <= static_cast<int>(AdInputGuard::kUnheededSeconds * 60) + 1; ++i) {
-      engine.input().beginFrame();
-      engine.frame(1.0 / 60);
-    }
+    test::stepFrames(engine,
+                     static_cast<int>(AdInputGuard::kUnheededSeconds * test::kFramesPerSecond) + 2);
     glm::vec2 closeCentre = (seen.closeButton.min + seen.closeButton.max) / 2.0f;
-    engine.input().beginFrame();
-    engine.input().touchBegin(1, closeCentre);
-    engine.frame(1.0 / 60);
-    engine.input().beginFrame();
-    engine.input().touchEnd(1, closeCentre);
-    engine.frame(1.0 / 60);
+    test::stepFrame(engine, [&](Input& in) { in.touchBegin(1, closeCentre); });
+    test::stepFrame(engine, [&](Input& in) { in.touchEnd(1, closeCentre); });
     EXPECT_FALSE(ads.simulation().screen().fullScreen) << "the tap missed the close button";
     banner->destroy();
   }

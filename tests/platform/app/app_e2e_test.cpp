@@ -8,6 +8,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -33,18 +35,12 @@ GameRun runGame(const std::string& arguments) {
 
 class GameBinary : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::string common() const { return "--headless --data-dir " + path("data") + " "; }
   static std::string fixture(const std::string& name) {
     return std::string(QM_TEST_FIXTURES) + "/scenes/" + name;
   }
-  std::filesystem::path dir_;
+  qm::test::TempFolder dir_{"e2e"};
 };
 
 TEST_F(GameBinary, ASafeAreaFromTheCommandLineMovesTheRunsControlsInside) {

@@ -5,6 +5,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "support/frame_steps.h"
 
 namespace qm {
 namespace {
@@ -28,21 +29,21 @@ TEST(AutoplayAttacher, GivesEachNewTaggedObjectOneBotByName) {
   Engine engine(EngineConfig{});
   engine.addSubsystem<AutoplayAttacher>("AttacherProbe", "Player");
   GameObject& other = engine.world().createObject("Other");
-  engine.frame(1.0 / 60);  // no player yet: nothing happens
+  engine.frame(test::kFrame);  // no player yet: nothing happens
   GameObject& first = engine.world().createObject("Player");
   first.setTag("Player");
-  engine.frame(1.0 / 60);
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
+  engine.frame(test::kFrame);
   EXPECT_EQ(probesOn(first), 1);
   EXPECT_EQ(probesOn(other), 0);
 
   // The next scene's player gets its own.
   engine.world().destroy(first);
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   GameObject& second = engine.world().createObject("Player");
   second.setTag("Player");
   second.addComponent<AttacherProbe>();  // one that came with it is kept, not doubled
-  engine.frame(1.0 / 60);
+  engine.frame(test::kFrame);
   EXPECT_EQ(probesOn(second), 1);
 }
 
@@ -51,7 +52,7 @@ TEST(AutoplayAttacher, AnUnknownClassIsOneLogLine) {
   engine.addSubsystem<AutoplayAttacher>("NoSuchBot", "Player");
   engine.world().createObject("Player").setTag("Player");
   LogCapture log;
-  for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60);
+  for (int i = 0; i < 3; ++i) engine.frame(test::kFrame);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0], "Autoplay: no class NoSuchBot to attach");
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/image_file.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -23,8 +24,6 @@ struct FullScreenRun {
 // A run the bot plays, seen at frame 600: frames take real time in a window, and by then the
 // runner has walked in, the run has started and the HUD has shrunk into place.
 FullScreenRun runFullScreen(glm::ivec2 screen, const std::filesystem::path& dir) {
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
   std::string size = std::to_string(screen.x) + "x" + std::to_string(screen.y);
   std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 " + size + "x24\" " +
                         QM_BINARY + " --fullscreen --scene gameplay --seed 3" + " --data-dir " +
@@ -54,8 +53,8 @@ TEST(FullScreenWindow, FillsTheScreenAndTheHudIsLaidOutForIt) {
   if (!xvfbAvailable()) GTEST_SKIP() << "no xvfb-run";
   for (glm::ivec2 screen : {glm::ivec2(1920, 1080), glm::ivec2(2400, 1080)}) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
-    FullScreenRun run = runFullScreen(screen, std::filesystem::path(::testing::TempDir()) /
-                                                  ("fullscreen_" + std::to_string(screen.x)));
+    const test::TempFolder dir("fullscreen");
+    FullScreenRun run = runFullScreen(screen, dir);
     ASSERT_EQ(run.picture.size, screen);
     // The world is drawn everywhere: no corner, and no strip along an edge, is left black.
     auto black = [&](int x, int y) {

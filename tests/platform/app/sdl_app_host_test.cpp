@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "support/environment_guard.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
@@ -19,9 +21,7 @@ namespace fs = std::filesystem;
 // writes down the arguments it got, so a link full of shell syntax shows whether a shell ever
 // saw it.
 TEST(SdlAppHost, ALinkReachesTheOpenerAsOneArgumentWithoutAShell) {
-  fs::path dir = fs::path(::testing::TempDir()) / "sdl_app_host_opener";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const TempFolder dir("opener");
   fs::path record = dir / "args.txt";
   fs::path marker = dir / "ran_by_a_shell";
   {
@@ -30,15 +30,16 @@ TEST(SdlAppHost, ALinkReachesTheOpenerAsOneArgumentWithoutAShell) {
            << record.string() << ".part' '" << record.string() << "'\n";
   }
   fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
-
   const std::string url = "https://example.org/app?id=1&x=2;touch " + marker.string() +
                           " $(touch " + marker.string() + ") 'q'";
   LogCapture log;
   SdlAppHost host;
-  host.openUrl(url);
-  setenv("PATH", oldPath.c_str(), 1);
+  {
+    EnvironmentGuard path{"PATH"};  // the stand-in goes first only while the host opens the link
+    const char* oldPath = std::getenv("PATH");
+    setenv("PATH", (dir.string() + ":" + (oldPath ? oldPath : "")).c_str(), 1);
+    host.openUrl(url);
+  }
 
   // The opener runs in a process of its own; give it a moment.
   for (int i = 0; i < 200 && !fs::exists(record); ++i)

@@ -14,6 +14,7 @@
 #include "platform/render/render_data_dir.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 namespace {
@@ -33,9 +34,7 @@ class AssetNames : public ::testing::Test {
     dir.writeTexture("odd..name", {2, 2});
     dir.writeFile("private/notes.json", "{}");
     writeFile(dir.path("private/voice.wav"), wavBytes(0.25));
-    EngineConfig config;
-    config.dataRoots = {dir.root()};
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = dir.startEngine();
   }
   AssetStore& assets() { return engine->assets(); }
 
@@ -94,7 +93,7 @@ TEST_F(AssetNames, AMaterialOrASceneNamingOneFailsItsLoadNamingTheFileAndPlace) 
     EXPECT_THAT(e.what(), HasSubstr("sneaky.json: /objects/0/components/0/material: asset name "
                                     "\"../private/notes\" leaves the asset folders"));
   }
-  engine->frame(1.0 / 60.0);  // the part built before the fault is taken out at the frame's end
+  engine->frame(test::kFrame);  // the part built before the fault is taken out at the frame's end
   EXPECT_EQ(engine->world().objectCount(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/assets/asset_store.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
@@ -50,9 +51,7 @@ struct Note final : Asset {
 
 TEST(FileArrivals, AFileOnItsWayIsMissedUntilItArrives) {
   namespace fs = std::filesystem;
-  const fs::path root =
-      fs::path(::testing::TempDir()) / ("qm-arrivals-" + std::to_string(getpid()));
-  fs::remove_all(root);
+  const TempFolder root("arrivals");
   fs::create_directories(root / "notes");
   AssetStore store({root.string()});
   store.registerKind("note", [](std::string_view name, AssetStore& s) -> std::unique_ptr<Asset> {
@@ -80,7 +79,6 @@ TEST(FileArrivals, AFileOnItsWayIsMissedUntilItArrives) {
   EXPECT_FALSE(store.missedArrival());
   EXPECT_FALSE(store.arrivals().holdingBackgroundLoads());
   EXPECT_EQ(early->arrivalsHeard, 1) << "assets already made hear of every arrival";
-  fs::remove_all(root);
 }
 
 }  // namespace

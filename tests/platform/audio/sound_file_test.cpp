@@ -4,16 +4,13 @@
 
 #include "platform/core/field.h"
 #include "sound_fixtures.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-fs::path scratch(const std::string& name) {
-  return fs::path(::testing::TempDir()) / "qm_sound_file" / name;
-}
 
 std::string oggPage(std::uint8_t type, std::uint64_t granule, std::uint32_t serial,
                     const std::string& packet) {
@@ -63,8 +60,9 @@ TEST(SoundFile, LengthComesFromTheHeader) {
       {"list_chunk_odd_size", wavBytes(0.3, {8000, 1, 16}, 7), 0.3},
       {"ogg_vorbis", oggVorbisBytes(44100, 44100 * 3 / 2), 1.5},
   };
+  const TempFolder scratch("sound-file");
   for (const Case& c : cases) {
-    fs::path path = scratch(std::string(c.label) + (c.label[0] == 'o' ? ".ogg" : ".wav"));
+    fs::path path = scratch / (std::string(c.label) + (c.label[0] == 'o' ? ".ogg" : ".wav"));
     writeFile(path, c.bytes);
     EXPECT_NEAR(soundFileLength(path.string()), c.seconds, 1e-4) << c.label;
   }
@@ -85,8 +83,9 @@ TEST(SoundFile, BadFilesNameTheFileAndTheFault) {
       {"opus.ogg", vorbisLess, "not an Ogg Vorbis stream"},
       {"empty.wav", "", "neither a WAV"},
   };
+  const TempFolder scratch("sound-file");
   for (const Case& c : cases) {
-    fs::path path = scratch(c.label);
+    fs::path path = scratch / c.label;
     writeFile(path, c.bytes);
     try {
       soundFileLength(path.string());
@@ -96,7 +95,7 @@ TEST(SoundFile, BadFilesNameTheFileAndTheFault) {
       EXPECT_THAT(e.what(), HasSubstr(c.reason)) << c.label;
     }
   }
-  EXPECT_THROW(soundFileLength(scratch("missing.wav").string()), FieldError);
+  EXPECT_THROW(soundFileLength((scratch / "missing.wav").string()), FieldError);
 }
 
 }  // namespace

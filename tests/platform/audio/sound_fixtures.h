@@ -16,6 +16,8 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/engine/engine.h"
+#include "support/frame_steps.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 
@@ -74,17 +76,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 // An engine whose only data root is a fresh folder; sounds are written into it per test.
 class AudioTest : public ::testing::Test {
  protected:
-  AudioTest() {
-    root_ = std::filesystem::path(::testing::TempDir()) /
-            ("qm_audio_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "sounds");
-  }
-  ~AudioTest() override {
-    engine_.reset();
-    std::filesystem::remove_all(root_);
-  }
+  AudioTest() { std::filesystem::create_directories(root_ / "sounds"); }
 
   void addWav(const std::string& name, double seconds, WavFormat format = {}) {
     writeFile(root_ / "sounds" / (name + ".wav"), wavBytes(seconds, format));
@@ -103,11 +95,11 @@ class AudioTest : public ::testing::Test {
   }
   AudioSystem& audio() { return *engine_->subsystem<AudioSystem>(); }
   NullAudioBackend& silent() { return *audio().nullBackend(); }
-  void frames(int count, double dt = 1.0 / 60.0) {
+  void frames(int count, double dt = kFrame) {
     for (int i = 0; i < count; ++i) engine_->frame(dt);
   }
 
-  std::filesystem::path root_;
+  TempFolder root_{"audio"};  // outlives the engine that reads from it
   std::unique_ptr<Engine> engine_;
 };
 

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_folder.h"
+
 namespace qm::test {
 namespace {
 
@@ -22,18 +24,8 @@ std::string readFile(const std::filesystem::path& path) {
 
 class LogFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qm_log_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    closeLogFile();
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_;
+  void TearDown() override { closeLogFile(); }
+  test::TempFolder dir_{"log"};
 };
 
 TEST_F(LogFile, EveryLineArrivesInOrderThroughFullQueuesAndOverlongLines) {

@@ -13,8 +13,8 @@ namespace {
 class StepCounter : public Subsystem {
  public:
   int beforeFrames = 0, frameEnds = 0;
-  void beforeFrame(Engine&) override { ++beforeFrames; }
-  void frameEnd(Engine&) override { ++frameEnds; }
+  void beforeFrame(Runtime&) override { ++beforeFrames; }
+  void frameEnd(Runtime&) override { ++frameEnds; }
 };
 
 // Adds many subsystems when a tween tells it to, as a first request for ads adds the ad system.

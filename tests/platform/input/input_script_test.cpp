@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -129,8 +130,7 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
 }
 
 TEST(InputScript, LoadsFromAFileAndNamesItInErrors) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qm_input_script";
-  std::filesystem::create_directories(dir);
+  const test::TempFolder dir("input-script");
   const std::string good = (dir / "good.txt").string();
   const std::string bad = (dir / "bad.txt").string();
   std::ofstream(good) << "3 tap PlayBtn\n1 quit\n";
@@ -149,12 +149,10 @@ TEST(InputScript, LoadsFromAFileAndNamesItInErrors) {
   EXPECT_FALSE(loadInputScript(missing).script);
   EXPECT_EQ(loadInputScript(dir.string()).error,
             dir.string() + ": cannot read the file (Is a directory)");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(InputScript, AFileLargerThanTheLimitOrEndlessIsRefusedUnread) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qm_input_limit";
-  std::filesystem::create_directories(dir);
+  const test::TempFolder dir("input-limit");
   const std::string atLimit = (dir / "at_limit.txt").string();
   const std::string pastLimit = (dir / "past_limit.txt").string();
   {
@@ -176,7 +174,6 @@ TEST(InputScript, AFileLargerThanTheLimitOrEndlessIsRefusedUnread) {
     EXPECT_FALSE(loaded.script) << path;
     EXPECT_EQ(loaded.error, path + tooLarge);
   }
-  std::filesystem::remove_all(dir);
 }
 
 // Runs frames first..last, checking a condition after each frame's feed.

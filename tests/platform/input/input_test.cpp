@@ -82,48 +82,62 @@ TEST(Input, OnlyThePrimaryButtonIsTracked) {
   }
 }
 
-TEST(Input, KeysHaveTheirOwnEdges) {
-  Input input;
-  input.beginFrame();
-  input.keyDown(Key::Space);
-  input.keyDown(Key::Escape);
-  input.keyUp(Key::Escape);
-  EXPECT_EQ(key(input, Key::Space), (MouseEdges{true, true, false}));
-  EXPECT_EQ(key(input, Key::Escape), (MouseEdges{true, true, true}));
-  EXPECT_EQ(key(input, Key::E), (MouseEdges{false, false, false}));
-
-  input.beginFrame();
-  input.keyDown(Key::Space);  // auto-repeat
-  EXPECT_EQ(key(input, Key::Space), (MouseEdges{false, true, false}));
-  EXPECT_EQ(key(input, Key::Escape), (MouseEdges{false, false, false}));
-  input.keyUp(Key::Space);
-  input.keyDown(Key::Space);  // released and pressed again within one frame
-  EXPECT_EQ(key(input, Key::Space), (MouseEdges{true, true, true}));
-
-  input.beginFrame();
-  input.keyUp(Key::Space);
-  input.keyUp(Key::T);  // never pressed
-  EXPECT_EQ(key(input, Key::Space), (MouseEdges{false, false, true}));
-  EXPECT_EQ(key(input, Key::T), (MouseEdges{false, false, false}));
-}
-
 MouseEdges pad(const Input& input, PadButton b) {
   return {input.getPadButtonDown(b), input.getPadButton(b), input.getPadButtonUp(b)};
 }
 
-TEST(Input, PadButtonsHaveKeyEdgesAndComeUpTogetherWhenThePadGoes) {
+// The edges of one kind of button, keys or pad buttons, driven through `down` and `up`: `held`
+// and `tapped` are pressed, `never` is left alone.
+template <class Button>
+void expectOwnEdges(void (Input::*down)(Button), void (Input::*up)(Button),
+                    MouseEdges (*edges)(const Input&, Button), Button held, Button tapped,
+                    Button never) {
+  Input input;
+  input.beginFrame();
+  (input.*down)(held);
+  (input.*down)(tapped);
+  (input.*up)(tapped);
+  EXPECT_EQ(edges(input, held), (MouseEdges{true, true, false}));
+  EXPECT_EQ(edges(input, tapped), (MouseEdges{true, true, true}));
+  EXPECT_EQ(edges(input, never), (MouseEdges{false, false, false}));
+
+  input.beginFrame();
+  (input.*down)(held);  // a repeated down while held (a key's auto-repeat) is no new press
+  EXPECT_EQ(edges(input, held), (MouseEdges{false, true, false}));
+  EXPECT_EQ(edges(input, tapped), (MouseEdges{false, false, false}));
+  (input.*up)(held);
+  (input.*down)(held);  // released and pressed again within one frame
+  EXPECT_EQ(edges(input, held), (MouseEdges{true, true, true}));
+
+  input.beginFrame();
+  (input.*up)(held);
+  (input.*up)(never);  // never pressed
+  EXPECT_EQ(edges(input, held), (MouseEdges{false, false, true}));
+  EXPECT_EQ(edges(input, never), (MouseEdges{false, false, false}));
+}
+
+TEST(Input, KeysAndPadButtonsHaveTheirOwnEdges) {
+  {
+    SCOPED_TRACE("keys");
+    expectOwnEdges(&Input::keyDown, &Input::keyUp, key, Key::Space, Key::Escape, Key::T);
+  }
+  {
+    SCOPED_TRACE("pad buttons");
+    expectOwnEdges(&Input::padDown, &Input::padUp, pad, PadButton::A, PadButton::Start,
+                   PadButton::B);
+  }
+}
+
+TEST(Input, PadButtonsAreNoKeysAndComeUpTogetherWhenThePadGoes) {
   Input input;
   input.beginFrame();
   input.padDown(PadButton::A);
   input.padDown(PadButton::Start);
   input.padUp(PadButton::Start);
-  EXPECT_EQ(pad(input, PadButton::A), (MouseEdges{true, true, false}));
-  EXPECT_EQ(pad(input, PadButton::Start), (MouseEdges{true, true, true}));
   // Pad buttons and keys are apart: the pad's A is no Space, its Back no Escape.
   EXPECT_FALSE(input.getKey(Key::Space));
 
   input.beginFrame();
-  input.padDown(PadButton::A);  // a repeated down while held is no new press
   input.padDown(PadButton::DpadLeft);
   EXPECT_EQ(pad(input, PadButton::A), (MouseEdges{false, true, false}));
 

@@ -14,6 +14,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/controller_collider_hit.h"
 #include "platform/physics/rigidbody.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 
@@ -51,8 +52,6 @@ class EventProbe : public Behaviour {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
   PhysicsTest() {
     EngineConfig config;
     config.seed = 1;

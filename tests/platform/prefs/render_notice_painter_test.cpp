@@ -119,8 +119,8 @@ TEST_F(NoticeOnRecording, SitsCentredNearTheBottomInWholeFontPixelsAndFitsNarrow
 class NoticeStep : public Subsystem {
  public:
   explicit NoticeStep(RenderSystem& render) : painter_(render) {}
-  void render(Engine& engine) override {
-    if (!text.empty()) painter_.paint(text, engine.screenSize());
+  void render(Runtime& runtime) override {
+    if (!text.empty()) painter_.paint(text, runtime.screenSize());
   }
   std::string text;
 

@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/settings_store.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -39,16 +40,6 @@ class SaveNoticeTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 0.0625;
 
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qm-notice-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    engine_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   SaveNotice& start(const fs::path& dataDir) {
     engine_ = std::make_unique<Engine>(EngineConfig{{1280, 720}, 1, dataDir.string(), {}, nullptr});
     SaveNotice* notice = engine_->subsystem<SaveNotice>();
@@ -67,7 +58,7 @@ class SaveNoticeTest : public ::testing::Test {
     }
   }
 
-  fs::path dir_;
+  test::TempFolder dir_{"notice"};  // outlives the engine, which closes the store in it
   std::unique_ptr<Engine> engine_;
   std::vector<std::string> painted_;
   LogCapture log_;

@@ -21,6 +21,8 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/settings_store.h"
+#include "support/store_file.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -32,15 +34,8 @@ constexpr int kStoredBest = 777;
 constexpr int kRunCoins = 52;
 constexpr float kRunDistance = 231.0f;
 
-void runSql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-      << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+using test::retryUntilSaving;
+using test::runSql;
 
 std::optional<int> storedInt(const std::string& path, const std::string& key) {
   sqlite3* db = nullptr;
@@ -65,18 +60,6 @@ void bankRun(SettingsStore& store, int coins, float distance) {
     edit.setInt("TotalCoins", edit.getInt("TotalCoins") + coins);
     return true;
   });
-}
-
-// Retries (each opens the file on a thread of its own) until the store saves again, for at
-// most ten seconds.
-bool retryUntilSaving(SettingsStore& store) {
-  auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < giveUpAt) {
-    store.retry();
-    if (store.saving()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
 }
 
 // Another program holding the store's lock (SQLite's exclusive locking mode keeps every other
@@ -127,22 +110,19 @@ class LockHolder {
 
 class SettingsStoreFailure : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qm-store-failure-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / SettingsStore::kFileName).string();
+  void SetUp() override { storeInAFreshFolder(); }
+  // A new folder (the one before goes) holding a store with the progress stored earlier.
+  void storeInAFreshFolder() {
+    folder_.reset();
+    folder_.emplace("store-failure");
+    path_ = (dir() / SettingsStore::kFileName).string();
     SettingsStore store(path_, SettingsStore::Opening::InPlace);
     store.setInt("TotalCoins", kStoredCoins);
     store.setInt("bestDistance", kStoredBest);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
+  const fs::path& dir() const { return folder_->path(); }
 
-  fs::path dir_;
+  std::optional<test::TempFolder> folder_;
   std::string path_;
 };
 
@@ -236,9 +216,8 @@ Session playWhileFailing(const Trigger& trigger, const fs::path& dir, const std:
 TEST_F(SettingsStoreFailure, ASessionThatCannotWriteAddsItsChangesToWhatTheFileHolds) {
   for (const Trigger& trigger : triggers()) {
     SCOPED_TRACE(trigger.name);
-    TearDown();
-    SetUp();
-    Session session = playWhileFailing(trigger, dir_, path_);
+    storeInAFreshFolder();
+    Session session = playWhileFailing(trigger, dir(), path_);
     ASSERT_NE(session.savingWhileFailing, -1) << "the failure could not be made here";
     if (trigger.shown) {
       EXPECT_EQ(session.shownCoins, kStoredCoins);
@@ -282,7 +261,7 @@ TEST_F(SettingsStoreFailure, ACopyWhoseFileWasSetAsideWritesIntoTheOneThatTookIt
     EXPECT_EQ(mine.getInt("TotalCoins"), kStoredCoins);
   }
   std::vector<fs::path> aside;
-  for (const auto& entry : fs::directory_iterator(dir_))
+  for (const auto& entry : fs::directory_iterator(dir()))
     if (std::string name = entry.path().filename().string();
         name.find(".damaged-") != std::string::npos && std::isdigit(name.back()))
       aside.push_back(entry.path());

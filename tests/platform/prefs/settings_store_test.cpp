@@ -1,8 +1,6 @@
 #include "platform/prefs/settings_store.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,6 +22,10 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "support/environment_guard.h"
+#include "support/reporting_child.h"
+#include "support/store_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -35,16 +37,7 @@ namespace fs = std::filesystem;
 // qm::SettingsStore.
 class SettingsStore : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qm-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / qm::SettingsStore::kFileName).string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { path_ = (dir_ / qm::SettingsStore::kFileName).string(); }
 
   // Files in the test folder whose name starts with `prefix`.
   std::vector<std::string> filesStartingWith(const std::string& prefix) const {
@@ -56,7 +49,7 @@ class SettingsStore : public ::testing::Test {
     return found;
   }
 
-  fs::path dir_;
+  qm::test::TempFolder dir_{"settings"};
   std::string path_;
 };
 
@@ -72,45 +65,9 @@ void writeFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-// Runs statements on the file with SQLite directly, as another program would.
-void runSql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-      << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
-
-// The first column of the first row of `sql`, read by a separate connection.
-std::optional<std::string> querySql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  std::optional<std::string> result;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      result = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return result;
-}
-
-// Retries (each opens the file on a thread of its own) until the store saves again, for at
-// most ten seconds.
-bool retryUntilSaving(qm::SettingsStore& store) {
-  auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < giveUpAt) {
-    store.retry();
-    if (store.saving()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
+using qm::test::querySql;
+using qm::test::retryUntilSaving;
+using qm::test::runSql;
 
 TEST_F(SettingsStore, AbsentKeysReadAsTheirDefaults) {
   std::string nested = (dir_ / "not" / "yet" / qm::SettingsStore::kFileName).string();
@@ -484,14 +441,11 @@ TEST_F(SettingsStore, UnopenableLocationPlaysOnInMemoryAndIsRetried) {
 }
 
 TEST_F(SettingsStore, DefaultDataDirFollowsXdgDataHome) {
-  const char* previous = std::getenv("XDG_DATA_HOME");
-  std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-  std::string dataDir = qm::SettingsStore::defaultDataDir();
-  if (saved) {
-    setenv("XDG_DATA_HOME", saved->c_str(), 1);
-  } else {
-    unsetenv("XDG_DATA_HOME");
+  std::string dataDir;
+  {
+    qm::test::EnvironmentGuard environment{"XDG_DATA_HOME"};
+    setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
+    dataDir = qm::SettingsStore::defaultDataDir();
   }
   EXPECT_EQ(dataDir.rfind(dir_.string() + "/quillmarsh", 0), 0u) << dataDir;
   EXPECT_NE(dataDir.back(), '/');
@@ -525,25 +479,11 @@ struct WriteReport {
 }
 
 // Reads whole reports until `deadline` (or end of stream when there is none).
-void readReports(int fd, std::optional<std::chrono::steady_clock::time_point> deadline,
+void readReports(qm::test::ReportingChild& writer,
+                 std::optional<std::chrono::steady_clock::time_point> deadline,
                  std::array<int, kKillKeys>& lastReported, int& highest) {
   WriteReport report{};
-  size_t filled = 0;
-  for (;;) {
-    int timeoutMs = -1;
-    if (deadline) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          *deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return;
-      timeoutMs = static_cast<int>(left.count());
-    }
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) continue;
-    ssize_t got = read(fd, reinterpret_cast<char*>(&report) + filled, sizeof report - filled);
-    if (got <= 0) return;
-    filled += static_cast<size_t>(got);
-    if (filled < sizeof report) continue;
-    filled = 0;
+  while (writer.read(report, deadline)) {
     ASSERT_TRUE(report.key >= 0 && report.key < kKillKeys);
     lastReported[report.key] = report.value;
     highest = std::max(highest, report.value);
@@ -560,23 +500,11 @@ TEST_F(SettingsStore, WriteSurvivesKill) {
 
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      runWriter(path_, fds[1]);
-    }
-    close(fds[1]);
+    qm::test::ReportingChild writer([&](int fd) { runWriter(path_, fd); });
     auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
-    readReports(fds[0], killAt, lastReported, highest);
-    kill(child, SIGKILL);
-    readReports(fds[0], std::nullopt, lastReported, highest);
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    readReports(writer, killAt, lastReported, highest);
+    EXPECT_TRUE(writer.kill());
+    readReports(writer, std::nullopt, lastReported, highest);
 
     // A kill while the very first store is still being built beside its place leaves no file
     // there yet (the next opening builds it again); nothing can have been reported saved then.

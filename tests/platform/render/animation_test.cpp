@@ -13,6 +13,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/scene/scene_manager.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
@@ -26,19 +27,11 @@ constexpr float kTolerance = 1e-3f;
 class AnimationTest : public ::testing::Test {
  protected:
   AnimationTest() {
-    root_ = fs::path(::testing::TempDir()) /
-            ("qm_animation_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "animations");
     writeClip("slide", R"({"curves": [{"property": "position.x", "keys": [[0, 0], [1, 10]]}]})");
     writeClip("spin", R"({"wrapMode": "loop", "curves": [
         {"property": "rotation.z", "keys": [[0, 0], [1, 90]]},
         {"property": "scale.y", "keys": [[0, 1], [0.5, 3], [1, 1]]}]})");
-  }
-  ~AnimationTest() override {
-    engine_.reset();
-    fs::remove_all(root_);
   }
 
   void writeClip(const std::string& name, const std::string& json) {
@@ -73,7 +66,7 @@ class AnimationTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) engine().frame(Clock::kMaxFrameTime);
   }
 
-  fs::path root_;
+  test::TempFolder root_{"animation"};  // outlives the engine that reads from it
   std::unique_ptr<Engine> engine_;
 };
 

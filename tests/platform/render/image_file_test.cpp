@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "support/temp_folder.h"
+
 namespace qm::test {
 namespace {
 
@@ -17,8 +19,8 @@ Image checkerboard() {
 }
 
 TEST(PngFile, WrittenPictureReadsBackTheSame) {
-  const std::string path =
-      (std::filesystem::path(::testing::TempDir()) / "round_trip.png").string();
+  const TempFolder dir("png");
+  const std::string path = (dir / "round_trip.png").string();
   Image written = checkerboard();
   std::string error;
   ASSERT_TRUE(writePngFile(path, written, error)) << error;

@@ -17,9 +17,7 @@ class MaterialFiles : public ::testing::Test {
   MaterialFiles() {
     dir.writeTexture("ground", {64, 32});
     dir.writeTexture("dots", {8, 8});
-    EngineConfig config;
-    config.dataRoots = {dir.root()};
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = dir.startEngine();
   }
   AssetStore& assets() { return engine->assets(); }
 

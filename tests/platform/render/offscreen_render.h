@@ -16,6 +16,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "support/environment_guard.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 
@@ -52,7 +53,7 @@ class OffscreenRender : public ::testing::Test {
 
   // Runs one frame and returns what it drew.
   Image drawFrame() {
-    engine_->frame(1.0 / 60.0);
+    engine_->frame(test::kFrame);
     Image image;
     EXPECT_TRUE(render().capture(image.rgba, image.size));
     return image;

@@ -18,6 +18,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_opacity.h"
+#include "support/frame_steps.h"
 
 namespace qm::test {
 namespace {
@@ -59,7 +60,7 @@ class OpaqueDrawing : public ::testing::Test {
     return renderer;
   }
 
-  void frame() { engine_->frame(1.0 / 60.0); }
+  void frame() { engine_->frame(test::kFrame); }
   const RenderSystem::FrameCounts& counts() {
     return engine_->subsystem<RenderSystem>()->lastFrame();
   }

@@ -3,28 +3,31 @@
 // engine that reads from it.
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "platform/engine/engine.h"
 #include "platform/render/image_file.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 
 class RenderDataDir {
  public:
   RenderDataDir() {
-    std::random_device entropy;
-    root_ = std::filesystem::temp_directory_path() / ("qm-render-" + std::to_string(entropy()));
     std::filesystem::create_directories(root_ / "textures");
     std::filesystem::create_directories(root_ / "materials");
     std::filesystem::create_directories(root_ / "scenes");
   }
-  ~RenderDataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
 
   std::string root() const { return root_.string(); }
+  // An engine whose only data root is this folder.
+  std::unique_ptr<Engine> startEngine() const {
+    EngineConfig config;
+    config.dataRoots = {root()};
+    return std::make_unique<Engine>(std::move(config));
+  }
   std::string path(const std::string& relative) const { return (root_ / relative).string(); }
 
   // A solid PNG of the given size.
@@ -40,7 +43,7 @@ class RenderDataDir {
   }
 
  private:
-  std::filesystem::path root_;
+  TempFolder root_{"render"};
 };
 
 }  // namespace qm::test

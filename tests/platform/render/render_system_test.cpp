@@ -18,6 +18,8 @@
 #include "platform/render/texture_atlas.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/scene_manager.h"
+#include "support/frame_steps.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
@@ -244,7 +246,7 @@ class RenderSystemPages : public ::testing::Test {
   }
   void show(GameObject& shown, int frames) {
     for (GameObject* object : pictures_) object->setActive(object == &shown);
-    for (int i = 0; i < frames; ++i) engine_.frame(1.0 / 60.0);
+    for (int i = 0; i < frames; ++i) engine_.frame(test::kFrame);
   }
   PageId pageDrawn() const { return backend_->draws.empty() ? 0 : backend_->draws.back().page; }
 
@@ -283,8 +285,7 @@ TEST_F(RenderSystemPages, TheLastScenesPagesTakeNoTexturesOfTheNextAndGoIdleAsAW
   // switch to another scene, "run" would fit in the rest of that page but goes to one of its
   // own, so that the menu's page is freed once left behind.
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("qm-scene-pages-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder dir("scene-pages");
   for (const char* name : {"menu.json", "run.json"})
     std::ofstream(dir / name) << R"({"objects": []})";
   GameObject& menu = picture("menu", {1024, 400}, TextureFilter::Point);
@@ -307,8 +308,7 @@ TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyD
   // A panel about to slide in from beyond the screen's edge: its picture is read and uploaded
   // in the frames before it shows, not in the frame it first shows in.
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("qm-read-ahead-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder dir("read-ahead");
   Image picture;
   picture.size = {4, 4};
   picture.rgba.assign(4 * 4 * 4, 200);
@@ -335,12 +335,12 @@ TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyD
   inside.transform().setParent(&panel.transform(), false);
   inside.addComponent<Renderer>().setSharedMaterial(
       &static_cast<Material&>(engine.assets().add(std::move(material))));
-  engine.frame(1.0 / 60.0);
+  engine.frame(test::kFrame);
   render.prefetchPictures(panel);
 
   int aheadUploads = 0;
   for (int i = 0; i < 2000 && aheadUploads == 0; ++i) {
-    engine.frame(1.0 / 60.0);
+    engine.frame(test::kFrame);
     aheadUploads += render.lastFrame().texturesUploaded;
     ASSERT_EQ(render.lastFrame().quads, 0) << "off screen, so not drawn";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -348,11 +348,10 @@ TEST(RenderSystem, APanelReadAheadIsUploadedOffScreenAndItsFirstFrameInViewOnlyD
   ASSERT_EQ(aheadUploads, 1);
   const int updates = backend.updates;
   panel.transform().setPosition({0, 0, 0});
-  engine.frame(1.0 / 60.0);
+  engine.frame(test::kFrame);
   EXPECT_EQ(render.lastFrame().quads, 1);
   EXPECT_EQ(render.lastFrame().texturesUploaded, 0);
   EXPECT_EQ(backend.updates, updates);
-  fs::remove_all(dir);
 }
 
 class RenderSystemGlFullHd : public OffscreenRender {
@@ -459,7 +458,7 @@ TEST_F(RenderSystemGl, TrailLeavesAStreakBehindAMovingObject) {
   trail.setColors({1, 1, 1, 1}, {1, 1, 1, 1});
   for (int i = 0; i < 30; ++i) {
     comet.transform().setPosition({-5.0f + i * 0.2f, 0, 0});
-    engine().frame(1.0 / 60.0);
+    engine().frame(test::kFrame);
   }
   Image image;
   ASSERT_TRUE(render().capture(image.rgba, image.size));

@@ -14,9 +14,7 @@ class RendererTest : public ::testing::Test {
  protected:
   RendererTest() {
     dir.writeFile("materials/coin.json", R"({"color": [1, 1, 0, 1]})");
-    EngineConfig config;
-    config.dataRoots = {dir.root()};
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = dir.startEngine();
   }
   RenderDataDir dir;
   std::unique_ptr<Engine> engine;

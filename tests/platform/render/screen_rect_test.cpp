@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
-#include "platform/scene/scene_dump.h"
 
 namespace qm {
 namespace {

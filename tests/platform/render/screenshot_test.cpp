@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/render/image_file.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
@@ -17,12 +18,6 @@ using ::testing::HasSubstr;
 
 class Screenshot : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("shot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Runs the binary on the showcase scene (fixture materials over the generated textures).
@@ -42,7 +37,7 @@ class Screenshot : public ::testing::Test {
     int raw = pclose(pipe);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
-  std::filesystem::path dir_;
+  test::TempFolder dir_{"shot"};
 };
 
 TEST_F(Screenshot, HeadlessRunSavesTheFramesAskedForAtTheScreenSize) {

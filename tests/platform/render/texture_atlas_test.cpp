@@ -17,6 +17,7 @@
 #include "platform/render/recording_backend.h"
 #include "platform/render/render_data_dir.h"
 #include "platform/render/texture.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -264,8 +265,7 @@ bool uploadOneOnceDecoded(TextureAtlas& atlas) {
 
 TEST(TextureAtlas, APrefetchedFileIsPlacedAsIfReadOnItsFirstDraw) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("qm-prefetch-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder dir("prefetch");
   Image picture;
   picture.size = {3, 2};
   picture.rgba = {255, 0,  0,  255, 0,   255, 0,  128, 0,   0,   255, 0,
@@ -297,13 +297,11 @@ TEST(TextureAtlas, APrefetchedFileIsPlacedAsIfReadOnItsFirstDraw) {
   EXPECT_EQ(atlas.regionOf(&missing).rect, atlas.white().rect);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("/nonexistent/gone.png"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 TEST(TextureAtlas, APrefetchedPictureIsUploadedAheadOnceReadAndItsFirstDrawUploadsNothing) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("qm-ahead-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder dir("ahead");
   Image picture;
   picture.size = {2, 1};
   picture.rgba = {255, 0, 0, 128, 0, 255, 0, 255};
@@ -337,7 +335,6 @@ TEST(TextureAtlas, APrefetchedPictureIsUploadedAheadOnceReadAndItsFirstDrawUploa
   EXPECT_EQ(atlas.regionOf(&bad).rect, atlas.white().rect);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("broken.png"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 TEST(TextureAtlas, PicturesReadAheadForTheNextSceneWaitForItInPagesOfTheirOwn) {

@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scene/scene_dump.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "support/recorder.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
@@ -73,7 +74,8 @@ class BadSceneData : public EngineTest, public ::testing::WithParamInterface<Bad
 
 TEST_P(BadSceneData, StopsTheLoadWithOneMessageNamingFileAndPointer) {
   const BadScene& c = GetParam();
-  std::string file = ::testing::TempDir() + "bad_" + c.label + ".json";
+  const TempFolder dir("scene-loader");
+  std::string file = (dir / ("bad_" + std::string(c.label) + ".json")).string();
   std::ofstream(file) << c.json;
   try {
     engine().scenes().loadNow(file);
@@ -181,7 +183,8 @@ class FollowsTransform : public Behaviour {
 
 TEST_F(SceneLoading, TransformFieldsBindAndCopiesRemapThem) {
   TypeRegistry::instance().add<FollowsTransform>();
-  std::string file = ::testing::TempDir() + "transform_field.json";
+  const TempFolder dir("scene-loader");
+  std::string file = (dir / "transform_field.json").string();
   std::ofstream(file)
       << R"({"objects": [{"name": "Cam", "components": [{"type": "FollowsTransform", "target": "Cam/Eye"}],
                              "children": [{"name": "Eye"}]}]})";
@@ -200,7 +203,8 @@ TEST_F(SceneLoading, MissingSceneIsASceneError) {
 }
 
 TEST_F(SceneLoading, BadTemplateNamesItsOwnFile) {
-  std::string dir = ::testing::TempDir() + "badtemplate";
+  const TempFolder folder("scene-loader");
+  std::string dir = folder.string();
   std::filesystem::create_directories(dir + "/templates");
   std::ofstream(dir + "/templates/Broken.json") << R"({"name": "Broken", "scale": "big"})";
   std::ofstream(dir + "/scene.json")
@@ -225,7 +229,8 @@ std::string nestedScene(int depth, const std::string& leaf) {
 }
 
 TEST_F(SceneLoading, DeepTreesLoadUpToTheNestingLimitAndAreRefusedPastIt) {
-  std::string file = ::testing::TempDir() + "nested.json";
+  const TempFolder dir("scene-loader");
+  std::string file = (dir / "nested.json").string();
   // The deepest tree a file may hold, with a component whose field nests one level more.
   std::ofstream(file) << nestedScene(95,
                                      R"(, "components": [{"type": "Recorder", "numbers": [1]}])");

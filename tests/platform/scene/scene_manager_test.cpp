@@ -11,6 +11,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/scene/scene_error.h"
 #include "support/recorder.h"
+#include "support/temp_folder.h"
 
 namespace qm::test {
 namespace {
@@ -155,8 +156,7 @@ TEST_F(ScenePreload, APreloadedSceneLoadsAsItsFilesSay) {
 
 TEST_F(ScenePreload, APreloadOfAnotherSceneOrOfABadFileChangesNoLoad) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("qm-preload-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder dir("preload");
   const std::string broken = (dir / "broken.json").string();
   const std::string orphan = (dir / "orphan.json").string();
   { std::ofstream(broken) << "{ \"objects\": ["; }
@@ -181,7 +181,6 @@ TEST_F(ScenePreload, APreloadOfAnotherSceneOrOfABadFileChangesNoLoad) {
     });
     EXPECT_THROW(engine().scenes().loadNow(file), SceneError) << "as without the preload";
   }
-  fs::remove_all(dir);
 }
 
 // Two requests in one frame, and the scene that must be showing from the next frame on.

@@ -32,7 +32,7 @@ class TweenTest : public EngineTest {
  protected:
   GameObject& object(const char* name = "A") { return world().createObject(name); }
   // Whole frames of 1/60 s for `seconds` of game time.
-  void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+  void seconds(double s) { frames(framesIn(s)); }
   TweenSystem& tweens() { return *engine().subsystem<TweenSystem>(); }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/scene/scene_dump.h"
+#include "platform/engine/scene_dump.h"
 
 #include <fstream>
 

@@ -12,8 +12,9 @@
 #include "platform/core/log.h"
 #include "platform/core/utf8_text.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/prefs/settings_store.h"
-#include "platform/scene/scene_dump.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -21,9 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SceneDumpProgress, KeysThatAreNotTextAreWrittenEscaped) {
-  std::string pattern = (fs::temp_directory_path() / "qm-dump-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder dir("dump");
   const std::string store = (dir / SettingsStore::kFileName).string();
   { SettingsStore(store, SettingsStore::Opening::InPlace).setInt("TotalCoins", 12); }
   sqlite3* db = nullptr;
@@ -42,8 +41,6 @@ TEST(SceneDumpProgress, KeysThatAreNotTextAreWrittenEscaped) {
   Json dump = Json::parse(in);
   EXPECT_EQ(dump["progress"]["TotalCoins"], 12);
   EXPECT_EQ(dump["progress"]["My\\xff\\\\"], 3);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 TEST(Utf8Text, ValidTextStaysAndBrokenBytesAreEscaped) {

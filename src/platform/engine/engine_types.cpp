@@ -1,4 +1,4 @@
-#include "platform/scene/engine_types.h"
+#include "platform/engine/engine_types.h"
 
 #include "platform/assets/asset_store.h"
 #include "platform/audio/audio_source.h"
@@ -45,7 +45,7 @@ void installEngineSubsystems([[maybe_unused]] Engine& engine) {
   engine.addSubsystem<RenderSystem>();
   engine.assets().registerKind(std::string(AnimationClip::kAssetKind), loadAnimationClip);
   engine.addSubsystem<AnimationSystem>();
-  engine.addSubsystem<AudioSystem>(engine);
+  engine.addSubsystem<AudioSystem>(engine, engine.assets());
   engine.addSubsystem<PhysicsWorld>();
   engine.addSubsystem<Visibility>();
 }

@@ -32,9 +32,9 @@ void HudControls::showPlaying() const {
   setActive(pieces_.rightGroup, true);
   setActive(pieces_.pauseMenu, false);
   setActive(pieces_.pauseButton, true);
+  setActive(pieces_.shieldButton, true);
   // The countdown display comes back in the middle of its countdown and carries on; with none
   // running it waits at its hiding place out of view, so the next countdown can slide it in.
-  setActive(pieces_.shieldButton, true);
   setActive(pieces_.countdown, true);
 }
 
